@@ -1,0 +1,78 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Internal.h"
+#include "engine/core/Log.h"
+
+namespace engine
+{
+Component::~Component() = default;
+
+Transform& Component::transform() const
+{
+    return gameObject().transform();
+}
+
+bool Component::isActiveAndEnabled() const
+{
+    return m_enabled && m_gameObject && m_gameObject->activeInHierarchy() && !m_destroying;
+}
+
+TimerHandle Component::Invoke(std::function<void()> fn, float gameSeconds)
+{
+    if (!m_gameObject || !m_gameObject->activeInHierarchy() || m_destroying)
+    {
+        Log::Warning("Invoke on inactive object \"" + (m_gameObject ? m_gameObject->name() : std::string()) +
+                     "\" ignored");
+        return {};
+    }
+    ++m_tasks;
+    return Runtime::Get().scheduler().Schedule(this, std::move(fn), gameSeconds, false);
+}
+
+TimerHandle Component::InvokeRealtime(std::function<void()> fn, float realSeconds)
+{
+    if (!m_gameObject || !m_gameObject->activeInHierarchy() || m_destroying)
+    {
+        Log::Warning("InvokeRealtime on inactive object \"" +
+                     (m_gameObject ? m_gameObject->name() : std::string()) + "\" ignored");
+        return {};
+    }
+    ++m_tasks;
+    return Runtime::Get().scheduler().Schedule(this, std::move(fn), realSeconds, true);
+}
+
+RoutineHandle Component::StartRoutine(Routine routine)
+{
+    if (!m_gameObject || !m_gameObject->activeInHierarchy() || m_destroying)
+    {
+        Log::Warning("StartRoutine on inactive object \"" + (m_gameObject ? m_gameObject->name() : std::string()) +
+                     "\" ignored");
+        return {};
+    }
+    ++m_tasks;
+    return Runtime::Get().scheduler().Start(this, std::move(routine));
+}
+
+void Component::StopAllRoutines()
+{
+    if (m_tasks)
+        Runtime::Get().scheduler().StopRoutinesOf(this);
+}
+
+void Component::CancelInvokes()
+{
+    if (!m_tasks)
+        return;
+    Runtime::Get().scheduler().CancelTimersOf(this);
+}
+
+void Behaviour::SetEnabled(bool value)
+{
+    if (m_enabled == value)
+        return;
+    m_enabled = value;
+    if (m_gameObject)
+        CoreAccess::Refresh(*this);
+}
+} // namespace engine
