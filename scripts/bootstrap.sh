@@ -14,6 +14,8 @@ PACKAGES=(
   # interface fonts: bold display, condensed, rounded, and a CJK fallback
   fonts-league-spartan fonts-roboto-unhinted fonts-dejavu-core fonts-dejavu-extra
   fonts-comfortaa fonts-wqy-microhei
+  # opening web addresses from the settings screen
+  xdg-utils
   # a virtual display for window tests on machines without one
   xvfb xauth
 )
