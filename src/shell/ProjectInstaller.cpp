@@ -1,0 +1,21 @@
+#include "shell/ProjectInstaller.h"
+
+#include "shell/ServicesInstaller.h"
+
+void ProjectInstaller::InstallBindings(engine::di::Container& container)
+{
+    ServicesInstaller().InstallBindings(container);
+    // The notification delivery and controller are bound here once they exist.
+}
+
+engine::di::Container& ProjectInstaller::Context()
+{
+    static engine::di::Container context;
+    static const bool built = [] {
+        ProjectInstaller().InstallBindings(context);
+        context.Initialize();
+        return true;
+    }();
+    (void)built;
+    return context;
+}
