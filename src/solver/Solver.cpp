@@ -1,0 +1,461 @@
+#include "solver/Solver.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+
+namespace
+{
+// Vehicles on the grid are at least two cells long and never share a cell: at most 18 of them,
+// 3 bits of position each, fit one 64-bit key.
+constexpr int kMaxSlots = GRID_SIZE * GRID_SIZE / 2;
+constexpr int kBitsPerSlot = 3;
+constexpr std::uint32_t kNoNode = UINT32_MAX;
+
+constexpr std::uint64_t CellBit(int row, int column)
+{
+    return std::uint64_t{1} << (row * GRID_SIZE + column);
+}
+
+// Open-addressing map from a packed state to its node; ~0 marks a free slot (a real key never
+// has bit 63 set).
+class StateIndex
+{
+public:
+    static constexpr std::uint64_t kFree = ~std::uint64_t{0};
+
+    StateIndex() { Resize(12); }
+
+    std::uint32_t Find(std::uint64_t key) const
+    {
+        for (std::size_t i = Home(key);; i = (i + 1) & m_Mask)
+        {
+            if (m_Keys[i] == key)
+                return m_Values[i];
+            if (m_Keys[i] == kFree)
+                return kNoNode;
+        }
+    }
+
+    // Inserts key -> value unless the key is present; returns whether it inserted.
+    bool TryInsert(std::uint64_t key, std::uint32_t value)
+    {
+        std::size_t i = Home(key);
+        for (;; i = (i + 1) & m_Mask)
+        {
+            if (m_Keys[i] == key)
+                return false;
+            if (m_Keys[i] == kFree)
+                break;
+        }
+        m_Keys[i] = key;
+        m_Values[i] = value;
+        if (++m_Count * 2 > m_Keys.size())
+            Resize(m_Bits + 1);
+        return true;
+    }
+
+private:
+    std::size_t Home(std::uint64_t key) const
+    {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - m_Bits));
+    }
+
+    void Resize(int bits)
+    {
+        std::vector<std::uint64_t> oldKeys = std::move(m_Keys);
+        std::vector<std::uint32_t> oldValues = std::move(m_Values);
+        m_Bits = bits;
+        m_Keys.assign(std::size_t{1} << bits, kFree);
+        m_Values.assign(std::size_t{1} << bits, 0);
+        m_Mask = m_Keys.size() - 1;
+        for (std::size_t i = 0; i < oldKeys.size(); ++i)
+        {
+            if (oldKeys[i] == kFree)
+                continue;
+            std::size_t j = Home(oldKeys[i]);
+            while (m_Keys[j] != kFree)
+                j = (j + 1) & m_Mask;
+            m_Keys[j] = oldKeys[i];
+            m_Values[j] = oldValues[i];
+        }
+    }
+
+    std::vector<std::uint64_t> m_Keys;
+    std::vector<std::uint32_t> m_Values;
+    std::size_t m_Mask = 0;
+    std::size_t m_Count = 0;
+    int m_Bits = 0;
+};
+
+// The start state taken apart into what moves (the slots) and what never does.
+struct SearchLayout
+{
+    int slotCount = 0;
+    std::array<int, kMaxSlots> listIndex{};       // slot -> position in `blocks`
+    std::array<int, kMaxSlots> maxPos{};          // highest position along the axis
+    std::array<std::array<std::uint64_t, GRID_SIZE>, kMaxSlots> cellsAt{}; // cells covered at each position
+    std::array<std::array<std::uint64_t, GRID_SIZE>, kMaxSlots> enterBelow{}; // cell entered moving to pos - 1
+    std::array<std::array<std::uint64_t, GRID_SIZE>, kMaxSlots> enterAbove{}; // cell entered moving to pos + 1
+    std::uint64_t fixedCells = 0;                 // non-zero cells that belong to no slot
+    BoardGrid fixedGrid{};                        // the same cells with their values
+
+    // Completion: the cells right of the player's car must be empty. targetSlot -1: the car
+    // does not move (completion[0] holds its mask); noTarget: no state is ever solved.
+    bool noTarget = true;
+    int targetSlot = -1;
+    std::array<std::uint64_t, GRID_SIZE> completion{};
+
+    std::uint64_t startKey = 0;
+
+    static int Position(const SolverBlock& b) { return b.isHorizontal ? b.column : b.topRow(); }
+
+    explicit SearchLayout(const SolverBoard& start)
+    {
+        fixedGrid = start.cells;
+        for (int i = 0; i < static_cast<int>(start.blocks.size()); ++i)
+        {
+            if (!start.isPlaced(i))
+                continue;
+            assert(slotCount < kMaxSlots);
+            const SolverBlock& b = start.blocks[i];
+            const int s = slotCount++;
+            listIndex[s] = i;
+            maxPos[s] = GRID_SIZE - b.length;
+            for (int p = 0; p <= maxPos[s]; ++p)
+            {
+                std::uint64_t covered = 0;
+                for (int k = 0; k < b.length; ++k)
+                    covered |= b.isHorizontal ? CellBit(b.row, p + k) : CellBit(p + k, b.column);
+                cellsAt[s][p] = covered;
+                if (p > 0)
+                    enterBelow[s][p] = b.isHorizontal ? CellBit(b.row, p - 1) : CellBit(p - 1, b.column);
+                if (p < maxPos[s])
+                    enterAbove[s][p] = b.isHorizontal ? CellBit(b.row, p + b.length) : CellBit(p + b.length, b.column);
+            }
+            startKey |= static_cast<std::uint64_t>(Position(b)) << (kBitsPerSlot * s);
+            for (int k = 0; k < b.length; ++k)
+            {
+                const int r = b.isHorizontal ? b.row : b.row - k;
+                const int c = b.isHorizontal ? b.column + k : b.column;
+                fixedGrid[r][c] = 0;
+            }
+        }
+        for (int r = 0; r < GRID_SIZE; ++r)
+            for (int c = 0; c < GRID_SIZE; ++c)
+                if (fixedGrid[r][c] != 0)
+                    fixedCells |= CellBit(r, c);
+
+        // The same rule as SolverBoard::isCompleted, evaluated for every position the car can take.
+        for (int i = 0; i < static_cast<int>(start.blocks.size()); ++i)
+        {
+            if (!start.blocks[i].player)
+                continue;
+            const SolverBlock& t = start.blocks[i];
+            for (int s = 0; s < slotCount; ++s)
+                if (listIndex[s] == i)
+                    targetSlot = s;
+            auto rightOf = [&](int row, int column) -> std::optional<std::uint64_t> {
+                if (row < 0 || row >= GRID_SIZE)
+                    return std::nullopt;
+                std::uint64_t mask = 0;
+                for (int c = std::max(column + t.length, 0); c < GRID_SIZE; ++c)
+                    mask |= CellBit(row, c);
+                return mask;
+            };
+            if (targetSlot < 0)
+            {
+                const std::optional<std::uint64_t> mask = rightOf(t.row, t.column);
+                noTarget = !mask;
+                completion[0] = mask.value_or(0);
+            }
+            else
+            {
+                noTarget = false;
+                for (int p = 0; p <= maxPos[targetSlot]; ++p)
+                {
+                    // A car on the grid has its row inside it, so the mask always exists.
+                    const int row = t.isHorizontal ? t.row : p + t.length - 1;
+                    const int column = t.isHorizontal ? p : t.column;
+                    completion[p] = rightOf(row, column).value_or(0);
+                }
+            }
+            break;
+        }
+    }
+
+    int Pos(std::uint64_t key, int s) const { return static_cast<int>((key >> (kBitsPerSlot * s)) & 7u); }
+
+    std::uint64_t Occupancy(std::uint64_t key) const
+    {
+        std::uint64_t occ = fixedCells;
+        for (int s = 0; s < slotCount; ++s)
+            occ |= cellsAt[s][Pos(key, s)];
+        return occ;
+    }
+
+    bool Completed(std::uint64_t key, std::uint64_t occ) const
+    {
+        if (noTarget)
+            return false;
+        const std::uint64_t mask = targetSlot < 0 ? completion[0] : completion[Pos(key, targetSlot)];
+        return (occ & mask) == 0;
+    }
+
+    // The full state for a packed key; identifier = its hash, referrer left to the caller.
+    SolverBoard Expand(const SolverBoard& start, std::uint64_t key) const
+    {
+        SolverBoard board = start;
+        board.cells = fixedGrid;
+        for (int s = 0; s < slotCount; ++s)
+        {
+            SolverBlock& b = board.blocks[listIndex[s]];
+            const int p = Pos(key, s);
+            if (b.isHorizontal)
+                b.column = p;
+            else
+                b.row = p + b.length - 1;
+            board.Insert(b, -1);
+        }
+        board.identifier = board.getHash();
+        board.referrer.clear();
+        return board;
+    }
+};
+
+struct SearchResult
+{
+    std::vector<std::uint64_t> keys;   // node -> packed state; node 0 is the start state
+    std::vector<std::uint32_t> parent; // node -> the node it was made from (kNoNode for the start)
+    std::uint32_t solved = kNoNode;
+    // The node holding the starting layout a second time, when the search took it out of the
+    // frontier before it stopped (kNoNode otherwise).
+    std::uint32_t startCopy = kNoNode;
+};
+
+// Breadth-first: nodes are numbered in the order they enter the frontier, which is the order
+// they leave it. A layout already in the frontier is not added again - the first copy leaves it
+// first and later copies would only be skipped - and a solved state ends the search as soon as
+// it is made, since everything ahead of it in the frontier is taken out (and kept) before it.
+SearchResult SearchBreadthFirst(const SearchLayout& layout)
+{
+    SearchResult result;
+    StateIndex index;
+    result.keys.reserve(4096);
+    result.parent.reserve(4096);
+    result.keys.push_back(layout.startKey);
+    result.parent.push_back(kNoNode);
+    // The start state is kept under the board's "" rather than its layout's key, so the layout
+    // is not in the index yet: it is found again, as a state of its own, two moves later.
+
+    if (layout.Completed(layout.startKey, layout.Occupancy(layout.startKey)))
+    {
+        result.solved = 0;
+        return result;
+    }
+
+    for (std::uint32_t head = 0; head < result.keys.size(); ++head)
+    {
+        const std::uint64_t key = result.keys[head];
+        const std::uint64_t occ = layout.Occupancy(key);
+        for (int s = 0; s < layout.slotCount; ++s)
+        {
+            const int p = layout.Pos(key, s);
+            const std::uint64_t unit = std::uint64_t{1} << (kBitsPerSlot * s);
+            for (int step = -1; step <= 1; step += 2)
+            {
+                // LEFT / UP first, then RIGHT / DOWN.
+                if (step < 0 ? (p == 0 || (occ & layout.enterBelow[s][p]) != 0)
+                             : (p == layout.maxPos[s] || (occ & layout.enterAbove[s][p]) != 0))
+                    continue;
+                const std::uint64_t child = step < 0 ? key - unit : key + unit;
+                const auto node = static_cast<std::uint32_t>(result.keys.size());
+                if (!index.TryInsert(child, node))
+                    continue;
+                result.keys.push_back(child);
+                result.parent.push_back(head);
+                if (child == layout.startKey)
+                    result.startCopy = node;
+                const std::uint64_t childOcc = (occ & ~layout.cellsAt[s][p]) | layout.cellsAt[s][p + step];
+                if (layout.Completed(child, childOcc))
+                {
+                    result.solved = node;
+                    return result;
+                }
+            }
+        }
+    }
+    return result;
+}
+
+// Depth-first: the frontier is a stack that may hold the same layout several times; a layout is
+// skipped when it is taken out after an earlier copy, exactly as the frontier of full states
+// would behave. Nodes are numbered as they are taken out and kept.
+SearchResult SearchDepthFirst(const SearchLayout& layout)
+{
+    SearchResult result;
+    StateIndex kept;
+    struct Pending
+    {
+        std::uint64_t key;
+        std::uint32_t parent;
+    };
+    std::vector<Pending> frontier;
+    frontier.push_back({layout.startKey, kNoNode});
+    bool first = true;
+    while (!frontier.empty())
+    {
+        const Pending next = frontier.back();
+        frontier.pop_back();
+        const auto node = static_cast<std::uint32_t>(result.keys.size());
+        if (first)
+            first = false; // kept under "", not under its layout's key
+        else if (!kept.TryInsert(next.key, node))
+            continue;
+        result.keys.push_back(next.key);
+        result.parent.push_back(next.parent);
+        if (node != 0 && next.key == layout.startKey)
+            result.startCopy = node;
+
+        const std::uint64_t key = next.key;
+        const std::uint64_t occ = layout.Occupancy(key);
+        if (layout.Completed(key, occ))
+        {
+            result.solved = node;
+            return result;
+        }
+        for (int s = 0; s < layout.slotCount; ++s)
+        {
+            const int p = layout.Pos(key, s);
+            const std::uint64_t unit = std::uint64_t{1} << (kBitsPerSlot * s);
+            if (p > 0 && (occ & layout.enterBelow[s][p]) == 0 && kept.Find(key - unit) == kNoNode)
+                frontier.push_back({key - unit, node});
+            if (p < layout.maxPos[s] && (occ & layout.enterAbove[s][p]) == 0 && kept.Find(key + unit) == kNoNode)
+                frontier.push_back({key + unit, node});
+        }
+    }
+    return result;
+}
+} // namespace
+
+Solver::Solver(const BoardModel& board) : Solver(SolverBoard(board))
+{
+}
+
+Solver::Solver(const SolverBoard& board)
+{
+    boards.push_back(board);
+    initialIndetifer = board.getHash();
+}
+
+void Solver::Solve(Algorithm algorithm)
+{
+    if (boards.empty())
+        return; // already used
+    const SolverBoard start = std::move(boards.front());
+    boards.clear();
+
+    const SearchLayout layout(start);
+    const SearchResult result =
+        algorithm == Algorithm::DFS ? SearchDepthFirst(layout) : SearchBreadthFirst(layout);
+    m_StatesSeen = result.keys.size();
+    if (result.solved == kNoNode)
+        return;
+    if (result.solved == 0)
+    {
+        steps.push_back(start);
+        return;
+    }
+
+    // The chain of states back to (not including) the start; each one's referrer is the next
+    // one's identifier, the last one's the start's.
+    std::vector<SolverBoard> chain;
+    for (std::uint32_t node = result.solved; node != 0; node = result.parent[node])
+        chain.push_back(layout.Expand(start, result.keys[node]));
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i)
+        chain[i].referrer = chain[i + 1].identifier;
+    chain.back().referrer = start.identifier;
+
+    // Both searches stop at the solved state, so a second copy of the starting layout that has
+    // a node was made - and, breadth-first, taken out and kept - before it.
+    std::optional<SolverBoard> startCopy;
+    if (result.startCopy != kNoNode)
+    {
+        startCopy = layout.Expand(start, result.keys[result.startCopy]);
+        const std::uint32_t parent = result.parent[result.startCopy];
+        startCopy->referrer = parent == 0 ? start.identifier : layout.Expand(start, result.keys[parent]).identifier;
+    }
+    ConstructSolutionSteps(std::move(chain), startCopy ? &*startCopy : nullptr);
+}
+
+void Solver::ConstructSolutionSteps(std::vector<SolverBoard> chain, const SolverBoard* startCopy)
+{
+    steps = MergeMoveRuns(std::move(chain));
+    if (startCopy != nullptr)
+        steps.push_back(*startCopy);
+}
+
+std::vector<SolverBoard> Solver::MergeMoveRuns(std::vector<SolverBoard> chain)
+{
+    std::vector<SolverBoard> merged;
+    if (chain.empty())
+        return merged;
+    merged.reserve(chain.size());
+    merged.push_back(std::move(chain[0]));
+    int previousId = -1;
+    Directions previousDirection = Directions::UP;
+    for (std::size_t i = 1; i < chain.size(); ++i)
+    {
+        merged.push_back(std::move(chain[i]));
+        // Later state first: the direction comes out reversed, only its equality matters.
+        Directions direction = Directions::UP;
+        const int id = WhyBlockMoved(direction, merged[merged.size() - 2], merged[merged.size() - 1]);
+        if (previousId != -1 && id == previousId && direction == previousDirection)
+            merged.erase(merged.end() - 2); // the state in between: two one-cell moves become one
+        else
+        {
+            previousId = id;
+            previousDirection = direction;
+        }
+    }
+    return merged;
+}
+
+int Solver::WhyBlockMoved(Directions& direction, const SolverBoard& oldBoard, const SolverBoard& newBoard)
+{
+    const std::size_t count = std::min(oldBoard.blocks.size(), newBoard.blocks.size());
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const SolverBlock& before = oldBoard.blocks[i];
+        const SolverBlock& after = newBoard.blocks[i];
+        if (before.isHorizontal)
+        {
+            if (before.column != after.column)
+            {
+                direction = after.column > before.column ? Directions::RIGHT : Directions::LEFT;
+                return after.id;
+            }
+        }
+        else if (before.row != after.row)
+        {
+            direction = after.row > before.row ? Directions::DOWN : Directions::UP;
+            return after.id;
+        }
+    }
+    return -1;
+}
+
+int Solver::MoveDistance(int id, const SolverBoard& oldBoard, const SolverBoard& newBoard)
+{
+    if (id < 1 || id > static_cast<int>(oldBoard.blocks.size()) || id > static_cast<int>(newBoard.blocks.size()))
+        return 0;
+    return MoveDistance(oldBoard.blocks[id - 1], newBoard.blocks[id - 1]);
+}
+
+int Solver::MoveDistance(const SolverBlock& oldBlock, const SolverBlock& newBlock)
+{
+    return oldBlock.isHorizontal ? std::abs(newBlock.column - oldBlock.column) : std::abs(newBlock.row - oldBlock.row);
+}
