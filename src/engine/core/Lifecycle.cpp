@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cxxabi.h>
+#include <cstdlib>
 #include <typeinfo>
 
 #include "engine/core/Internal.h"
@@ -13,7 +15,11 @@ namespace engine
 void CoreAccess::ReportException(Component& c, const char* what, const char* message)
 {
     const std::string object = c.m_gameObject ? c.m_gameObject->name() : std::string("?");
-    Log::Error(std::string(what) + " of " + typeid(c).name() + " on \"" + object + "\" threw: " + message);
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status);
+    const std::string type = status == 0 && demangled ? demangled : typeid(c).name();
+    std::free(demangled);
+    Log::Error(std::string(what) + " of " + type + " on \"" + object + "\" threw: " + message);
 }
 
 void CoreAccess::Refresh(Component& c)

@@ -1,0 +1,118 @@
+// The small process-wide services: random source, log, transform maths.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "CoreFixture.h"
+#include "engine/core/Random.h"
+
+using namespace engine;
+
+namespace
+{
+TEST(Random, SeededSequencesRepeatAndStayInRange)
+{
+    Random::Seed(1234);
+    std::vector<float> first;
+    for (int i = 0; i < 50; ++i)
+        first.push_back(Random::value());
+    Random::Seed(1234);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(Random::value(), first[i]);
+
+    std::set<int> seen;
+    for (int i = 0; i < 2000; ++i)
+    {
+        const int v = Random::Range(-2, 3);
+        ASSERT_GE(v, -2);
+        ASSERT_LT(v, 3);
+        seen.insert(v);
+        const float f = Random::Range(0.5f, 1.5f);
+        ASSERT_GE(f, 0.5f);
+        ASSERT_LT(f, 1.5f);
+        const float u = Random::value();
+        ASSERT_GE(u, 0.0f);
+        ASSERT_LT(u, 1.0f);
+    }
+    EXPECT_EQ(seen.size(), 5u); // every value of the range turns up
+    EXPECT_EQ(Random::Range(7, 7), 7);
+    EXPECT_EQ(Random::Range(7, 3), 7);
+    const int wide = Random::Range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    EXPECT_LT(wide, std::numeric_limits<int>::max());
+}
+
+TEST(Log, LinesReachSinksAndTheFileAndAnEarlierFileIsKept)
+{
+    const auto dir = std::filesystem::path(GRIDLOCK_TEST_BINARY_DIR) / "test-data" / "log";
+    std::filesystem::remove_all(dir);
+    const auto path = dir / "game.log";
+    std::vector<std::pair<Log::Level, std::string>> seen;
+    Subscription sink = Log::AddSink([&](Log::Level l, std::string_view m) { seen.emplace_back(l, m); });
+
+    ASSERT_TRUE(Log::SetFile(path));
+    Log::Info("first run");
+    ASSERT_TRUE(Log::SetFile(path));
+    Log::Warning("careful");
+    Log::Error("broken");
+    Log::CloseFile();
+
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[1].first, Log::Level::Warning);
+    EXPECT_EQ(seen[2].second, "broken");
+    auto read = [](const std::filesystem::path& p) {
+        std::ifstream in(p);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    const std::string current = read(path);
+    EXPECT_NE(current.find("[warning] careful"), std::string::npos);
+    EXPECT_NE(current.find("[error] broken"), std::string::npos);
+    EXPECT_EQ(current.find("first run"), std::string::npos);
+    EXPECT_NE(read(dir / "game.log.prev").find("[info] first run"), std::string::npos);
+}
+
+using TransformTest = coretest::CoreTest;
+
+void ExpectNear(glm::vec3 a, glm::vec3 b)
+{
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+TEST_F(TransformTest, WorldValuesFollowTheParentChain)
+{
+    GameObject& parent = scene().CreateObject("parent");
+    parent.transform().localPosition = {10, 0, 0};
+    parent.transform().localRotation = 90;
+    parent.transform().localScale = {2, 2, 1};
+    GameObject& child = parent.CreateChild("child");
+    child.transform().localPosition = {1, 0, 0};
+
+    // Scaled by 2, turned a quarter anticlockwise, moved by 10.
+    ExpectNear(child.transform().position(), {10, 2, 0});
+    EXPECT_FLOAT_EQ(child.transform().rotation(), 90);
+    ExpectNear(child.transform().lossyScale(), {2, 2, 1});
+    ExpectNear(parent.transform().InverseTransformPoint({10, 2, 0}), {1, 0, 0});
+
+    child.transform().SetPosition({4, 6, 0});
+    ExpectNear(child.transform().position(), {4, 6, 0});
+
+    // Re-parenting keeps the world placement unless told otherwise.
+    child.SetParent(nullptr);
+    ExpectNear(child.transform().localPosition, {4, 6, 0});
+    EXPECT_FLOAT_EQ(child.transform().localRotation, 90);
+    ExpectNear(child.transform().localScale, {2, 2, 1});
+    child.SetParent(&parent, false);
+    ExpectNear(child.transform().localPosition, {4, 6, 0});
+    EXPECT_EQ(parent.children().back(), &child);
+
+    parent.transform().localScale = {0, 0, 0}; // degenerate: no crash, the origin
+    ExpectNear(parent.transform().InverseTransformPoint({3, 3, 0}), {0, 0, 0});
+}
+} // namespace
