@@ -1,32 +1,180 @@
-// Entry point of the gridlock program. The command line grows as the subsystems land.
-#include <cstdio>
-#include <cstring>
+// Entry point of the gridlock program: a play run with its options, or a subcommand of the tools.
+//
+// To add an option, add a row to Options() (and a field to RunOptions if it needs one); to add a
+// subcommand, add a row to Subcommands() pointing at the function in its layer.
 
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/app/AppLoop.h"
 #include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "scenes/Scenes.h"
+
+namespace
+{
+struct RunOptions
+{
+    engine::LoopOptions loop;
+    std::string dataDir;
+};
+
+struct Option
+{
+    const char* name;
+    const char* values; // names of the values, e.g. "S" or "DIFF STAGE LEVEL"; "" for a flag
+    int count;          // number of values
+    const char* help;
+    // Returns an error text for bad values, empty when they were taken.
+    std::function<std::string(RunOptions&, char** values)> apply;
+};
+
+struct Subcommand
+{
+    const char* name;
+    const char* usage;
+    const char* help;
+    int (*run)(int argc, char** argv); // argv[0] is the subcommand's name
+};
+
+bool ParseSeconds(const char* text, double& out)
+{
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(text, &end);
+    if (errno != 0 || end == text || *end != '\0' || !std::isfinite(v) || v < 0)
+        return false;
+    out = v;
+    return true;
+}
+
+bool ParseCount(const char* text, long long& out)
+{
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || v < 0)
+        return false;
+    out = v;
+    return true;
+}
+
+std::string Quoted(const char* text)
+{
+    return std::string("'") + text + "'";
+}
+
+const std::vector<Option>& Options()
+{
+    static const std::vector<Option> options = {
+        {"--headless", "", 0, "run without a window, at a fixed 1/60 s step",
+         [](RunOptions& o, char**) {
+             o.loop.headless = true;
+             return std::string();
+         }},
+        {"--seconds", "S", 1, "stop after S seconds of game time (fixed 1/60 s steps, reproducible)",
+         [](RunOptions& o, char** v) {
+             return ParseSeconds(v[0], o.loop.seconds) ? std::string()
+                                                        : Quoted(v[0]) + " is not a number of seconds >= 0";
+         }},
+        {"--frames", "N", 1, "stop after N frames of 1/60 s (reproducible)",
+         [](RunOptions& o, char** v) {
+             return ParseCount(v[0], o.loop.frames) ? std::string() : Quoted(v[0]) + " is not a whole number >= 0";
+         }},
+        {"--data-dir", "DIR", 1, "keep the player's data (preferences, log) in DIR",
+         [](RunOptions& o, char** v) {
+             if (v[0][0] == '\0')
+                 return std::string("needs a folder");
+             o.dataDir = v[0];
+             return std::string();
+         }},
+    };
+    return options;
+}
+
+const std::vector<Subcommand>& Subcommands()
+{
+    static const std::vector<Subcommand> subcommands = {
+    };
+    return subcommands;
+}
+
+void PrintHelp()
+{
+    std::puts("usage: gridlock [options]\n"
+              "       gridlock <command> [arguments]\n"
+              "\n"
+              "Plays Gridlock. Options:");
+    for (const Option& o : Options())
+    {
+        std::string left = std::string(o.name) + (o.count ? std::string(" ") + o.values : "");
+        std::printf("  %-26s %s\n", left.c_str(), o.help);
+    }
+    std::printf("  %-26s %s\n", "--help", "show this text");
+    if (!Subcommands().empty())
+    {
+        std::puts("\nCommands:");
+        for (const Subcommand& s : Subcommands())
+            std::printf("  %-26s %s\n", s.usage, s.help);
+    }
+}
+
+int Usage(const std::string& message)
+{
+    std::fprintf(stderr, "gridlock: %s (try --help)\n", message.c_str());
+    return 2;
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1)
+        for (const Subcommand& s : Subcommands())
+            if (std::strcmp(argv[1], s.name) == 0)
+                return s.run(argc - 1, argv + 1);
+
+    RunOptions run;
     for (int i = 1; i < argc; ++i)
     {
-        if (std::strcmp(argv[i], "--help") == 0)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
         {
-            std::puts("usage: gridlock [--help] [--data-dir DIR]");
+            PrintHelp();
             return 0;
         }
-        if (std::strcmp(argv[i], "--data-dir") == 0)
-        {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0')
-            {
-                std::fprintf(stderr, "gridlock: --data-dir needs a folder\n");
-                return 2;
-            }
-            engine::Application::SetPersistentDataPath(argv[++i]);
-            continue;
-        }
-        std::fprintf(stderr, "gridlock: unknown option '%s' (try --help)\n", argv[i]);
-        return 2;
+        const Option* option = nullptr;
+        for (const Option& o : Options())
+            if (std::strcmp(argv[i], o.name) == 0)
+                option = &o;
+        if (!option)
+            return Usage("unknown option " + Quoted(argv[i]));
+        if (i + option->count >= argc)
+            return Usage(std::string(option->name) + " needs " + option->values);
+        const std::string error = option->apply(run, argv + i + 1);
+        if (!error.empty())
+            return Usage(std::string(option->name) + ": " + error);
+        i += option->count;
     }
+
+    engine::Application::SetHeadless(run.loop.headless);
+    if (!run.dataDir.empty())
+        engine::Application::SetPersistentDataPath(run.dataDir);
     engine::Application::OpenDataFolderServices();
+
+    RegisterScenes();
+    engine::SceneManager::LoadScene(scenes::kSplash);
+    const int code = engine::AppLoop::Run(run.loop);
+    engine::Log::Info("gridlock: stopped after " + std::to_string(engine::Time::frameCount - 1) + " frames, t=" +
+                      std::to_string(engine::Time::time) + " s");
+    engine::Runtime::Get().Shutdown();
     engine::Application::CloseDataFolderServices();
-    return 0;
+    return code;
 }

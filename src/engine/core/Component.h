@@ -58,7 +58,8 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
 
-    // Runs fn once after the given game seconds (scaled time) / real seconds. On an inactive
+    // Runs fn once after the given game seconds (scaled time) / real seconds; a delay of 0 runs
+    // in this frame's pass of delayed calls when scheduled before it. On an inactive
     // object nothing is scheduled (a warning is logged) and the handle is inactive.
     TimerHandle Invoke(std::function<void()> fn, float gameSeconds);
     TimerHandle InvokeRealtime(std::function<void()> fn, float realSeconds);

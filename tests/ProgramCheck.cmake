@@ -1,0 +1,50 @@
+# Runs the program once and checks its exit code and output (stdout and stderr together).
+# Driven by a settings file written by gridlock_program_test in program.cmake:
+#   PROGRAM, ARGS, EXPECT_EXIT, EXPECT (regexes that must match), EXPECT_ONCE (regexes that
+#   must match exactly once), REJECT (regexes that must not match), LOG_FILE (optional: the
+#   EXPECT_ONCE checks also apply to that file), CLEAN_DIR (optional: emptied first).
+include("${SETTINGS}")
+
+if(CLEAN_DIR)
+  file(REMOVE_RECURSE "${CLEAN_DIR}")
+endif()
+execute_process(COMMAND "${PROGRAM}" ${ARGS}
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+set(all "${out}${err}")
+
+set(failures "")
+if(NOT "${rc}" STREQUAL "${EXPECT_EXIT}")
+  string(APPEND failures "exit code ${rc}, expected ${EXPECT_EXIT}\n")
+endif()
+foreach(re IN LISTS EXPECT)
+  if(NOT all MATCHES "${re}")
+    string(APPEND failures "missing: ${re}\n")
+  endif()
+endforeach()
+foreach(re IN LISTS REJECT)
+  if(all MATCHES "${re}")
+    string(APPEND failures "unexpected: ${re} (${CMAKE_MATCH_0})\n")
+  endif()
+endforeach()
+set(texts "all")
+if(LOG_FILE)
+  if(EXISTS "${LOG_FILE}")
+    file(READ "${LOG_FILE}" logtext)
+    list(APPEND texts "logtext")
+  else()
+    string(APPEND failures "no log file ${LOG_FILE}\n")
+  endif()
+endif()
+foreach(re IN LISTS EXPECT_ONCE)
+  foreach(text IN LISTS texts)
+    string(REGEX MATCHALL "${re}" found "${${text}}")
+    list(LENGTH found n)
+    if(NOT n EQUAL 1)
+      string(APPEND failures "'${re}' matched ${n} times in ${text}, expected once\n")
+    endif()
+  endforeach()
+endforeach()
+
+if(failures)
+  message(FATAL_ERROR "gridlock ${ARGS}\n${failures}--- output ---\n${all}")
+endif()
