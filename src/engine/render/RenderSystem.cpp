@@ -1,0 +1,89 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderable.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+namespace {
+
+std::vector<Renderable*>& Registry()
+{
+    static std::vector<Renderable*> registry;
+    return registry;
+}
+uint64_t g_NextSequence = 1;
+
+}  // namespace
+
+Renderable::~Renderable() { UnregisterRenderable(); }
+
+void Renderable::RegisterRenderable()
+{
+    if (m_Sequence != 0) return;
+    m_Sequence = g_NextSequence++;
+    Registry().push_back(this);
+}
+
+void Renderable::UnregisterRenderable()
+{
+    if (m_Sequence == 0) return;
+    auto& r = Registry();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    m_Sequence = 0;
+}
+
+RenderSystem::RenderSystem(Renderer& renderer) : m_Renderer(&renderer) { renderer.MakeCurrent(); }
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::Render() { DrawFrame(); }
+
+void RenderSystem::RequestScreenshot(std::string path, std::function<void(bool)> done)
+{
+    m_ScreenshotPath = std::move(path);
+    m_ScreenshotDone = std::move(done);
+}
+
+void RenderSystem::DrawFrame()
+{
+    Renderer& r = *m_Renderer;
+    if (Renderer::Current() != &r) r.MakeCurrent();
+    const Camera* camera = Camera::main();
+    r.BeginFrame(camera ? camera->backgroundColor : fallbackBackground);
+
+    // Sorted on a copy: drawing may enable or disable renderables.
+    std::vector<Renderable*> items = Registry();
+    std::sort(items.begin(), items.end(), [](const Renderable* a, const Renderable* b) {
+        if (a->renderQueue() != b->renderQueue()) return a->renderQueue() < b->renderQueue();
+        if (a->renderOrder() != b->renderOrder()) return a->renderOrder() < b->renderOrder();
+        if (a->depth() != b->depth()) return a->depth() > b->depth();
+        return a->registrationSequence() < b->registrationSequence();
+    });
+    RenderContext context{r, camera, camera ? camera->worldToScreenMatrix() : glm::mat4(1.0f),
+                          camera ? camera->projection().pixelsPerUnit() : 1.0f};
+    int drawn = 0;
+    const auto& live = Registry();
+    for (Renderable* item : items) {
+        if (std::find(live.begin(), live.end(), item) == live.end()) continue;   // went away meanwhile
+        item->Render(context);
+        ++drawn;
+    }
+    m_LastDrawn = drawn;
+
+    if (!m_ScreenshotPath.empty()) {
+        const bool ok = r.SavePng(m_ScreenshotPath);
+        if (ok) Log::Info("[Render] screenshot written to " + m_ScreenshotPath);
+        auto done = std::move(m_ScreenshotDone);
+        m_ScreenshotPath.clear();
+        m_ScreenshotDone = {};
+        if (done) done(ok);
+    }
+    r.EndFrame();
+}
+
+}  // namespace engine

@@ -1,0 +1,297 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+// ---------------------------------------------------------------- texture cache
+
+const Texture* TextureCache::Find(const void* owner, uint64_t key) const
+{
+    auto it = m_Entries.find({owner, key});
+    return it == m_Entries.end() ? nullptr : it->second.get();
+}
+
+const Texture* TextureCache::Put(const void* owner, uint64_t key, std::unique_ptr<Texture> texture)
+{
+    auto& slot = m_Entries[{owner, key}];
+    slot = std::move(texture);
+    return slot.get();
+}
+
+void TextureCache::Forget(const void* owner)
+{
+    for (auto it = m_Entries.begin(); it != m_Entries.end();) {
+        if (it->first.first == owner) it = m_Entries.erase(it);
+        else ++it;
+    }
+}
+
+size_t TextureCache::size() const { return m_Entries.size(); }
+
+// ---------------------------------------------------------------- renderer
+
+std::vector<Renderer*>& Renderer::Live()
+{
+    static std::vector<Renderer*> live;
+    return live;
+}
+
+void Renderer::ForgetEverywhere(const void* owner)
+{
+    for (Renderer* r : Live()) r->m_Textures.Forget(owner);
+}
+
+std::unique_ptr<Renderer> Renderer::CreateWindowed(const WindowSettings& settings)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error(std::string("[Render] cannot start video: ") + SDL_GetError());
+        return nullptr;
+    }
+    // Touch screens: we read finger events ourselves, so SDL must not also fake a mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+
+    std::unique_ptr<Renderer> r(new Renderer());
+    r->m_VideoInitialised = true;
+    Uint32 flags = SDL_WINDOW_SHOWN;
+    if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (settings.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    r->m_Window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   settings.width, settings.height, flags);
+    if (!r->m_Window) {
+        Log::Error(std::string("[Render] cannot open window: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(r->m_Window, 180, 320);
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (settings.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
+    r->m_Renderer = SDL_CreateRenderer(r->m_Window, -1, rflags);
+    if (!r->m_Renderer) r->m_Renderer = SDL_CreateRenderer(r->m_Window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r->m_Renderer) {
+        Log::Error(std::string("[Render] cannot create renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(r->m_Renderer, SDL_BLENDMODE_BLEND);
+    Live().push_back(r.get());
+    r->HandleResize();
+    return r;
+}
+
+std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height)
+{
+    width = std::max(1, width);
+    height = std::max(1, height);
+    std::unique_ptr<Renderer> r(new Renderer());
+    r->m_Surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!r->m_Surface) {
+        Log::Error(std::string("[Render] cannot make offscreen surface: ") + SDL_GetError());
+        return nullptr;
+    }
+    r->m_Renderer = SDL_CreateSoftwareRenderer(r->m_Surface);
+    if (!r->m_Renderer) {
+        Log::Error(std::string("[Render] cannot create software renderer: ") + SDL_GetError());
+        SDL_FreeSurface(r->m_Surface);
+        r->m_Surface = nullptr;
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(r->m_Renderer, SDL_BLENDMODE_BLEND);
+    Live().push_back(r.get());
+    r->HandleResize();
+    return r;
+}
+
+Renderer::~Renderer()
+{
+    auto& live = Live();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (s_Current == this) s_Current = nullptr;
+    m_Textures.Clear();   // textures die before their renderer
+    if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
+    if (m_Surface) SDL_FreeSurface(m_Surface);
+    if (m_Window) SDL_DestroyWindow(m_Window);
+    if (m_VideoInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Renderer::MakeCurrent()
+{
+    s_Current = this;
+    Screen::SetSize(m_OutputSize.x, m_OutputSize.y, 96.0f * pixelDensity());
+}
+
+float Renderer::pixelDensity() const
+{
+    return m_WindowSize.x > 0 ? static_cast<float>(m_OutputSize.x) / static_cast<float>(m_WindowSize.x) : 1.0f;
+}
+
+void Renderer::HandleResize()
+{
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_Renderer, &w, &h);
+    m_OutputSize = {w, h};
+    if (m_Window) {
+        SDL_GetWindowSize(m_Window, &w, &h);
+        m_WindowSize = {w, h};
+    } else {
+        m_WindowSize = m_OutputSize;
+    }
+    if (s_Current == this) Screen::SetSize(m_OutputSize.x, m_OutputSize.y, 96.0f * pixelDensity());
+}
+
+void Renderer::BeginFrame(Color clear)
+{
+    m_Clips.clear();
+    SDL_RenderSetClipRect(m_Renderer, nullptr);
+    SDL_SetRenderDrawColor(m_Renderer, Color::ToByte(clear.r), Color::ToByte(clear.g), Color::ToByte(clear.b),
+                           Color::ToByte(clear.a));
+    SDL_RenderClear(m_Renderer);
+    m_Quads = 0;
+}
+
+void Renderer::EndFrame()
+{
+    Flush();
+    m_LastQuads = m_Quads;
+    if (m_Window) SDL_RenderPresent(m_Renderer);
+}
+
+void Renderer::DrawQuad(const Texture* texture, const std::array<glm::vec2, 4>& corners,
+                        const std::array<glm::vec2, 4>& uvs, Color color)
+{
+    DrawQuad(texture, corners, uvs, {color, color, color, color});
+}
+
+void Renderer::DrawQuad(const Texture* texture, const std::array<glm::vec2, 4>& corners,
+                        const std::array<glm::vec2, 4>& uvs, const std::array<Color, 4>& colors)
+{
+    Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = Vertex{corners[i], uvs[i], colors[i]};
+    static const int kIdx[6] = {0, 1, 2, 0, 2, 3};
+    Batch(texture, v, 4, kIdx, 6);
+    ++m_Quads;
+}
+
+void Renderer::DrawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                             int indexCount)
+{
+    Batch(texture, vertices, vertexCount, indices, indexCount);
+    m_Quads += indexCount / 6;
+}
+
+void Renderer::FillRect(const Rect& rect, Color color)
+{
+    DrawQuad(nullptr,
+             {glm::vec2{rect.x, rect.y}, glm::vec2{rect.x, rect.yMax()}, glm::vec2{rect.xMax(), rect.yMax()},
+              glm::vec2{rect.xMax(), rect.y}},
+             {glm::vec2{0, 1}, glm::vec2{0, 0}, glm::vec2{1, 0}, glm::vec2{1, 1}}, color);
+}
+
+void Renderer::Batch(const Texture* texture, const Vertex* v, int n, const int* idx, int ni)
+{
+    if (texture != m_BatchTexture) {
+        Flush();
+        m_BatchTexture = texture;
+    }
+    const int base = static_cast<int>(m_BatchXY.size() / 2);
+    const float h = static_cast<float>(m_OutputSize.y);
+    for (int i = 0; i < n; ++i) {
+        m_BatchXY.push_back(v[i].position.x);
+        m_BatchXY.push_back(h - v[i].position.y);
+        m_BatchUV.push_back(v[i].uv.x);
+        m_BatchUV.push_back(v[i].uv.y);
+        const uint8_t c[4] = {Color::ToByte(v[i].color.r), Color::ToByte(v[i].color.g), Color::ToByte(v[i].color.b),
+                              Color::ToByte(v[i].color.a)};
+        uint32_t packed;
+        std::memcpy(&packed, c, 4);
+        m_BatchColor.push_back(packed);
+    }
+    for (int i = 0; i < ni; ++i) m_BatchIndices.push_back(base + idx[i]);
+}
+
+void Renderer::Flush()
+{
+    if (m_BatchIndices.empty()) return;
+    SDL_RenderGeometryRaw(m_Renderer, m_BatchTexture ? m_BatchTexture->sdl() : nullptr, m_BatchXY.data(),
+                          2 * sizeof(float), reinterpret_cast<const SDL_Color*>(m_BatchColor.data()),
+                          sizeof(uint32_t), m_BatchUV.data(), 2 * sizeof(float),
+                          static_cast<int>(m_BatchXY.size() / 2), m_BatchIndices.data(),
+                          static_cast<int>(m_BatchIndices.size()), sizeof(int));
+    m_BatchXY.clear();
+    m_BatchUV.clear();
+    m_BatchColor.clear();
+    m_BatchIndices.clear();
+}
+
+void Renderer::PushClip(const Rect& rect)
+{
+    Flush();
+    Rect r = rect;
+    if (!m_Clips.empty()) {
+        const Rect& p = m_Clips.back();
+        const float x0 = std::max(r.x, p.x), y0 = std::max(r.y, p.y);
+        const float x1 = std::min(r.xMax(), p.xMax()), y1 = std::min(r.yMax(), p.yMax());
+        r = Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    m_Clips.push_back(r);
+    ApplyClip();
+}
+
+void Renderer::PopClip()
+{
+    Flush();
+    if (!m_Clips.empty()) m_Clips.pop_back();
+    ApplyClip();
+}
+
+void Renderer::ApplyClip()
+{
+    if (m_Clips.empty()) {
+        SDL_RenderSetClipRect(m_Renderer, nullptr);
+        return;
+    }
+    const Rect& r = m_Clips.back();
+    const int x0 = static_cast<int>(std::floor(r.x));
+    const int x1 = static_cast<int>(std::ceil(r.xMax()));
+    const int top = static_cast<int>(std::floor(m_OutputSize.y - r.yMax()));
+    const int bottom = static_cast<int>(std::ceil(m_OutputSize.y - r.y));
+    // An empty clip must still clip everything; SDL treats a zero-sized rectangle as "none".
+    SDL_Rect sr{x0, top, std::max(1, x1 - x0), std::max(1, bottom - top)};
+    if (r.width <= 0 || r.height <= 0) sr = SDL_Rect{-10, -10, 1, 1};
+    SDL_RenderSetClipRect(m_Renderer, &sr);
+}
+
+SDL_Surface* Renderer::ReadPixels()
+{
+    Flush();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, m_OutputSize.x, m_OutputSize.y, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (!s) return nullptr;
+    if (SDL_RenderReadPixels(m_Renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) != 0) {
+        Log::Error(std::string("[Render] cannot read pixels: ") + SDL_GetError());
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
+bool Renderer::SavePng(const std::string& path)
+{
+    SDL_Surface* s = ReadPixels();
+    if (!s) return false;
+    // The screenshot shows the frame as seen: opaque, whatever alpha the clear colour had.
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(s);
+    if (!rgb) return false;
+    const bool ok = IMG_SavePNG(rgb, path.c_str()) == 0;
+    if (!ok) Log::Error("[Render] cannot write screenshot " + path + ": " + IMG_GetError());
+    SDL_FreeSurface(rgb);
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,154 @@
+#pragma once
+// The drawing target: a window or an offscreen surface, and the calls everything on screen is
+// drawn with. All coordinates are screen points: pixels of the drawing surface, origin at the
+// bottom-left, y up (the renderer flips to SDL's top-left convention internally).
+//
+// Drawing API for the world and the user interface:
+//   DrawQuad(texture, corners, uvs, colour)   one textured quad; corners in the order
+//                                             bottom-left, top-left, top-right, bottom-right;
+//                                             uvs in texture space (0..1, v = 0 at the TOP row
+//                                             of the image, as images are stored)
+//   DrawTriangles(texture, vertices, indices) any mesh (nine-slice, glyph runs)
+//   FillRect(rect, colour)                    untextured rectangle
+//   PushClip(rect) / PopClip()                clip everything drawn in between to a rectangle
+//                                             (nested clips intersect)
+//   textures()                                the texture cache: one texture per owner and key
+// Quads are batched while the texture and clip stay the same; drawing order is call order.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/render/Color.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace engine {
+
+struct Vertex {
+    glm::vec2 position;   // screen points, bottom-left origin
+    glm::vec2 uv;         // texture coordinates, v = 0 at the image's top row
+    Color color;
+};
+
+// Textures made for an owner (a sprite, a glyph atlas page) under a key of its choosing
+// (a raster size, a version). The cache lives with its renderer, because textures do.
+class TextureCache {
+public:
+    const Texture* Find(const void* owner, uint64_t key) const;
+    const Texture* Put(const void* owner, uint64_t key, std::unique_ptr<Texture> texture);
+    void Forget(const void* owner);
+    void Clear() { m_Entries.clear(); }
+    size_t size() const;
+
+private:
+    struct KeyHash {
+        size_t operator()(const std::pair<const void*, uint64_t>& k) const
+        {
+            return std::hash<const void*>()(k.first) ^ (std::hash<uint64_t>()(k.second) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    std::unordered_map<std::pair<const void*, uint64_t>, std::unique_ptr<Texture>, KeyHash> m_Entries;
+};
+
+struct WindowSettings {
+    std::string title = "Gridlock";
+    int width = 540;    // window size in screen coordinates of the desktop
+    int height = 960;
+    bool resizable = true;
+    bool highDpi = true;
+    bool vsync = true;
+};
+
+class Renderer {
+public:
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // A window (SDL video must be usable); null with a logged error when it cannot be opened.
+    static std::unique_ptr<Renderer> CreateWindowed(const WindowSettings& settings);
+    // A software renderer drawing into a memory surface of width x height pixels.
+    static std::unique_ptr<Renderer> CreateOffscreen(int width, int height);
+
+    // The renderer the render system and the UI draw with; set by MakeCurrent, cleared when
+    // that renderer is destroyed.
+    static Renderer* Current() { return s_Current; }
+    void MakeCurrent();
+
+    bool windowed() const { return m_Window != nullptr; }
+    glm::ivec2 outputSize() const { return m_OutputSize; }   // pixels
+    glm::ivec2 windowSize() const { return m_WindowSize; }   // desktop coordinates (mouse)
+    float pixelDensity() const;                              // output pixels per window unit
+
+    // Call after the window changed size; updates the sizes and Screen.
+    void HandleResize();
+
+    void BeginFrame(Color clear);
+    void EndFrame();   // flushes; presents a window
+
+    void DrawQuad(const Texture* texture, const std::array<glm::vec2, 4>& corners,
+                  const std::array<glm::vec2, 4>& uvs, Color color);
+    void DrawQuad(const Texture* texture, const std::array<glm::vec2, 4>& corners,
+                  const std::array<glm::vec2, 4>& uvs, const std::array<Color, 4>& colors);
+    void DrawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
+                       const int* indices, int indexCount);
+    void FillRect(const Rect& rect, Color color);
+
+    void PushClip(const Rect& rect);
+    void PopClip();
+    const Rect* currentClip() const { return m_Clips.empty() ? nullptr : &m_Clips.back(); }
+
+    // Pixels drawn so far this frame (flushes first). The caller frees the surface.
+    SDL_Surface* ReadPixels();
+    // Writes the current frame as PNG; false with a logged error on failure.
+    bool SavePng(const std::string& path);
+
+    TextureCache& textures() { return m_Textures; }
+    SDL_Renderer* sdl() const { return m_Renderer; }
+    SDL_Window* window() const { return m_Window; }
+
+    // Quads drawn by the last finished frame (for benchmarks and debugging).
+    int lastFrameQuads() const { return m_LastQuads; }
+
+    // Every live renderer forgets `owner`'s textures (an asset being destroyed).
+    static void ForgetEverywhere(const void* owner);
+
+private:
+    Renderer() = default;
+    void Flush();
+    void Batch(const Texture* texture, const Vertex* v, int n, const int* idx, int ni);
+    void ApplyClip();
+
+    SDL_Window* m_Window = nullptr;
+    SDL_Renderer* m_Renderer = nullptr;
+    SDL_Surface* m_Surface = nullptr;   // offscreen target
+    glm::ivec2 m_OutputSize{0};
+    glm::ivec2 m_WindowSize{0};
+    bool m_VideoInitialised = false;
+
+    TextureCache m_Textures;
+    std::vector<Rect> m_Clips;
+
+    // current batch, already in SDL's layout
+    const Texture* m_BatchTexture = nullptr;
+    std::vector<float> m_BatchXY;
+    std::vector<uint32_t> m_BatchColor;   // SDL_Color bytes r, g, b, a
+    std::vector<float> m_BatchUV;
+    std::vector<int> m_BatchIndices;
+    int m_Quads = 0;
+    int m_LastQuads = 0;
+
+    static inline Renderer* s_Current = nullptr;
+    static std::vector<Renderer*>& Live();
+};
+
+}  // namespace engine

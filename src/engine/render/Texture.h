@@ -1,0 +1,37 @@
+#pragma once
+// A texture owned by one renderer. Made from an SDL surface; pixels are straight (not
+// premultiplied) RGBA and blend with ordinary alpha blending.
+#include <memory>
+
+#include <glm/vec2.hpp>
+
+struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Renderer;
+
+namespace engine {
+
+class Texture {
+public:
+    Texture(SDL_Texture* texture, int width, int height) : m_Texture(texture), m_Width(width), m_Height(height) {}
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // Uploads `surface` (any format) to `renderer`; null on failure (logged).
+    static std::unique_ptr<Texture> FromSurface(SDL_Renderer* renderer, SDL_Surface* surface);
+    // Replaces the pixels of the whole texture with those of `surface` (same size).
+    bool Update(SDL_Surface* surface);
+
+    SDL_Texture* sdl() const { return m_Texture; }
+    int width() const { return m_Width; }
+    int height() const { return m_Height; }
+    glm::ivec2 size() const { return {m_Width, m_Height}; }
+
+private:
+    SDL_Texture* m_Texture = nullptr;
+    int m_Width = 0;
+    int m_Height = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#include "engine/text/GlyphAtlas.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+#include "engine/render/Renderer.h"
+#include "engine/text/Font.h"
+
+namespace engine {
+namespace {
+constexpr int kPad = 1;   // empty pixels around each glyph so neighbours never bleed in
+
+std::map<std::string, std::unique_ptr<GlyphAtlas>>& Atlases()
+{
+    static std::map<std::string, std::unique_ptr<GlyphAtlas>> atlases;
+    return atlases;
+}
+}  // namespace
+
+GlyphAtlasPage::GlyphAtlasPage()
+{
+    m_Surface = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (m_Surface) {
+        SDL_FillRect(m_Surface, nullptr, 0x00FFFFFFu);
+        SDL_SetSurfaceBlendMode(m_Surface, SDL_BLENDMODE_NONE);
+    }
+}
+
+GlyphAtlasPage::~GlyphAtlasPage()
+{
+    Renderer::ForgetEverywhere(this);
+    if (m_Surface) SDL_FreeSurface(m_Surface);
+}
+
+bool GlyphAtlasPage::Allocate(int w, int h, int& x, int& y)
+{
+    if (w > kSize || h > kSize) return false;
+    if (m_ShelfX + w > kSize) {
+        m_ShelfY += m_ShelfHeight;
+        m_ShelfX = 0;
+        m_ShelfHeight = 0;
+    }
+    if (m_ShelfY + h > kSize) return false;
+    x = m_ShelfX;
+    y = m_ShelfY;
+    m_ShelfX += w;
+    m_ShelfHeight = std::max(m_ShelfHeight, h);
+    return true;
+}
+
+const Texture* GlyphAtlasPage::TextureFor(Renderer& renderer) const
+{
+    if (const Texture* t = renderer.textures().Find(this, m_Version)) return t;
+    renderer.textures().Forget(this);
+    return renderer.textures().Put(this, m_Version, Texture::FromSurface(renderer.sdl(), m_Surface));
+}
+
+GlyphAtlas& GlyphAtlas::For(FontFace& face)
+{
+    auto& slot = Atlases()[face.key()];
+    if (!slot) slot.reset(new GlyphAtlas(face));
+    return *slot;
+}
+
+void GlyphAtlas::ClearAll() { Atlases().clear(); }
+
+const Glyph& GlyphAtlas::Get(char32_t c)
+{
+    if (auto it = m_Glyphs.find(c); it != m_Glyphs.end()) return it->second;
+    Glyph g;
+    TTF_Font* font = m_Face->ttf();
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    TTF_GlyphMetrics32(font, static_cast<Uint32>(c), &minx, &maxx, &miny, &maxy, &advance);
+    g.advance = static_cast<float>(advance);
+
+    SDL_Surface* rendered = nullptr;
+    if (maxx > minx && maxy > miny)
+        rendered = TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(c), SDL_Color{255, 255, 255, 255});
+    if (rendered) {
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(rendered);
+        if (s) {
+            // Trim to the ink: the renderer pads glyphs to the line height and the advance.
+            int l = s->w, r = -1, t = s->h, b = -1;
+            SDL_LockSurface(s);
+            for (int y = 0; y < s->h; ++y) {
+                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+                for (int x = 0; x < s->w; ++x) {
+                    if ((row[x] >> 24) != 0) {
+                        l = std::min(l, x);
+                        r = std::max(r, x);
+                        t = std::min(t, y);
+                        b = std::max(b, y);
+                    }
+                }
+            }
+            SDL_UnlockSurface(s);
+            if (r >= l && b >= t) {
+                const int w = r - l + 1, h = b - t + 1;
+                int ax = 0, ay = 0;
+                if (m_Pages.empty() || !m_Pages.back()->Allocate(w + 2 * kPad, h + 2 * kPad, ax, ay)) {
+                    m_Pages.push_back(std::make_unique<GlyphAtlasPage>());
+                    m_Pages.back()->Allocate(w + 2 * kPad, h + 2 * kPad, ax, ay);
+                }
+                GlyphAtlasPage& page = *m_Pages.back();
+                SDL_Rect src{l, t, w, h};
+                SDL_Rect dst{ax + kPad, ay + kPad, w, h};
+                SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+                SDL_BlitSurface(s, &src, page.surface(), &dst);
+                page.Touch();
+                // In the rendered bitmap the pen sits at x = -min(0, minx), the baseline at
+                // y = ascent (rows grow downwards).
+                const int originX = -std::min(0, minx);
+                const int baseline = TTF_FontAscent(font);
+                g.visible = true;
+                g.page = &page;
+                g.atlasPos = {ax + kPad, ay + kPad};
+                g.atlasSize = {w, h};
+                g.left = static_cast<float>(l - originX);
+                g.right = static_cast<float>(r + 1 - originX);
+                g.top = static_cast<float>(baseline - t);
+                g.bottom = static_cast<float>(baseline - (b + 1));
+            }
+            SDL_FreeSurface(s);
+        }
+    }
+    return m_Glyphs.emplace(c, g).first->second;
+}
+
+}  // namespace engine

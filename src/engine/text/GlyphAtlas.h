@@ -1,0 +1,69 @@
+#pragma once
+// Glyph bitmaps of one face at one pixel size, packed into atlas pages (shelf packing). Glyphs
+// are rendered white with alpha coverage; drawing tints them. Pages are uploaded to a renderer
+// lazily and again after new glyphs were added.
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+struct SDL_Surface;
+
+namespace engine {
+
+class FontFace;
+class Renderer;
+class Texture;
+
+class GlyphAtlasPage {
+public:
+    static constexpr int kSize = 512;
+    GlyphAtlasPage();
+    ~GlyphAtlasPage();
+    GlyphAtlasPage(const GlyphAtlasPage&) = delete;
+    GlyphAtlasPage& operator=(const GlyphAtlasPage&) = delete;
+
+    // Reserves w x h pixels; false when the page is full.
+    bool Allocate(int w, int h, int& x, int& y);
+    SDL_Surface* surface() const { return m_Surface; }
+    void Touch() { ++m_Version; }
+    const Texture* TextureFor(Renderer& renderer) const;
+
+private:
+    SDL_Surface* m_Surface = nullptr;
+    int m_ShelfX = 0, m_ShelfY = 0, m_ShelfHeight = 0;
+    uint64_t m_Version = 1;
+};
+
+struct Glyph {
+    bool visible = false;        // has ink (a space has none)
+    const GlyphAtlasPage* page = nullptr;
+    glm::ivec2 atlasPos{0};      // top-left in the page, pixels
+    glm::ivec2 atlasSize{0};
+    // Ink box relative to the pen position on the baseline, pixels, y up.
+    float left = 0, right = 0, bottom = 0, top = 0;
+    float advance = 0;
+};
+
+class GlyphAtlas {
+public:
+    // The atlas of a face (one per face key), made on first use.
+    static GlyphAtlas& For(FontFace& face);
+    // Drops every atlas (tests; fonts reopened).
+    static void ClearAll();
+
+    const Glyph& Get(char32_t c);
+    size_t glyphCount() const { return m_Glyphs.size(); }
+    size_t pageCount() const { return m_Pages.size(); }
+
+private:
+    explicit GlyphAtlas(FontFace& face) : m_Face(&face) {}
+    FontFace* m_Face;
+    std::unordered_map<char32_t, Glyph> m_Glyphs;
+    std::vector<std::unique_ptr<GlyphAtlasPage>> m_Pages;
+};
+
+}  // namespace engine

@@ -1,0 +1,182 @@
+// Fonts by family, layout (measure, kerning, breaks, wrapping, alignment, CJK fallback) and the
+// glyph quads drawn from it.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "../render/EngineFixture.h"
+#include "engine/text/Font.h"
+#include "engine/text/GlyphAtlas.h"
+#include "engine/text/TextLayout.h"
+#include "engine/text/TextRenderer.h"
+
+using namespace engine;
+
+namespace {
+
+TextStyle Style(std::shared_ptr<Font> font, float size = 40)
+{
+    TextStyle s;
+    s.font = std::move(font);
+    s.size = size;
+    return s;
+}
+
+std::string LineText(const TextLayout& layout, int line)
+{
+    std::string out;
+    for (const auto& c : layout.characters)
+        if (c.line == line && c.codepoint < 128 && c.codepoint != '\n') out.push_back(static_cast<char>(c.codepoint));
+    return out;
+}
+
+TEST(FontTest, InterfaceFamiliesAreFoundAndUnknownOnesAreNot)
+{
+    ASSERT_TRUE(Font::Display());
+    EXPECT_EQ(Font::Display()->family(), "League Spartan");
+    EXPECT_FALSE(Font::Display()->syntheticBold());   // the package ships a real bold face
+    ASSERT_TRUE(Font::Condensed());
+    EXPECT_NE(Font::Condensed()->file().path.find("RobotoCondensed"), std::string::npos);
+    ASSERT_TRUE(Font::Rounded());
+    EXPECT_EQ(Font::Rounded()->family(), "Comfortaa");
+    EXPECT_FALSE(FindFontFile("No Such Family Anywhere", false).has_value());
+    EXPECT_EQ(Font::Get("No Such Family Anywhere"), nullptr);
+}
+
+TEST(TextLayoutTest, MeasuresAdvancesAndKerning)
+{
+    const TextStyle s = Style(Font::Condensed(), 40);
+    const float hello = TextLayout::Measure("Hello", s).x;
+    const float space = TextLayout::Measure("a a", s).x - TextLayout::Measure("aa", s).x;
+    EXPECT_GT(hello, 40.0f);
+    EXPECT_GT(space, 2.0f);
+    EXPECT_NEAR(TextLayout::Measure("Hello Hello", s).x, 2 * hello + space, 1.5f);
+    // Twice the size, twice the width (glyphs are rasterised per size, metrics scale).
+    EXPECT_NEAR(TextLayout::Measure("Hello", Style(Font::Condensed(), 80)).x, 2 * hello, 0.04f * hello);
+    // A kerned pair sits closer than its letters measured apart.
+    const float av = TextLayout::Measure("AV", s).x;
+    const TextLayout pair = TextLayout::Build("AV", s, Rect{});
+    const float apart = pair.characters[0].advance + pair.characters[1].advance;
+    EXPECT_LT(av, apart - 0.5f);
+    EXPECT_LT(pair.characters[1].origin, pair.characters[0].origin + pair.characters[0].advance);
+    // Two lines: the height of one more line.
+    const TextLayout one = TextLayout::Build("Hello", s, Rect{});
+    const TextLayout two = TextLayout::Build("Hello\nHello", s, Rect{});
+    EXPECT_NEAR(two.preferredSize.y - one.preferredSize.y, one.lineHeight, 1e-3);
+}
+
+TEST(TextLayoutTest, WrapsAtSpacesExplicitBreaksAndInsideOverlongWords)
+{
+    const TextStyle s = Style(Font::Rounded(), 30);
+    const float w = TextLayout::Measure("one two", s).x;
+    const TextLayout layout = TextLayout::Build("one two three\nfour", s, Rect{0, 0, w + 1, 300});
+    ASSERT_EQ(layout.lines.size(), 3u);
+    EXPECT_EQ(LineText(layout, 0), "one two ");
+    EXPECT_EQ(LineText(layout, 1), "three");
+    EXPECT_EQ(LineText(layout, 2), "four");
+    EXPECT_NEAR(layout.lines[0].width, w, 1e-3);   // trailing space not counted
+    // Every character is still there, in order.
+    EXPECT_EQ(layout.characters.size(), std::string("one two three\nfour").size());
+
+    // A word longer than the box breaks between letters rather than overflowing.
+    const TextLayout narrow = TextLayout::Build("abcdefghij", s, Rect{0, 0, TextLayout::Measure("abcd", s).x + 1, 0});
+    ASSERT_GE(narrow.lines.size(), 2u);
+    EXPECT_EQ(LineText(narrow, 0), "abcd");
+    for (const auto& line : narrow.lines) EXPECT_LE(line.width, TextLayout::Measure("abcd", s).x + 1.01f);
+
+    // Without wrap the box width is ignored.
+    TextStyle nowrap = s;
+    nowrap.wrap = false;
+    EXPECT_EQ(TextLayout::Build("one two three", nowrap, Rect{0, 0, w + 1, 0}).lines.size(), 1u);
+}
+
+TEST(TextLayoutTest, AlignsLinesAndBlocksInTheBox)
+{
+    TextStyle s = Style(Font::Display(), 32);
+    const Rect box{-100, -50, 200, 100};
+    const float w = TextLayout::Measure("Gridlock", s).x;
+    struct Case { TextAlign align; float expectedStart; };
+    for (const Case& c : {Case{TextAlign::Left, -100}, Case{TextAlign::Center, -w / 2}, Case{TextAlign::Right, 100 - w}}) {
+        s.align = c.align;
+        const TextLayout l = TextLayout::Build("Gridlock", s, box);
+        EXPECT_NEAR(l.characters.front().origin, c.expectedStart, 1e-3);
+    }
+    s.align = TextAlign::Left;
+    s.verticalAlign = VerticalAlign::Top;
+    const TextLayout top = TextLayout::Build("Gridlock", s, box);
+    EXPECT_NEAR(top.lines[0].baseline + top.lines[0].ascender, 50, 1e-3);
+    s.verticalAlign = VerticalAlign::Bottom;
+    const TextLayout bottom = TextLayout::Build("Gridlock", s, box);
+    EXPECT_NEAR(bottom.lines[0].baseline + bottom.lines[0].descender, -50, 1e-3);
+    s.verticalAlign = VerticalAlign::Middle;
+    const TextLayout middle = TextLayout::Build("Gridlock", s, box);
+    EXPECT_NEAR(middle.lines[0].baseline, (top.lines[0].baseline + bottom.lines[0].baseline) / 2, 1e-3);
+}
+
+TEST(TextLayoutTest, ChineseFallsBackToTheCjkFaceAndWrapsWithoutSpaces)
+{
+    const TextStyle s = Style(Font::Display(), 30);
+    const TextLayout latin = TextLayout::Build("A", s, Rect{});
+    const TextLayout han = TextLayout::Build("你好世界", s, Rect{});
+    ASSERT_EQ(han.characters.size(), 4u);
+    for (const auto& c : han.characters) EXPECT_TRUE(c.isVisible);
+    EXPECT_NE(han.characters[0].page, latin.characters[0].page);   // another face's atlas
+    const float two = TextLayout::Measure("你好", s).x;
+    const TextLayout wrapped = TextLayout::Build("你好世界你好", s, Rect{0, 0, two + 1, 0});
+    EXPECT_EQ(wrapped.lines.size(), 3u);
+    // Invalid UTF-8 does not stop the text: it shows a replacement character.
+    EXPECT_EQ(DecodeUtf8("a\xff" "b"), std::u32string(U"a\uFFFDb"));
+    EXPECT_EQ(DecodeUtf8("\xe4\xbd\xa0"), std::u32string(U"你"));
+}
+
+TEST(TextLayoutTest, GlyphQuadsHaveTheirFourCornersInOrder)
+{
+    const TextLayout l = TextLayout::Build("Ty p", Style(Font::Condensed(), 50), Rect{});
+    ASSERT_EQ(l.characters.size(), 4u);
+    EXPECT_FALSE(l.characters[2].isVisible);   // the space
+    EXPECT_EQ(l.visibleCount(), 3);
+    for (const auto& c : l.characters) {
+        if (!c.isVisible) continue;
+        // bottom-left, top-left, top-right, bottom-right
+        EXPECT_EQ(c.vertices[0].x, c.vertices[1].x);
+        EXPECT_LT(c.vertices[0].y, c.vertices[1].y);
+        EXPECT_LT(c.vertices[1].x, c.vertices[2].x);
+        EXPECT_EQ(c.vertices[2].x, c.vertices[3].x);
+        EXPECT_EQ(c.vertices[0].y, c.vertices[3].y);
+    }
+    // 'p' hangs below the baseline, 'T' sits on it.
+    EXPECT_LT(l.characters[3].vertices[0].y, l.characters[3].baseline - 5);
+    EXPECT_NEAR(l.characters[0].vertices[0].y, l.characters[0].baseline, 2.0f);
+    EXPECT_GE(l.characters[1].origin, l.characters[0].origin + 10);
+}
+
+using enginetest::EngineTest;
+using enginetest::Near;
+
+TEST_F(EngineTest, TextIsDrawnWhereItsQuadsAreAndEditedQuadsAreDrawnMoved)
+{
+    UseOffscreen(200, 100, 5.0f);   // 10 pixels per unit
+    auto& text = scene().CreateObject("label").AddComponent<TextRenderer>();
+    text.SetText("IIII");
+    text.style().font = Font::Display();
+    text.style().size = 4.0f;   // 40 pixels
+    text.style().color = Color(1, 1, 0);
+    text.style().align = TextAlign::Center;
+    text.style().verticalAlign = VerticalAlign::Middle;
+    text.SetBoxSize({20, 10});
+    m_System->DrawFrame();
+    const TextLayout& l = text.mesh().layout();
+    const auto& first = l.characters[0];
+    const int cx = static_cast<int>(100 + 10 * (first.vertices[0].x + first.vertices[2].x) / 2);
+    const int cy = static_cast<int>(50 + 10 * (first.vertices[0].y + first.vertices[1].y) / 2);
+    EXPECT_TRUE(Near(PixelAtLastFrame(cx, cy), 255, 255, 0, 40));
+    // Shift the first glyph's corners up by 3 units: its ink leaves the old place.
+    const int generation = text.mesh().generation();
+    for (auto& v : text.mesh().layout().characters[0].vertices) v.y += 3.0f;
+    m_System->DrawFrame();
+    EXPECT_EQ(text.mesh().generation(), generation);   // the edit was drawn, not rebuilt away
+    EXPECT_TRUE(Near(PixelAtLastFrame(cx, cy), 0, 0, 0, 10));
+    EXPECT_TRUE(Near(PixelAtLastFrame(cx, cy + 30), 255, 255, 0, 40));
+}
+
+}  // namespace
