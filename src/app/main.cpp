@@ -19,6 +19,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "scenes/Scenes.h"
+#include "tools/CatalogueCommand.h"
 
 namespace
 {
@@ -104,6 +105,7 @@ const std::vector<Option>& Options()
 const std::vector<Subcommand>& Subcommands()
 {
     static const std::vector<Subcommand> subcommands = {
+        {"catalogue", "catalogue generate|check ...", "make or check the puzzle catalogue", RunCatalogueCommand},
     };
     return subcommands;
 }

@@ -1,0 +1,164 @@
+#pragma once
+// Optimal search in the unit the game counts: one slide of one vehicle, over any number of
+// cells, is one move. The goal is the player's car standing at the right-hand edge of its row,
+// so the car's own last slide out is counted too.
+//
+// The search works on a packed form of a layout: every vehicle keeps its orientation, its line
+// (row if horizontal, column if vertical) and its length for good, so a state is just the
+// position of each vehicle along its line, three bits apiece, in one 64-bit key. A 6 x 6 grid
+// holds at most 18 vehicles, so every layout fits.
+
+#include "common/Globals.h"
+#include "solver/BoardString.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+struct OptimalMove
+{
+    int vehicle = 0; // 1-based id, the entry's position in the board string
+    Directions direction = Directions::RIGHT;
+    int distance = 0; // cells slid
+
+    bool operator==(const OptimalMove&) const = default;
+};
+
+struct OptimalResult
+{
+    bool solvable = false;
+    int moves = 0; // fewest slides to the car at the edge, its own final slide included
+    int steps = 0; // fewest one-cell steps to the same goal (found on its own, not along `solution`)
+    std::vector<OptimalMove> solution;       // one shortest list of slides
+    std::vector<VehicleEntry> solvedLayout; // the layout after `solution`, in the input's order
+};
+
+// Shortest solution of a layout in slides. A layout that breaks the grid rules (overlap, off
+// the grid, no player's car, a vertical player's car) is reported as not solvable.
+OptimalResult FindOptimalSolution(std::span<const VehicleEntry> vehicles);
+
+// ---------------------------------------------------------------------------------------------
+// The packed model shared with the cluster analysis.
+
+inline constexpr int PACKED_MAX_VEHICLES = 18;
+inline constexpr int PACKED_BITS = 3;
+
+class PackedBoard
+{
+public:
+    // Fails (nullopt) for a layout that breaks the grid rules; `startKey` receives its key.
+    static std::optional<PackedBoard> Make(std::span<const VehicleEntry> vehicles, uint64_t& startKey);
+
+    int Count() const { return m_count; }
+    int PlayerIndex() const { return m_player; }
+    bool Horizontal(int i) const { return m_horizontal[i]; }
+    int Line(int i) const { return m_line[i]; }
+    int Length(int i) const { return m_length[i]; }
+
+    static int Position(uint64_t key, int i) { return static_cast<int>((key >> (PACKED_BITS * i)) & 7u); }
+    static uint64_t WithPosition(uint64_t key, int i, int p)
+    {
+        const int shift = PACKED_BITS * i;
+        return (key & ~(uint64_t{7} << shift)) | (uint64_t(p) << shift);
+    }
+
+    // Bit (row * 6 + column) set for every covered cell.
+    uint64_t Occupancy(uint64_t key) const
+    {
+        uint64_t occ = 0;
+        for (int i = 0; i < m_count; ++i)
+            occ |= m_masks[i][Position(key, i)];
+        return occ;
+    }
+    bool IsSolved(uint64_t key) const { return Position(key, m_player) == m_goal; }
+
+    std::vector<VehicleEntry> Layout(uint64_t key) const;
+    void LayoutInto(uint64_t key, std::vector<VehicleEntry>& out) const;
+
+    // Every slide of every vehicle: fn(newKey, vehicle, newPosition).
+    template <class Fn> void ForEachSlide(uint64_t key, uint64_t occ, Fn&& fn) const
+    {
+        for (int i = 0; i < m_count; ++i)
+        {
+            const int p = Position(key, i);
+            const int len = m_length[i];
+            for (int q = p - 1; q >= 0 && !(occ & m_cell[i][q]); --q)
+                fn(WithPosition(key, i, q), i, q);
+            for (int q = p + 1; q + len <= 6 && !(occ & m_cell[i][q + len - 1]); ++q)
+                fn(WithPosition(key, i, q), i, q);
+        }
+    }
+
+    // Every one-cell step: fn(newKey).
+    template <class Fn> void ForEachStep(uint64_t key, uint64_t occ, Fn&& fn) const
+    {
+        for (int i = 0; i < m_count; ++i)
+        {
+            const int p = Position(key, i);
+            const int len = m_length[i];
+            if (p > 0 && !(occ & m_cell[i][p - 1]))
+                fn(WithPosition(key, i, p - 1));
+            if (p + len < 6 && !(occ & m_cell[i][p + len]))
+                fn(WithPosition(key, i, p + 1));
+        }
+    }
+
+private:
+    int m_count = 0;
+    int m_player = 0;
+    int m_goal = 0;
+    std::array<bool, PACKED_MAX_VEHICLES> m_horizontal{};
+    std::array<uint8_t, PACKED_MAX_VEHICLES> m_line{};
+    std::array<uint8_t, PACKED_MAX_VEHICLES> m_length{};
+    std::array<std::array<uint64_t, 6>, PACKED_MAX_VEHICLES> m_cell{};  // single cell at line position
+    std::array<std::array<uint64_t, 5>, PACKED_MAX_VEHICLES> m_masks{}; // whole vehicle at position
+};
+
+// Open-addressing map from state key to a 32-bit index. Clearing is O(1) (slots carry the
+// generation that wrote them), so one map can serve millions of small searches.
+class StateIndexMap
+{
+public:
+    void Clear();
+    size_t Size() const { return m_size; }
+    // {index stored for key, true if it was just inserted with `value`}
+    std::pair<uint32_t, bool> Insert(uint64_t key, uint32_t value);
+    // index of key, or -1
+    int64_t Find(uint64_t key) const;
+    size_t MemoryBytes() const { return m_slots.capacity() * sizeof(Slot); }
+
+private:
+    struct Slot
+    {
+        uint64_t key;
+        uint32_t value;
+        uint32_t generation;
+    };
+    void Grow();
+    size_t Home(uint64_t key) const { return size_t((key * 0x9E3779B97F4A7C15ull) >> m_shift); }
+
+    std::vector<Slot> m_slots;
+    size_t m_size = 0;
+    int m_shift = 64;
+    uint32_t m_generation = 1;
+};
+
+// The reusable form of FindOptimalSolution: keeps its buffers between searches.
+class OptimalSearcher
+{
+public:
+    OptimalResult Solve(std::span<const VehicleEntry> vehicles);
+    // Moves only, stopping early: the fewest slides if at most `limit`, else nullopt.
+    std::optional<int> MovesWithin(std::span<const VehicleEntry> vehicles, int limit);
+
+private:
+    int SolveKeys(const PackedBoard& board, uint64_t start, int limit, uint32_t& goalIndex);
+    int FewestSteps(const PackedBoard& board, uint64_t start);
+
+    StateIndexMap m_seen;
+    std::vector<uint64_t> m_states;
+    std::vector<uint32_t> m_parent;
+};

@@ -1,0 +1,184 @@
+#include "solver/BoardString.h"
+#include "solver/OptimalSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <deque>
+#include <map>
+#include <random>
+#include <set>
+
+namespace
+{
+std::vector<VehicleEntry> Board(const char* text)
+{
+    const ParsedBoard parsed = ParseBoardString(text);
+    EXPECT_TRUE(parsed) << text;
+    return parsed.vehicles;
+}
+
+// A deliberately plain reference: states are whole vehicle lists, cells are tested on a grid.
+struct Reference
+{
+    using State = std::vector<VehicleEntry>;
+
+    static bool Fits(const State& s)
+    {
+        std::array<int, 36> grid{};
+        for (const VehicleEntry& v : s)
+            for (int k = 0; k < v.length; ++k)
+            {
+                const int r = v.horizontal ? v.row : v.row + k;
+                const int c = v.horizontal ? v.column + k : v.column;
+                if (r < 0 || r > 5 || c < 0 || c > 5 || grid[r * 6 + c]++)
+                    return false;
+            }
+        return true;
+    }
+    static bool Solved(const State& s) { return s[0].column + s[0].length == 6; }
+
+    // Fewest moves when `slides`, else fewest one-cell steps; -1 if unsolvable.
+    static int Distance(const State& start, bool slides)
+    {
+        std::map<std::string, int> seen;
+        std::deque<State> queue{start};
+        seen[FormatBoardString(start)] = 0;
+        while (!queue.empty())
+        {
+            const State s = queue.front();
+            queue.pop_front();
+            const int d = seen[FormatBoardString(s)];
+            if (Solved(s))
+                return d;
+            for (size_t i = 0; i < s.size(); ++i)
+                for (const int dir : {-1, 1})
+                    for (int dist = 1; dist <= (slides ? 5 : 1); ++dist)
+                    {
+                        State n = s;
+                        (n[i].horizontal ? n[i].column : n[i].row) += dir * dist;
+                        if (!Fits(n))
+                            break;
+                        if (seen.emplace(FormatBoardString(n), d + 1).second)
+                            queue.push_back(n);
+                    }
+        }
+        return -1;
+    }
+};
+
+// Plays a move list on a layout; fails the test on an illegal move.
+std::vector<VehicleEntry> Play(std::vector<VehicleEntry> layout, const std::vector<OptimalMove>& moves)
+{
+    for (const OptimalMove& m : moves)
+    {
+        VehicleEntry& v = layout.at(m.vehicle - 1);
+        const bool along = v.horizontal == (m.direction == Directions::LEFT || m.direction == Directions::RIGHT);
+        EXPECT_TRUE(along) << "vehicle " << m.vehicle << " moved across its axis";
+        const int sign = (m.direction == Directions::RIGHT || m.direction == Directions::DOWN) ? 1 : -1;
+        for (int k = 0; k < m.distance; ++k)
+        {
+            (v.horizontal ? v.column : v.row) += sign;
+            EXPECT_TRUE(Reference::Fits(layout)) << "vehicle " << m.vehicle << " slid through something";
+        }
+    }
+    return layout;
+}
+
+TEST(OptimalSearchTest, SmallPuzzlesGiveTheirFewestMovesAndSteps)
+{
+    struct Case
+    {
+        const char* board;
+        int moves;
+        int steps;
+    };
+    const Case cases[] = {
+        {"0,2,1,1,2", 1, 4},                     // the car drives out: its final slide counts
+        {"3,2,1,1,2", 1, 1},                     //
+        {"0,2,1,1,2 3,1,0,0,2", 2, 5},           // blocker steps up once, car slides 4
+        {"0,2,1,1,2 3,0,0,0,3", 2, 7},           // a truck must go all the way down
+        {"0,2,1,1,2 3,1,0,0,2 3,0,1,0,3", 2, 6}, // up is shut: down two cells in one slide
+        {"0,2,1,1,2 3,1,0,0,2 3,0,1,0,3 3,4,0,0,2", 3, 8}, // both shut: the truck makes room
+    };
+    for (const Case& c : cases)
+    {
+        const std::vector<VehicleEntry> start = Board(c.board);
+        const OptimalResult r = FindOptimalSolution(start);
+        ASSERT_TRUE(r.solvable) << c.board;
+        EXPECT_EQ(r.moves, c.moves) << c.board;
+        EXPECT_EQ(r.steps, c.steps) << c.board;
+        ASSERT_EQ(static_cast<int>(r.solution.size()), r.moves) << c.board;
+        EXPECT_EQ(Play(start, r.solution), r.solvedLayout) << c.board;
+        EXPECT_EQ(r.solvedLayout[0].column, 4) << c.board;
+        EXPECT_EQ(r.solution.back().vehicle, 1) << c.board;
+    }
+}
+
+TEST(OptimalSearchTest, AgreesWithAPlainReferenceOnRandomLayouts)
+{
+    std::mt19937 rng(7);
+    int solvable = 0;
+    for (int trial = 0; trial < 120; ++trial)
+    {
+        std::vector<VehicleEntry> layout{{static_cast<int>(rng() % 4), 2, true, true, 2}};
+        const int others = 3 + static_cast<int>(rng() % 6);
+        for (int attempt = 0; attempt < 40 && static_cast<int>(layout.size()) <= others; ++attempt)
+        {
+            VehicleEntry v;
+            v.horizontal = rng() % 2;
+            v.length = rng() % 3 == 0 ? 3 : 2;
+            const int line = static_cast<int>(rng() % 6);
+            const int pos = static_cast<int>(rng() % (7 - v.length));
+            v.row = v.horizontal ? line : pos;
+            v.column = v.horizontal ? pos : line;
+            layout.push_back(v);
+            if (!Reference::Fits(layout))
+                layout.pop_back();
+        }
+        const OptimalResult r = FindOptimalSolution(layout);
+        const int moves = Reference::Distance(layout, true);
+        ASSERT_EQ(r.solvable, moves >= 0) << FormatBoardString(layout);
+        if (!r.solvable)
+            continue;
+        ++solvable;
+        EXPECT_EQ(r.moves, moves) << FormatBoardString(layout);
+        EXPECT_EQ(r.steps, Reference::Distance(layout, false)) << FormatBoardString(layout);
+        EXPECT_EQ(Play(layout, r.solution), r.solvedLayout) << FormatBoardString(layout);
+    }
+    EXPECT_GT(solvable, 40); // the comparison must have had something to compare
+}
+
+TEST(OptimalSearchTest, UnsolvableAndBrokenLayoutsAreNotSolvable)
+{
+    const char* boards[] = {
+        "0,2,1,1,2 3,2,1,0,2", // a lorry in the exit row, ahead of the car
+        "0,2,1,1,2 1,2,0,0,2", // overlap
+        "0,2,1,1,2 5,5,0,0,2", // off the grid
+        "0,2,1,0,2 3,0,0,0,2", // no player's car
+        "0,1,0,1,2",           // a vertical player's car can never leave on the right
+    };
+    for (const char* board : boards)
+        EXPECT_FALSE(FindOptimalSolution(Board(board)).solvable) << board;
+}
+
+TEST(OptimalSearchTest, ACarAlreadyAtTheEdgeNeedsNothing)
+{
+    const OptimalResult r = FindOptimalSolution(Board("4,2,1,1,2 0,0,0,0,3"));
+    ASSERT_TRUE(r.solvable);
+    EXPECT_EQ(r.moves, 0);
+    EXPECT_EQ(r.steps, 0);
+    EXPECT_TRUE(r.solution.empty());
+    EXPECT_EQ(r.solvedLayout, Board("4,2,1,1,2 0,0,0,0,3"));
+}
+
+TEST(OptimalSearchTest, MovesWithinStopsAtTheLimit)
+{
+    OptimalSearcher searcher;
+    const std::vector<VehicleEntry> board = Board("0,2,1,1,2 3,1,0,0,2 3,0,1,0,3 3,4,0,0,2");
+    EXPECT_EQ(searcher.MovesWithin(board, 3), 3);
+    EXPECT_EQ(searcher.MovesWithin(board, 2), std::nullopt);
+    // The searcher is reused: a second, different search must not see the first one's states.
+    EXPECT_EQ(searcher.Solve(Board("0,2,1,1,2")).moves, 1);
+}
+} // namespace
