@@ -1,0 +1,103 @@
+#include "engine/audio/AudioClip.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+
+namespace engine
+{
+namespace
+{
+// Seconds of sound in a chunk decoded into the open device's format.
+float ChunkSeconds(const Mix_Chunk* chunk)
+{
+    int frequency = 0;
+    int channels = 0;
+    Uint16 format = 0;
+    if (!chunk || Mix_QuerySpec(&frequency, &format, &channels) == 0 || frequency <= 0 || channels <= 0)
+        return 0.0f;
+    const int bytesPerSample = SDL_AUDIO_BITSIZE(format) / 8;
+    return static_cast<float>(chunk->alen) / static_cast<float>(frequency * channels * bytesPerSample);
+}
+
+// Length of a WAV file read without a device (the silent stand-in still times playback).
+float WavSeconds(const std::string& bytes)
+{
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length))
+        return 0.0f;
+    SDL_FreeWAV(buffer);
+    const int frameBytes = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    return frameBytes > 0 && spec.freq > 0 ? static_cast<float>(length) / static_cast<float>(frameBytes * spec.freq)
+                                           : 0.0f;
+}
+} // namespace
+
+AudioClip::~AudioClip()
+{
+    if (m_chunk)
+        Mix_FreeChunk(m_chunk);
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromMemory(const std::string& bytes, std::string name)
+{
+    // Decoding converts to the device's format, so the device must be open first.
+    AudioSystem::Get().device();
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->m_name = std::move(name);
+    if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0)
+    {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        clip->m_chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        if (!clip->m_chunk)
+        {
+            Log::Error("audio: cannot read clip '" + clip->m_name + "': " + Mix_GetError());
+            return nullptr;
+        }
+        clip->m_length = ChunkSeconds(clip->m_chunk);
+        return clip;
+    }
+    clip->m_length = WavSeconds(bytes);
+    if (clip->m_length <= 0.0f)
+    {
+        Log::Error("audio: cannot read clip '" + clip->m_name + "'");
+        return nullptr;
+    }
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromFile(const std::filesystem::path& file)
+{
+    auto bytes = Resources::ReadFile(file);
+    if (!bytes)
+    {
+        Log::Error("audio: cannot read '" + file.string() + "'");
+        return nullptr;
+    }
+    return FromMemory(*bytes, file.stem().string());
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(std::string_view resourcePath)
+{
+    std::string path(resourcePath);
+    std::optional<std::filesystem::path> found;
+    if (std::filesystem::path(path).has_extension())
+        found = Resources::Find(path);
+    else
+        for (const char* ext : {".wav", ".ogg"})
+            if ((found = Resources::Find(path + ext)))
+                break;
+    if (!found)
+    {
+        Log::Error("audio: no clip '" + path + "'");
+        return nullptr;
+    }
+    return FromFile(*found);
+}
+} // namespace engine

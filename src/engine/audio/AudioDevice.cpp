@@ -1,0 +1,132 @@
+#include "engine/audio/AudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+
+namespace engine
+{
+namespace
+{
+constexpr int kFrequency = 44100;
+constexpr int kInitialChannels = 32;
+
+class MixerDevice final : public AudioDevice
+{
+public:
+    explicit MixerDevice(std::string driver) : m_driver(std::move(driver))
+    {
+        Mix_AllocateChannels(kInitialChannels);
+        m_channels = kInitialChannels;
+    }
+    ~MixerDevice() override
+    {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    int Play(const AudioClip& clip, bool loop) override
+    {
+        if (!clip.chunk())
+            return -1;
+        int channel = Mix_PlayChannel(-1, clip.chunk(), loop ? -1 : 0);
+        if (channel < 0)
+        {
+            // Every voice is busy: make room rather than drop the sound.
+            m_channels *= 2;
+            Mix_AllocateChannels(m_channels);
+            channel = Mix_PlayChannel(-1, clip.chunk(), loop ? -1 : 0);
+        }
+        if (channel < 0)
+            Log::Warning(std::string("audio: cannot play '") + clip.name() + "': " + Mix_GetError());
+        return channel;
+    }
+    void Stop(int voice) override
+    {
+        if (voice >= 0)
+            Mix_HaltChannel(voice);
+    }
+    void Pause(int voice) override
+    {
+        if (voice >= 0)
+            Mix_Pause(voice);
+    }
+    void Resume(int voice) override
+    {
+        if (voice >= 0)
+            Mix_Resume(voice);
+    }
+    void SetGain(int voice, float gain) override
+    {
+        if (voice >= 0)
+            Mix_Volume(voice, static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    }
+    int activeVoices() const override { return Mix_Playing(-1); }
+    std::string description() const override
+    {
+        const char* name = SDL_GetCurrentAudioDriver();
+        return std::string("SDL_mixer on ") + (name ? name : m_driver.c_str());
+    }
+
+private:
+    std::string m_driver;
+    int m_channels = 0;
+};
+
+class SilentDevice final : public AudioDevice
+{
+public:
+    int Play(const AudioClip&, bool) override
+    {
+        const int voice = m_next++;
+        m_active.insert(voice);
+        return voice;
+    }
+    void Stop(int voice) override { m_active.erase(voice); }
+    void Pause(int) override {}
+    void Resume(int) override {}
+    void SetGain(int, float) override {}
+    int activeVoices() const override { return static_cast<int>(m_active.size()); }
+    std::string description() const override { return "silent"; }
+
+private:
+    int m_next = 0;
+    std::set<int> m_active;
+};
+} // namespace
+
+std::unique_ptr<AudioDevice> OpenMixerDevice(const std::string& driver)
+{
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0)
+    {
+        if (!driver.empty())
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        {
+            Log::Warning(std::string("audio: no audio driver") + (driver.empty() ? "" : " '" + driver + "'") +
+                         ": " + SDL_GetError());
+            return nullptr;
+        }
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, 1024) != 0)
+    {
+        Log::Warning(std::string("audio: cannot open the output: ") + Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    return std::make_unique<MixerDevice>(driver);
+}
+
+std::unique_ptr<AudioDevice> CreateSilentDevice()
+{
+    return std::make_unique<SilentDevice>();
+}
+} // namespace engine
