@@ -78,21 +78,25 @@ const std::vector<Option>& Options()
 {
     static const std::vector<Option> options = {
         {"--headless", "", 0, "run without a window, at a fixed 1/60 s step",
-         [](RunOptions& o, char**) {
+         [](RunOptions& o, char**)
+         {
              o.loop.headless = true;
              return std::string();
          }},
         {"--seconds", "S", 1, "stop after S seconds of game time (fixed 1/60 s steps, reproducible)",
-         [](RunOptions& o, char** v) {
+         [](RunOptions& o, char** v)
+         {
              return ParseSeconds(v[0], o.loop.seconds) ? std::string()
-                                                        : Quoted(v[0]) + " is not a number of seconds >= 0";
+                                                       : Quoted(v[0]) + " is not a number of seconds >= 0";
          }},
         {"--frames", "N", 1, "stop after N frames of 1/60 s (reproducible)",
          [](RunOptions& o, char** v) {
-             return ParseCount(v[0], o.loop.frames) ? std::string() : Quoted(v[0]) + " is not a whole number >= 0";
+             return ParseCount(v[0], o.loop.frames) ? std::string()
+                                                    : Quoted(v[0]) + " is not a whole number >= 0";
          }},
         {"--data-dir", "DIR", 1, "keep the player's data (preferences, log) in DIR",
-         [](RunOptions& o, char** v) {
+         [](RunOptions& o, char** v)
+         {
              if (v[0][0] == '\0')
                  return std::string("needs a folder");
              o.dataDir = v[0];
@@ -174,8 +178,8 @@ int main(int argc, char** argv)
     RegisterScenes();
     engine::SceneManager::LoadScene(scenes::kSplash);
     const int code = engine::AppLoop::Run(run.loop);
-    engine::Log::Info("gridlock: stopped after " + std::to_string(engine::Time::frameCount - 1) + " frames, t=" +
-                      std::to_string(engine::Time::time) + " s");
+    engine::Log::Info("gridlock: stopped after " + std::to_string(engine::Time::frameCount - 1) +
+                      " frames, t=" + std::to_string(engine::Time::time) + " s");
     engine::Runtime::Get().Shutdown();
     engine::Application::CloseDataFolderServices();
     return code;

@@ -11,7 +11,8 @@ namespace
 engine::Component* SearchScenes(InstanceController::Matcher matches)
 {
     engine::Component* found = nullptr;
-    auto visit = [&](engine::Component& c) {
+    auto visit = [&](engine::Component& c)
+    {
         if (matches(&c))
             found = &c;
         return found == nullptr;
@@ -39,8 +40,8 @@ InstanceController* InstanceController::instance()
         return live;
     if (applicationIsQuitting)
         return sharedInstance.get(); // torn down: no new search
-    auto* found = static_cast<InstanceController*>(
-        SearchScenes([](const engine::Component* c) { return dynamic_cast<const InstanceController*>(c) != nullptr; }));
+    auto* found = static_cast<InstanceController*>(SearchScenes(
+        [](const engine::Component* c) { return dynamic_cast<const InstanceController*>(c) != nullptr; }));
     sharedInstance = found;
     if (found)
         found->RegisterHierarchy();

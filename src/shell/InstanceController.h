@@ -28,10 +28,10 @@ public:
     // The registered or found object of the given type, or nothing. `matches` decides what the
     // scene-wide search accepts (an object of the type or of a subclass).
     static engine::Component* GetInstance(std::type_index instanceType, Matcher matches);
-    template <class T>
-    static engine::Component* GetInstance()
+    template <class T> static engine::Component* GetInstance()
     {
-        return GetInstance(typeid(T), [](const engine::Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+        return GetInstance(typeid(T),
+                           [](const engine::Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
     }
     // Stores the instance under its own run-time type, replacing an earlier entry.
     static void RegisterInstance(engine::Component* instance);

@@ -6,8 +6,7 @@
 #include "shell/InstanceController.h"
 
 // T is the deriving class itself: class GameController : public Singleton<GameController>.
-template <class T>
-class Singleton : public engine::Behaviour
+template <class T> class Singleton : public engine::Behaviour
 {
 public:
     // The scene's T, or nothing. The answer is cached until its object is destroyed; after a

@@ -134,13 +134,15 @@ TEST_F(Registry, WithoutARegistryOrAfterItsTeardownLookupsYieldNothing)
 
 TEST_F(Registry, AfterTheSceneReloadsEveryInstanceIsTheNewScenesObject)
 {
-    SceneManager::Register("Game", [](Scene& s) {
-        GameObject& reg = s.CreateObject("Registry");
-        reg.AddComponent<InstanceController>();
-        reg.CreateChild("alpha").AddComponent<Alpha>();
-        reg.CreateChild("beta").AddComponent<Beta>();
-        s.CreateObject("derived").AddComponent<Derived>();
-    });
+    SceneManager::Register("Game",
+                           [](Scene& s)
+                           {
+                               GameObject& reg = s.CreateObject("Registry");
+                               reg.AddComponent<InstanceController>();
+                               reg.CreateChild("alpha").AddComponent<Alpha>();
+                               reg.CreateChild("beta").AddComponent<Beta>();
+                               s.CreateObject("derived").AddComponent<Derived>();
+                           });
     struct Reloader : Behaviour
     {
         bool go = false;

@@ -81,8 +81,8 @@ int AppLoop::Run(const LoopOptions& options)
             if (g_pacer)
                 g_pacer(target);
             else
-                std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(
-                                                        std::chrono::duration<double>(target)));
+                std::this_thread::sleep_until(
+                    now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(target)));
         }
     }
 

@@ -18,38 +18,35 @@ bool Component::isActiveAndEnabled() const
     return m_enabled && m_gameObject && m_gameObject->activeInHierarchy() && !m_destroying;
 }
 
+bool Component::CanSchedule(const char* what) const
+{
+    if (m_gameObject && m_gameObject->activeInHierarchy() && !m_destroying)
+        return true;
+    Log::Warning(std::string(what) + " on inactive object \"" +
+                 (m_gameObject ? m_gameObject->name() : std::string()) + "\" ignored");
+    return false;
+}
+
 TimerHandle Component::Invoke(std::function<void()> fn, float gameSeconds)
 {
-    if (!m_gameObject || !m_gameObject->activeInHierarchy() || m_destroying)
-    {
-        Log::Warning("Invoke on inactive object \"" + (m_gameObject ? m_gameObject->name() : std::string()) +
-                     "\" ignored");
+    if (!CanSchedule("Invoke"))
         return {};
-    }
     ++m_tasks;
     return Runtime::Get().scheduler().Schedule(this, std::move(fn), gameSeconds, false);
 }
 
 TimerHandle Component::InvokeRealtime(std::function<void()> fn, float realSeconds)
 {
-    if (!m_gameObject || !m_gameObject->activeInHierarchy() || m_destroying)
-    {
-        Log::Warning("InvokeRealtime on inactive object \"" +
-                     (m_gameObject ? m_gameObject->name() : std::string()) + "\" ignored");
+    if (!CanSchedule("InvokeRealtime"))
         return {};
-    }
     ++m_tasks;
     return Runtime::Get().scheduler().Schedule(this, std::move(fn), realSeconds, true);
 }
 
 RoutineHandle Component::StartRoutine(Routine routine)
 {
-    if (!m_gameObject || !m_gameObject->activeInHierarchy() || m_destroying)
-    {
-        Log::Warning("StartRoutine on inactive object \"" + (m_gameObject ? m_gameObject->name() : std::string()) +
-                     "\" ignored");
+    if (!CanSchedule("StartRoutine"))
         return {};
-    }
     ++m_tasks;
     return Runtime::Get().scheduler().Start(this, std::move(routine));
 }

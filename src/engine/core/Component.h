@@ -24,6 +24,7 @@
 //  - An exception escaping a callback is logged as an error and the frame goes on.
 
 #include <functional>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -33,6 +34,34 @@ namespace engine
 {
 class GameObject;
 class Transform;
+
+namespace detail
+{
+// Searches shared by GameObject and Scene: anything with VisitComponents(includeInactive, visit).
+template <class T, class Source> T* FirstComponent(const Source& source, bool includeInactive)
+{
+    T* found = nullptr;
+    source.VisitComponents(includeInactive,
+                           [&](auto& c)
+                           {
+                               found = dynamic_cast<T*>(&c);
+                               return found == nullptr;
+                           });
+    return found;
+}
+template <class T, class Source> std::vector<T*> AllComponents(const Source& source, bool includeInactive)
+{
+    std::vector<T*> out;
+    source.VisitComponents(includeInactive,
+                           [&](auto& c)
+                           {
+                               if (auto* t = dynamic_cast<T*>(&c))
+                                   out.push_back(t);
+                               return true;
+                           });
+    return out;
+}
+} // namespace detail
 
 class Component : public Object
 {
@@ -80,13 +109,15 @@ protected:
 private:
     friend struct CoreAccess;
     friend class Behaviour;
+    // Delayed calls and routines need an active object; logs and refuses otherwise.
+    bool CanSchedule(const char* what) const;
     GameObject* m_gameObject = nullptr;
     std::size_t m_runtimeIndex = 0;
     bool m_awoken = false;
     bool m_enableDelivered = false; // OnEnable called and not yet matched by OnDisable
     bool m_started = false;
     bool m_destroying = false;
-    int m_tasks = 0;                // delayed calls and routines ever scheduled (StopOwner shortcut)
+    int m_tasks = 0; // delayed calls and routines ever scheduled (StopOwner shortcut)
 };
 
 // A component that can be switched off on its own.

@@ -63,8 +63,7 @@ private:
 // Callbacks run in subscription order. During Raise a subscriber may unsubscribe itself or any
 // other: a subscriber removed before its turn is not called. Subscribers added during a Raise
 // are first called by the next Raise. The event itself may be destroyed by a callback.
-template <class... Args>
-class Event
+template <class... Args> class Event
 {
 public:
     using Callback = std::function<void(Args...)>;

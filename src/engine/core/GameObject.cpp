@@ -7,7 +7,8 @@
 
 namespace engine
 {
-GameObject::GameObject(std::string name, Scene& scene) : m_name(std::move(name)), m_transform(*this), m_scene(&scene)
+GameObject::GameObject(std::string name, Scene& scene)
+    : m_name(std::move(name)), m_transform(*this), m_scene(&scene)
 {
 }
 

@@ -45,8 +45,7 @@ public:
     // Root of the hierarchy this object is in.
     GameObject& root();
 
-    template <class T, class... A>
-    T& AddComponent(A&&... args)
+    template <class T, class... A> T& AddComponent(A&&... args)
     {
         static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
         auto component = std::make_unique<T>(std::forward<A>(args)...);
@@ -56,16 +55,14 @@ public:
     }
 
     // First T (dynamic_cast, so subclasses match), whatever its enabled state.
-    template <class T>
-    T* GetComponent() const
+    template <class T> T* GetComponent() const
     {
         for (const auto& c : m_components)
             if (auto* t = dynamic_cast<T*>(c.get()))
                 return t;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponents() const
+    template <class T> std::vector<T*> GetComponents() const
     {
         std::vector<T*> out;
         for (const auto& c : m_components)
@@ -74,26 +71,13 @@ public:
         return out;
     }
     // Self first, then depth-first in hierarchy order; inactive objects are skipped unless asked.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const
     {
-        T* found = nullptr;
-        VisitComponents(includeInactive, [&](Component& c) {
-            found = dynamic_cast<T*>(&c);
-            return found == nullptr;
-        });
-        return found;
+        return detail::FirstComponent<T>(*this, includeInactive);
     }
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
     {
-        std::vector<T*> out;
-        VisitComponents(includeInactive, [&](Component& c) {
-            if (auto* t = dynamic_cast<T*>(&c))
-                out.push_back(t);
-            return true;
-        });
-        return out;
+        return detail::AllComponents<T>(*this, includeInactive);
     }
     std::size_t componentCount() const { return m_components.size(); }
     Component& componentAt(std::size_t i) const { return *m_components[i]; }

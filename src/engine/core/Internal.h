@@ -24,7 +24,7 @@ struct Runtime::Impl
     bool componentsDirty = false;       // null entries to compact
     std::vector<std::pair<Object*, std::weak_ptr<void>>> pendingDestroy;
 
-    std::vector<System*> systems;   // sorted by order(); removed ones are nulled while iterating
+    std::vector<System*> systems; // sorted by order(); removed ones are nulled while iterating
     std::vector<System*> systemsToAdd;
     int systemDepth = 0;
 
@@ -66,8 +66,7 @@ struct CoreAccess
     static void AdoptAsRoot(Scene& s, std::unique_ptr<GameObject> g);
     static void AdoptAsChild(GameObject& parent, std::unique_ptr<GameObject> g);
 
-    template <class F>
-    static void Guarded(Component& c, const char* what, F&& f);
+    template <class F> static void Guarded(Component& c, const char* what, F&& f);
     static void ReportException(Component& c, const char* what, const char* message);
 
     static void SetOwner(Component& c, GameObject& g) { c.m_gameObject = &g; }
@@ -79,8 +78,7 @@ struct CoreAccess
 
 // Runs a lifecycle callback; an escaping exception is logged and swallowed so that one faulty
 // component cannot stop the frame.
-template <class F>
-void CoreAccess::Guarded(Component& c, const char* what, F&& f)
+template <class F> void CoreAccess::Guarded(Component& c, const char* what, F&& f)
 {
     try
     {

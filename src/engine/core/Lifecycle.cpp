@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <typeinfo>
 
 #include "engine/core/Internal.h"
@@ -259,7 +259,8 @@ void CoreAccess::SetScene(GameObject& g, Scene& s)
 std::unique_ptr<GameObject> CoreAccess::Detach(GameObject& g)
 {
     std::unique_ptr<GameObject> owned;
-    auto take = [&](std::vector<std::unique_ptr<GameObject>>& owners, std::vector<GameObject*>& order) {
+    auto take = [&](std::vector<std::unique_ptr<GameObject>>& owners, std::vector<GameObject*>& order)
+    {
         auto it = std::find_if(owners.begin(), owners.end(),
                                [&](const std::unique_ptr<GameObject>& p) { return p.get() == &g; });
         if (it != owners.end())

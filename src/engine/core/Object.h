@@ -36,8 +36,7 @@ private:
 };
 
 // Non-owning reference that reads as null once its target is destroyed.
-template <class T>
-class Ref
+template <class T> class Ref
 {
 public:
     Ref() = default;

@@ -46,22 +46,27 @@ detail::WaitAwaiter WaitFrames(int n)
     return a;
 }
 
-detail::WaitAwaiter WaitSeconds(float gameSeconds)
+namespace
+{
+// Timed waits last at least until the next frame, even when zero.
+detail::WaitAwaiter WaitOnClock(WaitCondition::Kind kind, double now, float seconds)
 {
     detail::WaitAwaiter a;
-    a.condition.kind = WaitCondition::Kind::GameSeconds;
-    a.condition.until = detail::GameClock() + gameSeconds;
+    a.condition.kind = kind;
+    a.condition.until = now + seconds;
     a.condition.frame = static_cast<long long>(Time::frameCount) + 1;
     return a;
+}
+} // namespace
+
+detail::WaitAwaiter WaitSeconds(float gameSeconds)
+{
+    return WaitOnClock(WaitCondition::Kind::GameSeconds, detail::GameClock(), gameSeconds);
 }
 
 detail::WaitAwaiter WaitRealSeconds(float realSeconds)
 {
-    detail::WaitAwaiter a;
-    a.condition.kind = WaitCondition::Kind::RealSeconds;
-    a.condition.until = detail::RealClock() + realSeconds;
-    a.condition.frame = static_cast<long long>(Time::frameCount) + 1;
-    return a;
+    return WaitOnClock(WaitCondition::Kind::RealSeconds, detail::RealClock(), realSeconds);
 }
 
 detail::WaitAwaiter WaitUntil(std::function<bool()> condition)

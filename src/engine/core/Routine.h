@@ -35,8 +35,8 @@ struct WaitCondition
         Until,
     };
     Kind kind = Kind::None;
-    long long frame = 0;   // resume no earlier than this Time::frameCount
-    double until = 0;      // seconds: resume once the clock reaches this
+    long long frame = 0; // resume no earlier than this Time::frameCount
+    double until = 0;    // seconds: resume once the clock reaches this
     std::function<bool()> predicate;
 };
 
@@ -46,10 +46,13 @@ public:
     struct promise_type
     {
         WaitCondition wait;
-        std::coroutine_handle<promise_type> child;   // nested routine being awaited
-        std::coroutine_handle<promise_type> parent;  // routine awaiting this one
+        std::coroutine_handle<promise_type> child;  // nested routine being awaited
+        std::coroutine_handle<promise_type> parent; // routine awaiting this one
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object()
+        {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}

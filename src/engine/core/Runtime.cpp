@@ -29,8 +29,7 @@ void CompactSystems()
                      [](const System* a, const System* b) { return a->order() < b->order(); });
 }
 
-template <class F>
-void ForEachSystem(F&& f)
+template <class F> void ForEachSystem(F&& f)
 {
     auto& r = R();
     ++r.systemDepth;
@@ -47,8 +46,7 @@ bool Receives(const Component& c)
 }
 
 // Components attached after the pass began wait for the next pass.
-template <class F>
-void ForEachStarted(const char* what, F&& f)
+template <class F> void ForEachStarted(const char* what, F&& f)
 {
     auto& r = R();
     const std::size_t n = r.components.size();
@@ -183,19 +181,28 @@ void Runtime::Step(float dt)
     ForEachSystem([](System& s) { s.EndOfFrame(); });
 }
 
+namespace
+{
+template <class F> void Broadcast(const char* what, F&& f)
+{
+    BusyScope busy;
+    auto& r = R();
+    const std::size_t n = r.components.size();
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        Component* c = r.components[i];
+        if (c && c->isActiveAndEnabled() && !c->destroyPending())
+            CoreAccess::Guarded(*c, what, [&] { f(*c); });
+    }
+}
+} // namespace
+
 void Runtime::Pause(bool paused)
 {
     if (m_impl->paused == paused)
         return;
     m_impl->paused = paused;
-    BusyScope busy;
-    const std::size_t n = m_impl->components.size();
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        Component* c = m_impl->components[i];
-        if (c && c->isActiveAndEnabled() && !c->destroyPending())
-            CoreAccess::Guarded(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
-    }
+    Broadcast("OnApplicationPause", [&](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void Runtime::Focus(bool focused)
@@ -203,14 +210,7 @@ void Runtime::Focus(bool focused)
     if (m_impl->focused == focused)
         return;
     m_impl->focused = focused;
-    BusyScope busy;
-    const std::size_t n = m_impl->components.size();
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        Component* c = m_impl->components[i];
-        if (c && c->isActiveAndEnabled() && !c->destroyPending())
-            CoreAccess::Guarded(*c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
-    }
+    Broadcast("OnApplicationFocus", [&](Component& c) { c.OnApplicationFocus(focused); });
 }
 
 bool Runtime::paused() const
@@ -238,7 +238,8 @@ void Runtime::RemoveSystem(System* system)
 {
     auto& r = *m_impl;
     std::replace(r.systems.begin(), r.systems.end(), system, static_cast<System*>(nullptr));
-    r.systemsToAdd.erase(std::remove(r.systemsToAdd.begin(), r.systemsToAdd.end(), system), r.systemsToAdd.end());
+    r.systemsToAdd.erase(std::remove(r.systemsToAdd.begin(), r.systemsToAdd.end(), system),
+                         r.systemsToAdd.end());
     if (r.systemDepth == 0)
         CompactSystems();
 }

@@ -20,7 +20,7 @@ public:
     virtual void PostUpdate() {}     // after Update, delayed calls and routines; before LateUpdate
     virtual void PostLateUpdate() {} // after LateUpdate (physics triggers, UI layout)
     virtual void Render() {}
-    virtual void EndOfFrame() {}     // before the destroy pass and any scene load
+    virtual void EndOfFrame() {} // before the destroy pass and any scene load
 };
 
 class Runtime

@@ -29,26 +29,13 @@ public:
     GameObject* Find(std::string_view pathOrName, bool includeInactive = false) const;
 
     // In hierarchy order; subclasses match.
-    template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const
     {
-        T* found = nullptr;
-        VisitComponents(includeInactive, [&](Component& c) {
-            found = dynamic_cast<T*>(&c);
-            return found == nullptr;
-        });
-        return found;
+        return detail::FirstComponent<T>(*this, includeInactive);
     }
-    template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const
     {
-        std::vector<T*> out;
-        VisitComponents(includeInactive, [&](Component& c) {
-            if (auto* t = dynamic_cast<T*>(&c))
-                out.push_back(t);
-            return true;
-        });
-        return out;
+        return detail::AllComponents<T>(*this, includeInactive);
     }
     bool VisitComponents(bool includeInactive, const std::function<bool(Component&)>& visit) const;
 

@@ -163,9 +163,9 @@ void Scheduler::Tick()
     for (auto& t : m_timers)
         if (!t->done() && (t->realtime ? real : game) + kEpsilon >= t->due)
             due.push_back(t.get());
-    std::sort(due.begin(), due.end(), [](const TimerEntry* a, const TimerEntry* b) {
-        return a->due != b->due ? a->due < b->due : a->seq < b->seq;
-    });
+    std::sort(due.begin(), due.end(),
+              [](const TimerEntry* a, const TimerEntry* b)
+              { return a->due != b->due ? a->due < b->due : a->seq < b->seq; });
     for (TimerEntry* t : due)
     {
         if (t->done())

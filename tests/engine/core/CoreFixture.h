@@ -57,10 +57,12 @@ protected:
     void SetUp() override
     {
         engine::Runtime::Get().Reset();
-        m_logSink = engine::Log::AddSink([this](engine::Log::Level level, std::string_view line) {
-            if (level == engine::Log::Level::Error)
-                errors.emplace_back(line);
-        });
+        m_logSink = engine::Log::AddSink(
+            [this](engine::Log::Level level, std::string_view line)
+            {
+                if (level == engine::Log::Level::Error)
+                    errors.emplace_back(line);
+            });
     }
     void TearDown() override { engine::Runtime::Get().Reset(); }
 

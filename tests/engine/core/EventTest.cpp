@@ -40,22 +40,28 @@ TEST(Event, SubscribersMayUnsubscribeThemselvesOrOthersWhileRaising)
     Event<> e;
     std::vector<std::string> calls;
     Subscription first, second, third, fourth, late;
-    first = e.Subscribe([&] {
-        calls.push_back("first");
-        first.Reset(); // itself
-    });
-    second = e.Subscribe([&] {
-        calls.push_back("second");
-        third.Reset(); // one that has not run yet: skipped from now on
-    });
+    first = e.Subscribe(
+        [&]
+        {
+            calls.push_back("first");
+            first.Reset(); // itself
+        });
+    second = e.Subscribe(
+        [&]
+        {
+            calls.push_back("second");
+            third.Reset(); // one that has not run yet: skipped from now on
+        });
     third = e.Subscribe([&] { calls.push_back("third"); });
-    fourth = e.Subscribe([&] {
-        calls.push_back("fourth");
-        second.Reset(); // one that already ran
-        // Joining during a raise waits for the next raise.
-        if (!late.active())
-            late = e.Subscribe([&] { calls.push_back("late"); });
-    });
+    fourth = e.Subscribe(
+        [&]
+        {
+            calls.push_back("fourth");
+            second.Reset(); // one that already ran
+            // Joining during a raise waits for the next raise.
+            if (!late.active())
+                late = e.Subscribe([&] { calls.push_back("late"); });
+        });
     e.Raise();
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "fourth"}));
     calls.clear();

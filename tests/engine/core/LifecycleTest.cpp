@@ -184,7 +184,12 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameDisablingThenDestroyingChil
 
     const Journal expected{
         "alive after Destroy: yes", // still there for the rest of the frame
-        "a1.OnDisable",  "a.OnDisable",  "root.OnDisable", "a1.OnDestroy", "a.OnDestroy", "root.OnDestroy",
+        "a1.OnDisable",
+        "a.OnDisable",
+        "root.OnDisable",
+        "a1.OnDestroy",
+        "a.OnDestroy",
+        "root.OnDestroy",
     };
     // root's Update and LateUpdate ran earlier in the frame (root was created before killer).
     Journal withoutFrame;
@@ -211,21 +216,41 @@ TEST_F(Lifecycle, ObjectsMarkedForDestructionGetNoFurtherFrameCallbacks)
     };
     scene().CreateObject("x").AddComponent<SelfDestruct>(journal, "x");
     Step(0.001f);
-    EXPECT_EQ(journal, (Journal{"x.Awake", "x.OnEnable", "x.Start", "x.Update", "x.OnDisable", "x.OnDestroy"}));
+    EXPECT_EQ(journal,
+              (Journal{"x.Awake", "x.OnEnable", "x.Start", "x.Update", "x.OnDisable", "x.OnDestroy"}));
     EXPECT_EQ(scene().roots().front()->componentCount(), 0u);
 }
 
-TEST_F(Lifecycle, DestroyBetweenFramesHappensAtOnceAndTwiceIsHarmless)
+TEST_F(Lifecycle, DestroyBetweenFramesHappensAtOnceAndTwiceInAFrameIsHarmless)
 {
     GameObject& go = scene().CreateObject("go");
     auto& r = go.AddComponent<Recorder>(journal, "r");
     Ref<Recorder> ref(&r);
     Destroy(r);
-    Destroy(r); // already gone; the token tells
     EXPECT_FALSE(ref);
     EXPECT_EQ(journal, (Journal{"r.Awake", "r.OnEnable", "r.OnDisable", "r.OnDestroy"}));
     EXPECT_EQ(go.componentCount(), 0u);
     EXPECT_TRUE(go.IsAlive());
+
+    struct DoubleTap : Component
+    {
+        GameObject* target = nullptr;
+        void Update() override
+        {
+            if (target)
+            {
+                Destroy(*target);
+                Destroy(*target);
+                Destroy(*std::exchange(target, nullptr));
+            }
+        }
+    };
+    journal.clear();
+    go.AddComponent<Recorder>(journal, "again");
+    go.AddComponent<DoubleTap>().target = &go;
+    Step(0.001f);
+    EXPECT_EQ(Only(journal, "OnDestroy"), (Journal{"again.OnDestroy"}));
+    EXPECT_TRUE(scene().roots().empty());
 }
 
 TEST_F(Lifecycle, SearchesSkipInactiveObjectsUnlessAskedAndMatchSubclasses)
@@ -325,12 +350,15 @@ public:
 TEST_F(Lifecycle, LoadingASceneReplacesItAtTheEndOfTheFrameKeepingDontDestroyOnLoadObjects)
 {
     int builds = 0;
-    SceneManager::Register("One", [&](Scene& s) {
-        ++builds;
-        s.CreateObject("one").AddComponent<Recorder>(journal, "one");
-        s.CreateObject("loader").AddComponent<Loader>();
-    });
-    SceneManager::Register("Two", [&](Scene& s) { s.CreateObject("two").AddComponent<Recorder>(journal, "two"); });
+    SceneManager::Register("One",
+                           [&](Scene& s)
+                           {
+                               ++builds;
+                               s.CreateObject("one").AddComponent<Recorder>(journal, "one");
+                               s.CreateObject("loader").AddComponent<Loader>();
+                           });
+    SceneManager::Register("Two",
+                           [&](Scene& s) { s.CreateObject("two").AddComponent<Recorder>(journal, "two"); });
     std::vector<std::string> loaded;
     Subscription sub = SceneManager::sceneLoaded.Subscribe([&](Scene& s) { loaded.push_back(s.name()); });
 
@@ -345,8 +373,8 @@ TEST_F(Lifecycle, LoadingASceneReplacesItAtTheEndOfTheFrameKeepingDontDestroyOnL
     SceneManager::ActiveScene().Find("loader")->GetComponent<Loader>()->target = "Two";
     Step(0.001f);
     EXPECT_EQ(SceneManager::ActiveScene().name(), "Two");
-    const Journal expected{"one.Update",   "keep.Update", "one.LateUpdate", "keep.LateUpdate",
-                           "one.OnDisable", "one.OnDestroy", "two.Awake",    "two.OnEnable"};
+    const Journal expected{"one.Update",    "keep.Update",   "one.LateUpdate", "keep.LateUpdate",
+                           "one.OnDisable", "one.OnDestroy", "two.Awake",      "two.OnEnable"};
     EXPECT_EQ(journal, expected);
     EXPECT_EQ(loaded, (std::vector<std::string>{"One", "Two"}));
     EXPECT_TRUE(keeper.IsAlive());
@@ -401,10 +429,10 @@ TEST_F(Lifecycle, SystemsRunInOrderAroundTheComponentPhases)
         Runtime::Get().AddSystem(&gone);
     } // removes itself
     Step(0.02f);
-    const Journal expected{"early.Pre",    "late.Pre",      "c.Start",         "c.FixedUpdate", "early.Fixed",
-                           "late.Fixed",   "c.Update",      "early.Post",      "late.Post",     "c.LateUpdate",
-                           "early.PostLate", "late.PostLate", "early.Render",  "late.Render",   "early.End",
-                           "late.End"};
+    const Journal expected{"early.Pre",    "late.Pre",     "c.Start",        "c.FixedUpdate",
+                           "early.Fixed",  "late.Fixed",   "c.Update",       "early.Post",
+                           "late.Post",    "c.LateUpdate", "early.PostLate", "late.PostLate",
+                           "early.Render", "late.Render",  "early.End",      "late.End"};
     EXPECT_EQ(journal, expected);
     Runtime::Get().RemoveSystem(&late);
     Runtime::Get().RemoveSystem(&early);

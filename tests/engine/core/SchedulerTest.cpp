@@ -55,10 +55,13 @@ TEST_F(Scheduling, CallsDueTogetherRunByDueTimeAndCancelledOnesNever)
     std::vector<int> order;
     TimerHandle later;
     host.Invoke([&] { order.push_back(3); }, 0.3f);
-    host.Invoke([&] {
-        order.push_back(1);
-        later.Cancel(); // due in this same frame, but cancelled before its turn
-    }, 0.1f);
+    host.Invoke(
+        [&]
+        {
+            order.push_back(1);
+            later.Cancel(); // due in this same frame, but cancelled before its turn
+        },
+        0.1f);
     later = host.Invoke([&] { order.push_back(99); }, 0.2f);
     TimerHandle cancelled = host.Invoke([&] { order.push_back(-1); }, 0.05f);
     cancelled.Cancel();
@@ -78,7 +81,8 @@ TEST_F(Scheduling, CallsAndRoutinesStopWhenTheOwnerIsDeactivatedOrDestroyed)
     Host& onB = b.AddComponent<Host>();
     int calls = 0;
     int resumes = 0;
-    auto loop = [&]() -> Routine {
+    auto loop = [&]() -> Routine
+    {
         for (;;)
         {
             co_await WaitFrames(1);
@@ -127,7 +131,8 @@ TEST_F(Scheduling, RoutineWaitsResumeOnTheirOwnClocks)
     Host& host = scene().CreateObject("host").AddComponent<Host>();
     std::vector<std::string> log;
     bool gate = false;
-    auto script = [&]() -> Routine {
+    auto script = [&]() -> Routine
+    {
         log.push_back("start@" + std::to_string(Time::frameCount));
         co_await WaitFrames(2);
         log.push_back("frames@" + std::to_string(Time::frameCount));
@@ -162,7 +167,8 @@ TEST_F(Scheduling, ZeroSecondWaitYieldsOneFrame)
 {
     Host& host = scene().CreateObject("host").AddComponent<Host>();
     int after = -1;
-    auto script = [&]() -> Routine {
+    auto script = [&]() -> Routine
+    {
         co_await WaitSeconds(0);
         after = Time::frameCount;
     };
@@ -184,13 +190,15 @@ TEST_F(Scheduling, NestedRoutinesRunToCompletionAndStopTogether)
 {
     Host& host = scene().CreateObject("host").AddComponent<Host>();
     std::vector<std::string> log;
-    auto inner = [&](std::string name, int frames) -> Routine {
+    auto inner = [&](std::string name, int frames) -> Routine
+    {
         Tracked t;
         log.push_back(name + " in");
         co_await WaitFrames(frames);
         log.push_back(name + " out");
     };
-    auto outer = [&]() -> Routine {
+    auto outer = [&]() -> Routine
+    {
         Tracked t;
         co_await inner("a", 1);
         log.push_back("between@" + std::to_string(Time::frameCount));
@@ -215,7 +223,8 @@ TEST_F(Scheduling, ARoutineMayStopItselfOrDeactivateItsObject)
     Host& host = go.AddComponent<Host>();
     int steps = 0;
     RoutineHandle self;
-    auto stopper = [&]() -> Routine {
+    auto stopper = [&]() -> Routine
+    {
         for (;;)
         {
             co_await WaitFrames(1);
@@ -224,7 +233,8 @@ TEST_F(Scheduling, ARoutineMayStopItselfOrDeactivateItsObject)
         }
     };
     self = host.StartRoutine(stopper());
-    auto hider = [&]() -> Routine {
+    auto hider = [&]() -> Routine
+    {
         Tracked t;
         co_await WaitFrames(3);
         go.SetActive(false);
@@ -241,7 +251,8 @@ TEST_F(Scheduling, ARoutineMayStopItselfOrDeactivateItsObject)
 TEST_F(Scheduling, ARoutineThatThrowsIsLoggedAndEnds)
 {
     Host& host = scene().CreateObject("host").AddComponent<Host>();
-    auto bad = []() -> Routine {
+    auto bad = []() -> Routine
+    {
         co_await WaitFrames(1);
         throw std::runtime_error("broken routine");
     };

@@ -63,7 +63,8 @@ TEST(Log, LinesReachSinksAndTheFileAndAnEarlierFileIsKept)
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[1].first, Log::Level::Warning);
     EXPECT_EQ(seen[2].second, "broken");
-    auto read = [](const std::filesystem::path& p) {
+    auto read = [](const std::filesystem::path& p)
+    {
         std::ifstream in(p);
         std::stringstream s;
         s << in.rdbuf();
