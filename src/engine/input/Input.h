@@ -1,0 +1,103 @@
+#pragma once
+// Touches of the current frame, with finger ids, screen points (pixels from the bottom-left,
+// see Screen.h) and phases. The platform feeds raw finger events (SDL touch fingers, and the
+// left mouse button as finger 0); tests feed the very same calls. At the start of each frame
+// the queued events become the frame's touch list:
+//   - a finger that went down this frame is Began (even if it also moved);
+//   - afterwards it is Moved in frames where its position changed, else Stationary;
+//   - the frame it is lifted it is Ended (Canceled when the platform cancelled it), then gone.
+// A finger lifted in the frame it went down still shows Began in that frame and Ended in the
+// next one, so no touch is ever lost between two frames.
+#include <deque>
+#include <map>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+const char* TouchPhaseName(TouchPhase phase);
+
+struct Touch {
+    int fingerId = 0;
+    glm::vec2 position{0.0f};
+    glm::vec2 deltaPosition{0.0f};   // since the previous frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+public:
+    // This frame's touches, in the order their fingers went down.
+    static const std::vector<Touch>& touches() { return s_Touches; }
+    static int touchCount() { return static_cast<int>(s_Touches.size()); }
+    static const Touch& GetTouch(int index) { return s_Touches.at(static_cast<size_t>(index)); }
+
+    // The mouse pointer in screen points and its buttons (0 left, 1 middle, 2 right).
+    static glm::vec2 mousePosition() { return s_MousePosition; }
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);   // pressed this frame
+    static bool GetMouseButtonUp(int button);     // released this frame
+
+    // Raw finger events, applied at the next Update (the start of the next frame).
+    static void FingerDown(int fingerId, glm::vec2 position);
+    static void FingerMove(int fingerId, glm::vec2 position);
+    static void FingerUp(int fingerId, glm::vec2 position);
+    static void FingerCancel(int fingerId);
+    static void MouseMoved(glm::vec2 position);
+    static void MouseButton(int button, bool down);
+
+    // Builds this frame's touch list from the queued events (InputSystem calls it).
+    static void Update();
+    // Forgets every finger and queued event.
+    static void Reset();
+
+private:
+    enum class Kind { Down, Move, Up, Cancel };
+    struct RawEvent {
+        Kind kind;
+        int finger;
+        glm::vec2 position;
+    };
+    struct Finger {
+        glm::vec2 position{0.0f};
+        glm::vec2 previous{0.0f};
+        int order = 0;
+    };
+
+    static inline std::vector<Touch> s_Touches;
+    static inline std::deque<RawEvent> s_Queue;
+    static inline std::map<int, Finger> s_Fingers;   // fingers currently down
+    static inline int s_NextOrder = 0;
+    static inline glm::vec2 s_MousePosition{0.0f};
+    static inline bool s_Buttons[3] = {false, false, false};
+    static inline bool s_PendingButtons[3] = {false, false, false};
+    static inline bool s_Pressed[3] = {false, false, false};
+    static inline bool s_Released[3] = {false, false, false};
+    static inline bool s_EdgeDown[3] = {false, false, false};   // since the last Update
+    static inline bool s_EdgeUp[3] = {false, false, false};
+};
+
+// Polls the platform at the start of each frame: window events (close, resize, focus,
+// minimise) and pointer input, then Input::Update. Without video (tests, --headless) it only
+// runs Input::Update, so injected touches work the same everywhere.
+class InputSystem : public System {
+public:
+    InputSystem();
+    ~InputSystem() override;
+    int order() const override { return -1000; }
+    void PreUpdate() override;
+
+    // SDL's touch device ids, mapped to small finger ids from 1 (0 is the mouse).
+    int FingerIdFor(long long sdlFinger);
+
+private:
+    void Pump();
+    std::map<long long, int> m_FingerIds;
+    int m_NextFingerId = 1;
+};
+
+}  // namespace engine

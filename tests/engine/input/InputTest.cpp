@@ -1,0 +1,114 @@
+// Injected finger events become per-frame touches with the five phases, seen by components.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../render/EngineFixture.h"
+#include "engine/input/Input.h"
+
+using namespace engine;
+
+namespace {
+
+// What the components see each frame: "id:phase@x,y" per touch.
+class TouchLog : public Behaviour {
+public:
+    explicit TouchLog(std::vector<std::string>& frames) : m_Frames(&frames) {}
+    void Update() override
+    {
+        std::string line;
+        for (const Touch& t : Input::touches()) {
+            if (!line.empty()) line += " ";
+            line += std::to_string(t.fingerId) + ":" + TouchPhaseName(t.phase) + "@" +
+                    std::to_string(static_cast<int>(t.position.x)) + "," + std::to_string(static_cast<int>(t.position.y));
+        }
+        m_Frames->push_back(line);
+    }
+
+private:
+    std::vector<std::string>* m_Frames;
+};
+
+class InputTest : public enginetest::EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        Runtime::Get().AddSystem(&m_Input);
+        scene().CreateObject("log").AddComponent<TouchLog>(frames);
+    }
+    void TearDown() override
+    {
+        Runtime::Get().RemoveSystem(&m_Input);
+        EngineTest::TearDown();
+    }
+    std::vector<std::string> frames;
+    InputSystem m_Input;
+};
+
+TEST_F(InputTest, AFingerGoesThroughBeganMovedStationaryEndedAndLeaves)
+{
+    Input::FingerDown(0, {10, 20});
+    Step();
+    Step();
+    Input::FingerMove(0, {15, 20});
+    Input::FingerMove(0, {30, 25});   // several moves in one frame: the last position counts
+    Step();
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, glm::vec2(20, 5));
+    Step();
+    Input::FingerUp(0, {31, 26});
+    Step();
+    Step();
+    EXPECT_EQ(frames, (std::vector<std::string>{"0:Began@10,20", "0:Stationary@10,20", "0:Moved@30,25",
+                                                "0:Stationary@30,25", "0:Ended@31,26", ""}));
+}
+
+TEST_F(InputTest, ATapWithinOneFrameIsNotLostAndFingersKeepTheirOrder)
+{
+    Input::FingerDown(0, {5, 5});
+    Input::FingerUp(0, {5, 5});
+    Input::FingerDown(2, {50, 60});
+    Step();
+    Input::FingerDown(1, {70, 80});
+    Input::FingerCancel(2);
+    Step();
+    Input::FingerUp(1, {71, 80});
+    Step();
+    Step();
+    EXPECT_EQ(frames, (std::vector<std::string>{"0:Began@5,5 2:Began@50,60", "0:Ended@5,5 2:Canceled@50,60 1:Began@70,80",
+                                                "1:Ended@71,80", ""}));
+}
+
+TEST_F(InputTest, StrayEventsOfUnknownFingersAreIgnoredAndAFingerCanComeBack)
+{
+    Input::FingerMove(7, {1, 1});
+    Input::FingerUp(7, {1, 1});
+    Step();
+    Input::FingerDown(3, {1, 1});
+    Step();
+    Input::FingerUp(3, {2, 2});
+    Input::FingerDown(3, {9, 9});   // put down again right after lifting: a new touch next frame
+    Step();
+    Step();
+    EXPECT_EQ(frames, (std::vector<std::string>{"", "3:Began@1,1", "3:Ended@2,2", "3:Began@9,9"}));
+}
+
+TEST_F(InputTest, MouseButtonsReportTheirEdgesForOneFrame)
+{
+    Input::MouseButton(0, true);
+    Input::MouseMoved({3, 4});
+    Step();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_EQ(Input::mousePosition(), glm::vec2(3, 4));
+    Step();
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    Input::MouseButton(0, false);
+    Step();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+}
+
+}  // namespace
