@@ -18,6 +18,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/render/Display.h"
+#include "scenes/DemoSprites.h"
 #include "scenes/Scenes.h"
 #include "tools/CatalogueCommand.h"
 
@@ -27,6 +29,8 @@ struct RunOptions
 {
     engine::LoopOptions loop;
     std::string dataDir;
+    engine::DisplayOptions display;
+    bool demoSprites = false;
 };
 
 struct Option
@@ -93,6 +97,28 @@ const std::vector<Option>& Options()
          [](RunOptions& o, char** v) {
              return ParseCount(v[0], o.loop.frames) ? std::string()
                                                     : Quoted(v[0]) + " is not a whole number >= 0";
+         }},
+        {"--screenshot", "FILE", 1, "write the last frame as PNG (after --frames/--seconds, else the first frame)",
+         [](RunOptions& o, char** v) {
+             if (v[0][0] == '\0')
+                 return std::string("needs a file name");
+             o.display.screenshot = v[0];
+             return std::string();
+         }},
+        {"--size", "WxH", 1, "window (or headless surface) size in pixels, default 540x960",
+         [](RunOptions& o, char** v) {
+             int w = 0, h = 0;
+             char tail = 0;
+             if (std::sscanf(v[0], "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192)
+                 return Quoted(v[0]) + " is not a size like 540x960 (64 to 8192 each)";
+             o.display.width = w;
+             o.display.height = h;
+             return std::string();
+         }},
+        {"--demo-sprites", "", 0, "show the platform's sample scene (sprites, fonts, tweens, dragging)",
+         [](RunOptions& o, char**) {
+             o.demoSprites = true;
+             return std::string();
          }},
         {"--data-dir", "DIR", 1, "keep the player's data (preferences, log) in DIR",
          [](RunOptions& o, char** v)
@@ -175,12 +201,39 @@ int main(int argc, char** argv)
         engine::Application::SetPersistentDataPath(run.dataDir);
     engine::Application::OpenDataFolderServices();
 
+    // The screen: a window, or an offscreen surface headless; a screenshot of the last frame.
+    run.display.headless = run.loop.headless;
+    if (!run.display.screenshot.empty())
+    {
+        if (engine::AppLoop::FrameLimit(run.loop) < 0)
+            run.loop.frames = 1;
+        run.display.screenshotFrame = engine::AppLoop::FrameLimit(run.loop) + 1; // after the start frame
+    }
+    auto display = engine::Display::Open(run.display);
+    if (!display)
+    {
+        engine::Application::CloseDataFolderServices();
+        return 1;
+    }
+
     RegisterScenes();
-    engine::SceneManager::LoadScene(scenes::kSplash);
-    const int code = engine::AppLoop::Run(run.loop);
+    if (run.demoSprites)
+    {
+        engine::SceneManager::Register(kDemoSpritesScene, BuildDemoSpritesScene);
+        engine::SceneManager::LoadScene(kDemoSpritesScene);
+    }
+    else
+        engine::SceneManager::LoadScene(scenes::kSplash);
+    int code = engine::AppLoop::Run(run.loop);
+    if (display->screenshotWanted() && !display->screenshotWritten())
+    {
+        engine::Log::Error("gridlock: the screenshot " + run.display.screenshot + " was not written");
+        code = code ? code : 1;
+    }
     engine::Log::Info("gridlock: stopped after " + std::to_string(engine::Time::frameCount - 1) +
                       " frames, t=" + std::to_string(engine::Time::time) + " s");
     engine::Runtime::Get().Shutdown();
+    display.reset();
     engine::Application::CloseDataFolderServices();
     return code;
 }
