@@ -3,10 +3,21 @@
 std::string GridHash(const BoardGrid& cells)
 {
     std::string out;
-    out.reserve(GRID_SIZE * GRID_SIZE + 8);
+    out.reserve(GRID_SIZE * GRID_SIZE * 2);
     for (const auto& row : cells)
         for (int value : row)
-            out += std::to_string(value);
+        {
+            // Ids are small; anything else takes the general path.
+            if (value >= 0 && value < 10)
+                out += static_cast<char>('0' + value);
+            else if (value >= 10 && value < 100)
+            {
+                out += static_cast<char>('0' + value / 10);
+                out += static_cast<char>('0' + value % 10);
+            }
+            else
+                out += std::to_string(value);
+        }
     return out;
 }
 

@@ -20,28 +20,36 @@ constexpr std::uint64_t CellBit(int row, int column)
     return std::uint64_t{1} << (row * GRID_SIZE + column);
 }
 
-// Open-addressing map from a packed state to its node; ~0 marks a free slot (a real key never
-// has bit 63 set).
-class StateIndex
+// Open-addressing set of packed states; ~0 marks a free slot (a real key never has bit 63 set).
+// Keys only, 8 bytes a slot, so the table stays small enough for the cache; the slots in use are
+// listed so that emptying the set costs what filling it did.
+class StateSet
 {
 public:
     static constexpr std::uint64_t kFree = ~std::uint64_t{0};
 
-    StateIndex() { Resize(12); }
+    StateSet() { Resize(13); }
 
-    std::uint32_t Find(std::uint64_t key) const
+    std::size_t Home(std::uint64_t key) const
+    {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - m_Bits));
+    }
+
+    void Prefetch(std::size_t home) const { __builtin_prefetch(&m_Keys[home]); }
+
+    bool Contains(std::uint64_t key) const
     {
         for (std::size_t i = Home(key);; i = (i + 1) & m_Mask)
         {
             if (m_Keys[i] == key)
-                return m_Values[i];
+                return true;
             if (m_Keys[i] == kFree)
-                return kNoNode;
+                return false;
         }
     }
 
-    // Inserts key -> value unless the key is present; returns whether it inserted.
-    bool TryInsert(std::uint64_t key, std::uint32_t value)
+    // Adds the key unless present; returns whether it was added.
+    [[gnu::always_inline]] bool Insert(std::uint64_t key)
     {
         std::size_t i = Home(key);
         for (;; i = (i + 1) & m_Mask)
@@ -52,44 +60,49 @@ public:
                 break;
         }
         m_Keys[i] = key;
-        m_Values[i] = value;
-        if (++m_Count * 2 > m_Keys.size())
+        m_Used.push_back(static_cast<std::uint32_t>(i));
+        // At most a quarter full: most lookups then end at their first slot.
+        if (m_Used.size() * 4 > m_Keys.size())
             Resize(m_Bits + 1);
         return true;
     }
 
-private:
-    std::size_t Home(std::uint64_t key) const
+    void Clear()
     {
-        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - m_Bits));
+        for (std::uint32_t i : m_Used)
+            m_Keys[i] = kFree;
+        m_Used.clear();
     }
 
-    void Resize(int bits)
+private:
+    [[gnu::noinline]] void Resize(int bits)
     {
-        std::vector<std::uint64_t> oldKeys = std::move(m_Keys);
-        std::vector<std::uint32_t> oldValues = std::move(m_Values);
+        std::vector<std::uint64_t> old = std::move(m_Keys);
         m_Bits = bits;
         m_Keys.assign(std::size_t{1} << bits, kFree);
-        m_Values.assign(std::size_t{1} << bits, 0);
         m_Mask = m_Keys.size() - 1;
-        for (std::size_t i = 0; i < oldKeys.size(); ++i)
+        m_Used.clear();
+        for (std::uint64_t key : old)
         {
-            if (oldKeys[i] == kFree)
+            if (key == kFree)
                 continue;
-            std::size_t j = Home(oldKeys[i]);
+            std::size_t j = Home(key);
             while (m_Keys[j] != kFree)
                 j = (j + 1) & m_Mask;
-            m_Keys[j] = oldKeys[i];
-            m_Values[j] = oldValues[i];
+            m_Keys[j] = key;
+            m_Used.push_back(static_cast<std::uint32_t>(j));
         }
     }
 
     std::vector<std::uint64_t> m_Keys;
-    std::vector<std::uint32_t> m_Values;
+    std::vector<std::uint32_t> m_Used;
     std::size_t m_Mask = 0;
-    std::size_t m_Count = 0;
     int m_Bits = 0;
 };
+
+// A cell bit that is always set in an occupancy: moving off either end of a vehicle's track
+// "enters" it, so the end test and the free-cell test are one.
+constexpr std::uint64_t kWall = std::uint64_t{1} << 63;
 
 // The start state taken apart into what moves (the slots) and what never does.
 struct SearchLayout
@@ -98,9 +111,9 @@ struct SearchLayout
     std::array<int, kMaxSlots> listIndex{};       // slot -> position in `blocks`
     std::array<int, kMaxSlots> maxPos{};          // highest position along the axis
     std::array<std::array<std::uint64_t, GRID_SIZE>, kMaxSlots> cellsAt{}; // cells covered at each position
-    std::array<std::array<std::uint64_t, GRID_SIZE>, kMaxSlots> enterBelow{}; // cell entered moving to pos - 1
-    std::array<std::array<std::uint64_t, GRID_SIZE>, kMaxSlots> enterAbove{}; // cell entered moving to pos + 1
-    std::uint64_t fixedCells = 0;                 // non-zero cells that belong to no slot
+    std::array<std::array<std::uint64_t, GRID_SIZE>, kMaxSlots> enterBelow{}; // cell entered moving to pos - 1, or kWall
+    std::array<std::array<std::uint64_t, GRID_SIZE>, kMaxSlots> enterAbove{}; // cell entered moving to pos + 1, or kWall
+    std::uint64_t fixedCells = kWall;             // non-zero cells that belong to no slot, and the wall
     BoardGrid fixedGrid{};                        // the same cells with their values
 
     // Completion: the cells right of the player's car must be empty. targetSlot -1: the car
@@ -131,10 +144,10 @@ struct SearchLayout
                 for (int k = 0; k < b.length; ++k)
                     covered |= b.isHorizontal ? CellBit(b.row, p + k) : CellBit(p + k, b.column);
                 cellsAt[s][p] = covered;
-                if (p > 0)
-                    enterBelow[s][p] = b.isHorizontal ? CellBit(b.row, p - 1) : CellBit(p - 1, b.column);
-                if (p < maxPos[s])
-                    enterAbove[s][p] = b.isHorizontal ? CellBit(b.row, p + b.length) : CellBit(p + b.length, b.column);
+                enterBelow[s][p] = p == 0 ? kWall : b.isHorizontal ? CellBit(b.row, p - 1) : CellBit(p - 1, b.column);
+                enterAbove[s][p] = p == maxPos[s]              ? kWall
+                                   : b.isHorizontal ? CellBit(b.row, p + b.length)
+                                                    : CellBit(p + b.length, b.column);
             }
             startKey |= static_cast<std::uint64_t>(Position(b)) << (kBitsPerSlot * s);
             for (int k = 0; k < b.length; ++k)
@@ -240,51 +253,86 @@ struct SearchResult
 // they leave it. A layout already in the frontier is not added again - the first copy leaves it
 // first and later copies would only be skipped - and a solved state ends the search as soon as
 // it is made, since everything ahead of it in the frontier is taken out (and kept) before it.
+// Memory a breadth-first search reuses from one solve to the next on the same thread (the hint
+// boosts solve once per use, the tools many boards in a row).
+struct BreadthFirstScratch
+{
+    StateSet seen;
+    std::vector<std::uint64_t> occupancy; // node -> its occupied cells (plus the wall)
+};
+
 SearchResult SearchBreadthFirst(const SearchLayout& layout)
 {
+    thread_local BreadthFirstScratch scratch;
+    StateSet& seen = scratch.seen;
+    std::vector<std::uint64_t>& occupancy = scratch.occupancy;
+    seen.Clear();
+    occupancy.clear();
+
     SearchResult result;
-    StateIndex index;
     result.keys.reserve(4096);
     result.parent.reserve(4096);
     result.keys.push_back(layout.startKey);
     result.parent.push_back(kNoNode);
+    occupancy.push_back(layout.Occupancy(layout.startKey));
     // The start state is kept under the board's "" rather than its layout's key, so the layout
-    // is not in the index yet: it is found again, as a state of its own, two moves later.
+    // is not in the set yet: it is found again, as a state of its own, two moves later.
 
-    if (layout.Completed(layout.startKey, layout.Occupancy(layout.startKey)))
+    if (layout.Completed(layout.startKey, occupancy[0]))
     {
         result.solved = 0;
         return result;
     }
 
+    struct Candidate
+    {
+        std::uint64_t key;
+        int slot;
+        int from;
+        int to;
+    };
+    std::array<Candidate, 2 * kMaxSlots + 1> candidates{};
+
     for (std::uint32_t head = 0; head < result.keys.size(); ++head)
     {
         const std::uint64_t key = result.keys[head];
-        const std::uint64_t occ = layout.Occupancy(key);
+        const std::uint64_t occ = occupancy[head];
+        // Stepping back to the parent is always possible and always already seen - except for
+        // the start state, which is not in the set.
+        const std::uint64_t back = head == 0 || result.parent[head] == 0 ? kWall : result.keys[result.parent[head]];
+
+        // Every move first (vehicles in list order; LEFT / UP, then RIGHT / DOWN), with the
+        // set's slots requested ahead, then the set is asked in that same order.
+        int count = 0;
         for (int s = 0; s < layout.slotCount; ++s)
         {
             const int p = layout.Pos(key, s);
             const std::uint64_t unit = std::uint64_t{1} << (kBitsPerSlot * s);
-            for (int step = -1; step <= 1; step += 2)
+            // Written unconditionally and kept by advancing the count: whether a vehicle can
+            // move is close to a coin toss, and a branch on it costs more than the store.
+            candidates[count] = {key - unit, s, p, p - 1};
+            count += static_cast<int>(((occ & layout.enterBelow[s][p]) == 0) & (key - unit != back));
+            candidates[count] = {key + unit, s, p, p + 1};
+            count += static_cast<int>(((occ & layout.enterAbove[s][p]) == 0) & (key + unit != back));
+        }
+        for (int i = 0; i < count; ++i)
+            seen.Prefetch(seen.Home(candidates[i].key));
+        for (int i = 0; i < count; ++i)
+        {
+            const Candidate& c = candidates[i];
+            if (!seen.Insert(c.key))
+                continue;
+            const auto node = static_cast<std::uint32_t>(result.keys.size());
+            const std::uint64_t childOcc = (occ & ~layout.cellsAt[c.slot][c.from]) | layout.cellsAt[c.slot][c.to];
+            result.keys.push_back(c.key);
+            result.parent.push_back(head);
+            occupancy.push_back(childOcc);
+            if (c.key == layout.startKey)
+                result.startCopy = node;
+            if (layout.Completed(c.key, childOcc))
             {
-                // LEFT / UP first, then RIGHT / DOWN.
-                if (step < 0 ? (p == 0 || (occ & layout.enterBelow[s][p]) != 0)
-                             : (p == layout.maxPos[s] || (occ & layout.enterAbove[s][p]) != 0))
-                    continue;
-                const std::uint64_t child = step < 0 ? key - unit : key + unit;
-                const auto node = static_cast<std::uint32_t>(result.keys.size());
-                if (!index.TryInsert(child, node))
-                    continue;
-                result.keys.push_back(child);
-                result.parent.push_back(head);
-                if (child == layout.startKey)
-                    result.startCopy = node;
-                const std::uint64_t childOcc = (occ & ~layout.cellsAt[s][p]) | layout.cellsAt[s][p + step];
-                if (layout.Completed(child, childOcc))
-                {
-                    result.solved = node;
-                    return result;
-                }
+                result.solved = node;
+                return result;
             }
         }
     }
@@ -297,7 +345,7 @@ SearchResult SearchBreadthFirst(const SearchLayout& layout)
 SearchResult SearchDepthFirst(const SearchLayout& layout)
 {
     SearchResult result;
-    StateIndex kept;
+    StateSet kept;
     struct Pending
     {
         std::uint64_t key;
@@ -313,7 +361,7 @@ SearchResult SearchDepthFirst(const SearchLayout& layout)
         const auto node = static_cast<std::uint32_t>(result.keys.size());
         if (first)
             first = false; // kept under "", not under its layout's key
-        else if (!kept.TryInsert(next.key, node))
+        else if (!kept.Insert(next.key))
             continue;
         result.keys.push_back(next.key);
         result.parent.push_back(next.parent);
@@ -331,9 +379,9 @@ SearchResult SearchDepthFirst(const SearchLayout& layout)
         {
             const int p = layout.Pos(key, s);
             const std::uint64_t unit = std::uint64_t{1} << (kBitsPerSlot * s);
-            if (p > 0 && (occ & layout.enterBelow[s][p]) == 0 && kept.Find(key - unit) == kNoNode)
+            if ((occ & layout.enterBelow[s][p]) == 0 && !kept.Contains(key - unit))
                 frontier.push_back({key - unit, node});
-            if (p < layout.maxPos[s] && (occ & layout.enterAbove[s][p]) == 0 && kept.Find(key + unit) == kNoNode)
+            if ((occ & layout.enterAbove[s][p]) == 0 && !kept.Contains(key + unit))
                 frontier.push_back({key + unit, node});
         }
     }
