@@ -122,6 +122,7 @@ public:
     }
 
     bool persistent() const { return m_db != nullptr; }
+    bool dirty() const { return !m_pending.empty() || m_clearAll; }
     const std::filesystem::path& path() const { return m_path; }
 
     const Value* Find(const std::string& key) const
@@ -151,7 +152,14 @@ public:
 
     bool Commit(bool logErrors)
     {
-        if (m_db == nullptr || (m_pending.empty() && !m_clearAll))
+        if (m_db == nullptr)
+        {
+            // In memory only: there is nowhere to write to.
+            m_pending.clear();
+            m_clearAll = false;
+            return true;
+        }
+        if (m_pending.empty() && !m_clearAll)
             return true;
         std::string error;
         if (!Exec("BEGIN IMMEDIATE", error) || !WritePending(error) || !Exec("COMMIT", error))
@@ -369,4 +377,5 @@ bool PlayerPrefs::HasKey(const std::string& key) { return TheStore().Find(key) !
 void PlayerPrefs::DeleteKey(const std::string& key) { TheStore().Delete(key); }
 void PlayerPrefs::DeleteAll() { TheStore().DeleteAll(); }
 bool PlayerPrefs::Save() { return TheStore().Commit(true); }
+bool PlayerPrefs::HasUnsavedChanges() { return TheStore().dirty(); }
 } // namespace engine

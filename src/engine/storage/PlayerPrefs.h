@@ -42,5 +42,7 @@ public:
     // Makes every change since the last Save durable, atomically. Returns false (after logging)
     // when the file could not be written; the changes stay pending for the next Save.
     static bool Save();
+    // True when changes wait for the next Save.
+    static bool HasUnsavedChanges();
 };
 } // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+// The in-game feedback form: the player's message plus text sections that components add when
+// the form is sent. Sending writes the report to a text file in the data folder.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+
+struct FeedbackSection
+{
+    std::string title;
+    int sortOrder = 0;
+    std::string text;
+};
+
+class FeedbackReport
+{
+public:
+    std::string message;
+    FeedbackSection* FindSection(const std::string& title);
+    FeedbackSection& AddSection(const std::string& title, int sortOrder);
+    const std::vector<FeedbackSection>& sections() const { return m_sections; }
+    // The message, then the sections by sort order (ties keep the order they were added in).
+    std::string ToText() const;
+
+private:
+    std::vector<FeedbackSection> m_sections;
+};
+
+class FeedbackForm : public engine::Behaviour
+{
+public:
+    // Raised while a report is being sent, so that section providers can fill it.
+    engine::Event<FeedbackReport&> OnSubmit;
+    // Writes <data>/feedback-<date>-<time>.txt; nothing (after logging) when it cannot.
+    std::optional<std::filesystem::path> Submit(const std::string& message);
+};
+
+// A section provider: on every submit of its form it adds its section unless the report has
+// it, then sets the section's text. Title and sort order are scene settings.
+class FeedbackSectionProvider : public engine::Behaviour
+{
+public:
+    engine::Ref<FeedbackForm> form;
+    std::string sectionTitle;
+    int sortOrder = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void AddTo(FeedbackReport& report) const;
+
+protected:
+    virtual std::string SectionText() const = 0;
+
+private:
+    engine::Subscription m_subscription;
+};
+
+// The stored progress, raw ("ProgressV3" section).
+class DumpProgressV3 : public FeedbackSectionProvider
+{
+protected:
+    std::string SectionText() const override;
+};
+
+// The consent answer and the level cohort ("Player Prefs" section).
+class DumpPlayerPrefs : public FeedbackSectionProvider
+{
+protected:
+    std::string SectionText() const override;
+};

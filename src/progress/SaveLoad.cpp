@@ -1,0 +1,502 @@
+#include "progress/SaveLoad.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+
+#include "common/LevelAddress.h"
+#include "engine/core/Log.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "progress/CurrencyController.h"
+
+using engine::PlayerPrefs;
+
+namespace
+{
+constexpr int kStages = Globals::STAGE_COUNT;
+constexpr int kLevels = Globals::LEVELS_IN_STAGE;
+constexpr int kTotal = Globals::TOTAL_LEVELS;
+// A count of cleared levels in an old form never exceeds a difficulty's levels.
+constexpr int kMaxOldCount = Globals::LEVELS_IN_DIFFICULT;
+
+// What went wrong while reading one stored value; the first problem names it in the log.
+class Problems
+{
+public:
+    Problems(const char* key, std::string raw) : m_key(key), m_raw(std::move(raw)) {}
+    void Note(const std::string& what)
+    {
+        if (m_first.empty())
+            m_first = what;
+    }
+    bool any() const { return !m_first.empty(); }
+
+    // Keeps the raw text under a backup key before the readable part replaces it.
+    void KeepUnreadable() const
+    {
+        if (!any())
+            return;
+        const std::string base = m_key + SaveLoad::kUnreadableSuffix;
+        std::string backup = base;
+        for (int n = 2; PlayerPrefs::HasKey(backup) && PlayerPrefs::GetString(backup, "\x01") != m_raw;
+             ++n)
+            backup = base + "_" + std::to_string(n);
+        PlayerPrefs::SetString(backup, m_raw);
+        engine::Log::Error("[SaveLoad] The stored \"" + m_key + "\" cannot be read completely (" +
+                           m_first + "); its raw value is kept under \"" + backup +
+                           "\", the readable part is loaded and the rest starts fresh.");
+    }
+
+private:
+    std::string m_key;
+    std::string m_raw;
+    std::string m_first;
+};
+
+std::string Quote(const std::string& text)
+{
+    constexpr size_t kShown = 40;
+    return "\"" + (text.size() > kShown ? text.substr(0, kShown) + "..." : text) + "\"";
+}
+
+std::vector<Stage> EmptyStages() { return std::vector<Stage>(kStages); }
+
+// Stages 1..c cleared, for the old forms that stored counts.
+Stage FirstLevelsCleared(int count)
+{
+    Stage stage;
+    for (int level = 1; level <= count; ++level)
+        stage.SetCleared(level);
+    return stage;
+}
+
+int DifficultIndex(Difficult d) { return static_cast<int>(d); }
+
+std::optional<Difficult> DifficultFromInt(int diff)
+{
+    if (diff < 0 || diff >= Globals::DIFFICULT_COUNT)
+        return std::nullopt;
+    return static_cast<Difficult>(diff);
+}
+
+// Every difficulty gets its 40 stages: absent ones start fresh, short lists are padded.
+void Complete(ProgressMap& progress)
+{
+    for (int d = 0; d < Globals::DIFFICULT_COUNT; ++d)
+        if (progress.Find(static_cast<Difficult>(d)) == nullptr)
+            progress.Add(static_cast<Difficult>(d), EmptyStages());
+    for (const auto& entry : progress)
+        progress.Find(entry.first)->resize(kStages);
+}
+
+// A list read from storage longer than 40 stages: the extra stages go, noted if they held levels.
+void TrimStages(std::vector<Stage>& stages, const std::string& name, Problems& problems)
+{
+    if (static_cast<int>(stages.size()) <= kStages)
+        return;
+    bool lost = std::any_of(stages.begin() + kStages, stages.end(),
+                            [](const Stage& s) { return s.GetProgress() > 0; });
+    if (lost)
+        problems.Note(name + " has " + std::to_string(stages.size()) + " stages instead of 40");
+    stages.resize(kStages);
+}
+
+// Splits "name<sep>rest"; notes and returns false when there is no usable difficulty.
+bool ReadEntryHead(const std::string& entry, char separator, const ProgressMap& into,
+                   Problems& problems, Difficult& difficulty, std::string& rest)
+{
+    std::vector<std::string> parts = SplitStored(entry, separator);
+    if (parts.size() < 2)
+    {
+        problems.Note("entry " + Quote(entry) + " has no '" + std::string(1, separator) + "'");
+        return false;
+    }
+    if (parts.size() > 2)
+        problems.Note("entry " + Quote(entry) + " has more than one '" + std::string(1, separator) + "'");
+    std::optional<Difficult> d = ParseDifficult(parts[0]);
+    if (!d)
+    {
+        problems.Note("unknown difficulty name " + Quote(parts[0]));
+        return false;
+    }
+    if (into.Find(*d) != nullptr)
+    {
+        problems.Note(parts[0] + " is listed twice");
+        return false;
+    }
+    difficulty = *d;
+    rest = parts[1];
+    return true;
+}
+
+ProgressMap ReadProgressV3(const std::string& raw, Problems& problems)
+{
+    ProgressMap result;
+    for (const std::string& entry : SplitStored(raw, '|'))
+    {
+        Difficult d;
+        std::string states;
+        if (!ReadEntryHead(entry, ':', result, problems, d, states))
+            continue;
+        std::vector<Stage> stages;
+        for (const std::string& state : SplitStored(states, ';'))
+        {
+            bool malformed = false;
+            stages.emplace_back(state, &malformed);
+            if (malformed)
+                problems.Note("stage " + std::to_string(stages.size()) + " of " +
+                              std::string(DifficultName(d)) + " holds " + Quote(state) +
+                              ", which is not a list of numbers");
+        }
+        TrimStages(stages, std::string(DifficultName(d)), problems);
+        result.Add(d, std::move(stages));
+    }
+    return result;
+}
+
+ProgressMap LoadOldProgressV2(Problems& problems, const std::string& raw)
+{
+    ProgressMap result;
+    for (const std::string& entry : SplitStored(raw, ','))
+    {
+        Difficult d;
+        std::string counts;
+        if (!ReadEntryHead(entry, ';', result, problems, d, counts))
+            continue;
+        std::vector<Stage> stages;
+        for (const std::string& text : SplitStored(counts, ':'))
+        {
+            int count = 0;
+            if (!ParseStoredInt(text, count) || count < 0 || count > kLevels)
+            {
+                problems.Note("stage count " + Quote(text) + " of " + std::string(DifficultName(d)) +
+                              " is not a number from 0 to 100");
+                count = ParseStoredInt(text, count) ? std::clamp(count, 0, kLevels) : 0;
+            }
+            stages.push_back(FirstLevelsCleared(count));
+        }
+        TrimStages(stages, std::string(DifficultName(d)), problems);
+        result.Add(d, std::move(stages));
+    }
+    PlayerPrefs::DeleteKey(SaveLoad::kProgressV2);
+    return result;
+}
+
+ProgressMap LoadOldProgressV1(Problems& problems, const std::string& raw)
+{
+    ProgressMap result;
+    for (const std::string& entry : SplitStored(raw, ','))
+    {
+        Difficult d;
+        std::string number;
+        if (!ReadEntryHead(entry, ':', result, problems, d, number))
+            continue;
+        int n = 0;
+        if (!ParseStoredInt(number, n))
+        {
+            problems.Note("count " + Quote(number) + " of " + std::string(DifficultName(d)) +
+                          " is not a number");
+            n = 0;
+        }
+        long long cleared = static_cast<long long>(n) - 100LL * DifficultIndex(d);
+        if (cleared > kMaxOldCount)
+        {
+            problems.Note("count " + number + " of " + std::string(DifficultName(d)) + " is too large");
+            cleared = kMaxOldCount;
+        }
+        // The first release counted from 0; the levels are renumbered from 1 here at once
+        // (0..N-1 becomes 1..N, exactly what reading the 0-based record back would do).
+        std::vector<Stage> stages = EmptyStages();
+        stages[0] = FirstLevelsCleared(static_cast<int>(std::max(0LL, cleared)));
+        result.Add(d, std::move(stages));
+    }
+    PlayerPrefs::DeleteKey(SaveLoad::kProgressV1);
+    return result;
+}
+
+int ClearedCount(const ProgressMap& map, Difficult d, size_t stageIndex)
+{
+    const std::vector<Stage>* stages = map.Find(d);
+    return stages != nullptr && stageIndex < stages->size() ? (*stages)[stageIndex].GetProgress() : 0;
+}
+
+// 3 stars for every cleared level, at its global index.
+std::vector<int> StarsFromProgress(const ProgressMap& progress)
+{
+    std::vector<int> stars(kTotal, 0);
+    for (const auto& [d, stages] : progress)
+        for (size_t s = 0; s < stages.size() && s < static_cast<size_t>(kStages); ++s)
+            for (int level : stages[s].clearedLevels())
+                if (level >= 1 && level <= kLevels)
+                    stars[DifficultIndex(d) * Globals::LEVELS_IN_DIFFICULT + static_cast<int>(s) * kLevels +
+                          level - 1] = 3;
+    return stars;
+}
+
+std::vector<int> ReadStars(const std::string& raw, const ProgressMap& progress, Problems& problems)
+{
+    const std::vector<int> fallback = StarsFromProgress(progress);
+    std::vector<int> stars = fallback;
+    if (raw.size() != static_cast<size_t>(kTotal))
+        problems.Note(std::to_string(raw.size()) + " characters instead of " + std::to_string(kTotal));
+    for (size_t i = 0; i < raw.size() && i < stars.size(); ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(raw[i]);
+        if (std::isdigit(c))
+            stars[i] = c - '0';
+        else
+            problems.Note("character " + std::to_string(i + 1) + " is not a digit");
+    }
+    return stars;
+}
+
+std::vector<Stage>* StagesOf(int diff)
+{
+    std::optional<Difficult> d = DifficultFromInt(diff);
+    return d ? SaveLoad::progress.Find(*d) : nullptr;
+}
+
+Stage* FindStage(int diff, int stage)
+{
+    std::vector<Stage>* stages = StagesOf(diff);
+    if (stages == nullptr || stage < 1 || stage > static_cast<int>(stages->size()))
+        return nullptr;
+    return &(*stages)[static_cast<size_t>(stage - 1)];
+}
+} // namespace
+
+std::vector<Stage>* ProgressMap::Find(Difficult d)
+{
+    for (auto& entry : m_entries)
+        if (entry.first == d)
+            return &entry.second;
+    return nullptr;
+}
+
+const std::vector<Stage>* ProgressMap::Find(Difficult d) const
+{
+    return const_cast<ProgressMap*>(this)->Find(d);
+}
+
+bool ProgressMap::Add(Difficult d, std::vector<Stage> stages)
+{
+    if (Find(d) != nullptr)
+        return false;
+    m_entries.emplace_back(d, std::move(stages));
+    return true;
+}
+
+void SaveLoad::LoadProgress()
+{
+    progress.Clear();
+
+    if (PlayerPrefs::HasKey(kProgressV1))
+    {
+        Problems problems(kProgressV1, PlayerPrefs::GetString(kProgressV1));
+        progress = LoadOldProgressV1(problems, PlayerPrefs::GetString(kProgressV1));
+        problems.KeepUnreadable();
+        // Loading goes on as for the other forms: stars, balance, then everything is saved.
+    }
+    else
+    {
+        if (PlayerPrefs::HasKey(kProgressV3))
+        {
+            const std::string raw = PlayerPrefs::GetString(kProgressV3);
+            Problems problems(kProgressV3, raw);
+            progress = ReadProgressV3(raw, problems);
+            problems.KeepUnreadable();
+        }
+        if (PlayerPrefs::HasKey(kProgressV2))
+        {
+            const std::string raw = PlayerPrefs::GetString(kProgressV2);
+            Problems problems(kProgressV2, raw);
+            ProgressMap old = LoadOldProgressV2(problems, raw);
+            problems.KeepUnreadable();
+            long long total = 0;
+            long long current = 0;
+            for (const auto& [d, stages] : old)
+                for (size_t s = 0; s < stages.size(); ++s)
+                {
+                    total += stages[s].GetProgress();
+                    current += ClearedCount(progress, d, s);
+                }
+            if (current < total)
+                progress = std::move(old);
+        }
+    }
+    Complete(progress);
+
+    if (PlayerPrefs::HasKey(kLevelStars))
+    {
+        const std::string raw = PlayerPrefs::GetString(kLevelStars);
+        if (!PlayerPrefs::HasKey(kCompletedLevels))
+            completedLevels += static_cast<int>(std::min<size_t>(raw.size(), INT_MAX / 2));
+        Problems problems(kLevelStars, raw);
+        m_LevelStarsArray = ReadStars(raw, progress, problems);
+        problems.KeepUnreadable();
+    }
+    else
+    {
+        m_LevelStarsArray = StarsFromProgress(progress);
+        SaveStars(true);
+    }
+
+    // A balance stored as another kind of value is kept aside before the number replaces it.
+    if (PlayerPrefs::HasKey(kCurrency) && PlayerPrefs::GetInt(kCurrency, INT_MIN) == INT_MIN)
+    {
+        std::string raw = PlayerPrefs::GetString(kCurrency, std::to_string(PlayerPrefs::GetFloat(kCurrency)));
+        Problems problems(kCurrency, raw);
+        problems.Note("it is not a whole number");
+        problems.KeepUnreadable();
+    }
+    SetCurrency(PlayerPrefs::GetInt(kCurrency, 0) == INT_MIN ? 0 : PlayerPrefs::GetInt(kCurrency, 0));
+
+    SaveProgress();
+}
+
+void SaveLoad::SaveProgress()
+{
+    std::string text;
+    for (const auto& [d, stages] : progress)
+    {
+        if (!text.empty())
+            text += '|';
+        text += DifficultName(d);
+        text += ':';
+        for (size_t s = 0; s < stages.size(); ++s)
+        {
+            if (s > 0)
+                text += ';';
+            text += stages[s].GetState();
+        }
+    }
+    PlayerPrefs::SetString(kProgressV3, text);
+    SaveStars(false);
+    SaveCurrency(false);
+    PlayerPrefs::Save();
+}
+
+void SaveLoad::SaveStars(bool save)
+{
+    std::string text;
+    text.reserve(m_LevelStarsArray.size());
+    for (int stars : m_LevelStarsArray)
+        text += std::to_string(stars);
+    PlayerPrefs::SetString(kLevelStars, text);
+    PlayerPrefs::SetInt(kCompletedLevels, completedLevels);
+    if (save)
+        PlayerPrefs::Save();
+}
+
+void SaveLoad::SaveCurrency(bool save)
+{
+    PlayerPrefs::SetInt(kCurrency, Currency());
+    if (save)
+        PlayerPrefs::Save();
+}
+
+void SaveLoad::UpdateProgress(int diff, int stage, int prog)
+{
+    Stage* target = FindStage(diff, stage);
+    if (target == nullptr || prog < 1 || prog > kLevels)
+    {
+        engine::Log::Error("[SaveLoad] UpdateProgress for a level that does not exist: difficulty " +
+                           std::to_string(diff) + ", stage " + std::to_string(stage) + ", level " +
+                           std::to_string(prog));
+        return;
+    }
+    if (target->CheckCleared(prog))
+        return;
+    target->SetCleared(prog);
+    SaveProgress();
+    PlayerPrefs::SetInt(kLevelsCount, PlayerPrefs::GetInt(kLevelsCount, 0) + 1);
+    PlayerPrefs::SetInt(kLastDiff, diff);
+    PlayerPrefs::SetInt(kLastStage, stage - 1);
+    PlayerPrefs::SetInt(kLastLevel, prog);
+}
+
+const Stage& SaveLoad::GetStage(int diff, int stage)
+{
+    static const Stage kNone;
+    if (const Stage* found = FindStage(diff, stage))
+        return *found;
+    engine::Log::Error("[SaveLoad] No stage " + std::to_string(stage) + " of difficulty " +
+                       std::to_string(diff));
+    return kNone;
+}
+
+int SaveLoad::GetStageProgress(int diff, int stage) { return GetStage(diff, stage).GetProgress(); }
+
+int SaveLoad::GetDifficultProgress(int diff)
+{
+    const std::vector<Stage>* stages = StagesOf(diff);
+    if (stages == nullptr)
+        return 0;
+    return static_cast<int>(std::count_if(stages->begin(), stages->end(),
+                                          [](const Stage& s) { return s.GetProgress() == kLevels; }));
+}
+
+std::vector<int> SaveLoad::GetLastNextLevel()
+{
+    int d = PlayerPrefs::GetInt(kLastDiff, 0);
+    int s = PlayerPrefs::GetInt(kLastStage, 0) + 1;
+    int l = PlayerPrefs::GetInt(kLastLevel, 1);
+    if (!DifficultFromInt(d) || !LevelAddress{static_cast<Difficult>(d), s, l}.IsValid())
+    {
+        engine::Log::Warning("[SaveLoad] The last cleared level on record is not a level; starting from the first.");
+        d = 0;
+        s = 1;
+        l = 1;
+    }
+    // One full cycle visits every level once; when all are cleared there is nothing to find.
+    for (int step = 0; step < kTotal; ++step)
+    {
+        const int k = l;
+        l = k + 1;
+        if (k == kLevels)
+        {
+            s = s + 1;
+            l = 1;
+        }
+        if (s > kStages)
+        {
+            s = 1;
+            if (d == Globals::DIFFICULT_COUNT - 1)
+            {
+                d = 0;
+                l = 1;
+            }
+            else
+                d = d + 1;
+        }
+        const Stage* stage = FindStage(d, s);
+        if (stage == nullptr || !stage->CheckCleared(l))
+            return {d, s, l};
+    }
+    return {0, 1, 1};
+}
+
+int SaveLoad::Currency()
+{
+    if (CurrencyController* controller = CurrencyController::instance())
+        return controller->Currency();
+    return s_currency;
+}
+
+void SaveLoad::SetCurrency(int value)
+{
+    s_currency = value;
+    if (CurrencyController* controller = CurrencyController::instance())
+        controller->SetCurrency(value);
+}
+
+std::string SaveLoad::DumpProgressV3()
+{
+    return "ProgressV3\r\n" + PlayerPrefs::GetString(kProgressV3) + "\r\n";
+}
+
+std::string SaveLoad::DumpPlayerPrefs()
+{
+    return "Player Prefs\r\nKnown Consent: " + std::to_string(PlayerPrefs::GetInt("KnownConsent", 0)) +
+           "\r\nLevel Cohorts: " + std::to_string(PlayerPrefs::GetInt("LevelCohorts", 0)) + "\r\n";
+}

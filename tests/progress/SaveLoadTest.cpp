@@ -1,0 +1,468 @@
+#include "progress/SaveLoad.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "engine/app/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "progress/FeedbackReport.h"
+#include "progress/ProgressFixture.h"
+
+using engine::PlayerPrefs;
+
+namespace
+{
+std::vector<int> Levels(int diff, int stage) { return SaveLoad::GetStage(diff, stage).clearedLevels(); }
+
+int StarsAt(int diff, int stage, int level)
+{
+    return SaveLoad::m_LevelStarsArray.at(static_cast<size_t>(diff * 4000 + (stage - 1) * 100 + level - 1));
+}
+
+// A "PROGRESSV3" value with the given stage states of Easy stage 1 and Hard stage 2.
+std::string V3(const std::string& easy1, const std::string& hard2 = "")
+{
+    std::string text;
+    const char* names[] = {"Easy", "Normal", "Hard", "Super", "Special", "God"};
+    for (int d = 0; d < 6; ++d)
+    {
+        if (d > 0)
+            text += "|";
+        text += std::string(names[d]) + ":";
+        for (int s = 0; s < 40; ++s)
+        {
+            if (s > 0)
+                text += ";";
+            if (d == 0 && s == 0)
+                text += easy1;
+            if (d == 2 && s == 1)
+                text += hard2;
+        }
+    }
+    return text;
+}
+
+void ExpectWellFormed()
+{
+    ASSERT_EQ(SaveLoad::progress.size(), 6u);
+    for (const auto& [d, stages] : SaveLoad::progress)
+        EXPECT_EQ(stages.size(), 40u) << DifficultName(d);
+    EXPECT_EQ(SaveLoad::m_LevelStarsArray.size(), 24000u);
+}
+} // namespace
+
+TEST_F(ProgressTest, AFirstStartBuildsAndStoresEmptyProgress)
+{
+    SaveLoad::LoadProgress();
+    ExpectWellFormed();
+    int d = 0;
+    for (const auto& [difficulty, stages] : SaveLoad::progress)
+    {
+        EXPECT_EQ(static_cast<int>(difficulty), d++);
+        for (const Stage& s : stages)
+            EXPECT_EQ(s.GetProgress(), 0);
+    }
+    EXPECT_EQ(SaveLoad::m_LevelStarsArray, std::vector<int>(24000, 0));
+    EXPECT_EQ(SaveLoad::Currency(), 0);
+
+    const std::string expected = EmptyEntry("Easy") + "|" + EmptyEntry("Normal") + "|" + EmptyEntry("Hard") +
+                                 "|" + EmptyEntry("Super") + "|" + EmptyEntry("Special") + "|" +
+                                 EmptyEntry("God");
+    EXPECT_EQ(PlayerPrefs::GetString("PROGRESSV3"), expected);
+    EXPECT_EQ(PlayerPrefs::GetString("LEVELSTARS"), std::string(24000, '0'));
+    EXPECT_TRUE(PlayerPrefs::HasKey("CompletedLevels"));
+    EXPECT_EQ(PlayerPrefs::GetInt("CompletedLevels", -1), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("CURRENCY", -1), 0);
+    EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(ProgressTest, ClearedLevelsWithoutStarsGetThreeStarsAndKeepTheirOrderAcrossRestarts)
+{
+    PlayerPrefs::SetString("PROGRESSV3", V3("5,1,3", "100"));
+    PlayerPrefs::SetInt("CURRENCY", 250);
+    Restart();
+    EXPECT_EQ(Levels(0, 1), (std::vector<int>{5, 1, 3}));
+    EXPECT_EQ(Levels(2, 2), (std::vector<int>{100}));
+    EXPECT_EQ(StarsAt(0, 1, 5), 3);
+    EXPECT_EQ(StarsAt(0, 1, 3), 3);
+    EXPECT_EQ(StarsAt(0, 1, 2), 0);
+    EXPECT_EQ(StarsAt(2, 2, 100), 3);
+    EXPECT_EQ(SaveLoad::Currency(), 250);
+
+    SaveLoad::m_LevelStarsArray[4] = 1; // the win popup lowers nothing, but stars are taken as stored
+    SaveLoad::SaveStars(true);
+    Restart();
+    EXPECT_EQ(Levels(0, 1), (std::vector<int>{5, 1, 3}));
+    EXPECT_EQ(StarsAt(0, 1, 5), 1);
+    EXPECT_EQ(PlayerPrefs::GetString("PROGRESSV3"), V3("5,1,3", "100"));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(ProgressTest, StageStatesWrittenFromZeroAreRenumbered)
+{
+    const std::pair<const char*, std::vector<int>> cases[] = {
+        {"0,1,2", {1, 2, 3}}, {"5,0", {5, 2}}, {"0", {1}}, {"3,1", {3, 1}}, {"", {}}};
+    for (const auto& [state, levels] : cases)
+        EXPECT_EQ(Stage(state).clearedLevels(), levels) << state;
+
+    PlayerPrefs::SetString("PROGRESSV3", V3("0,1,2"));
+    Restart();
+    EXPECT_EQ(Levels(0, 1), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(StarsAt(0, 1, 3), 3);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(ProgressTest, ThePreviousReleaseFormReplacesProgressOnlyWhenItHoldsMore)
+{
+    struct Case
+    {
+        const char* v3Easy1;
+        const char* v2;
+        std::vector<int> easy1;
+    };
+    const Case cases[] = {
+        {"1,2", "Easy;3:0:100", {1, 2, 3}}, // more: replaced as a whole
+        {"1,2,3", "Easy;3", {1, 2, 3}},     // equal: kept
+        {"7,8,9,10", "Easy;3", {7, 8, 9, 10}}, // smaller: kept
+    };
+    for (const Case& c : cases)
+    {
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetString("PROGRESSV3", V3(c.v3Easy1, "4"));
+        PlayerPrefs::SetString("PROGRESSV2", c.v2);
+        Restart();
+        SCOPED_TRACE(c.v2);
+        EXPECT_EQ(Levels(0, 1), c.easy1);
+        EXPECT_FALSE(PlayerPrefs::HasKey("PROGRESSV2"));
+        ExpectWellFormed();
+    }
+    // The replacing case in full: stage 1 levels 1-3, stage 2 none, stage 3 all 100; Hard's
+    // stage from the current form went with the rest.
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetString("PROGRESSV3", V3("1,2", "4"));
+    PlayerPrefs::SetString("PROGRESSV2", "Easy;3:0:100");
+    Restart();
+    EXPECT_EQ(SaveLoad::GetStageProgress(0, 2), 0);
+    EXPECT_EQ(SaveLoad::GetStageProgress(0, 3), 100);
+    EXPECT_EQ(SaveLoad::GetStageProgress(2, 2), 0);
+    EXPECT_EQ(SaveLoad::GetDifficultProgress(0), 1);
+    EXPECT_EQ(StarsAt(0, 3, 100), 3);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(ProgressTest, TheFirstReleaseFormIsConvertedAndLoadingGoesOn)
+{
+    PlayerPrefs::SetString("PROGRESS", "Easy:3,Normal:102,Hard:200");
+    PlayerPrefs::SetInt("CURRENCY", 40);
+    SaveLoad::LoadProgress();
+
+    ExpectWellFormed();
+    EXPECT_EQ(Levels(0, 1), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(Levels(1, 1), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(Levels(2, 1).empty());
+    EXPECT_EQ(StarsAt(0, 1, 3), 3);
+    EXPECT_EQ(StarsAt(1, 1, 2), 3);
+    EXPECT_EQ(StarsAt(1, 1, 3), 0);
+    EXPECT_EQ(SaveLoad::Currency(), 40);
+    EXPECT_FALSE(PlayerPrefs::HasKey("PROGRESS"));
+    EXPECT_TRUE(PlayerPrefs::HasKey("LEVELSTARS"));
+    EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
+
+    Restart(); // the converted progress is the current form now
+    EXPECT_EQ(Levels(1, 1), (std::vector<int>{1, 2}));
+    EXPECT_EQ(SaveLoad::Currency(), 40);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(ProgressTest, OnlyStagesOfExactlyAHundredCountAsComplete)
+{
+    PlayerPrefs::SetString("PROGRESS", "Easy:150,Normal:199");
+    SaveLoad::LoadProgress();
+    EXPECT_EQ(SaveLoad::GetStageProgress(0, 1), 150);
+    EXPECT_EQ(SaveLoad::GetDifficultProgress(0), 0);
+    EXPECT_EQ(SaveLoad::GetStageProgress(1, 1), 99);
+    EXPECT_EQ(SaveLoad::GetDifficultProgress(1), 0);
+    SaveLoad::UpdateProgress(1, 1, 100);
+    EXPECT_EQ(SaveLoad::GetDifficultProgress(1), 1);
+    EXPECT_EQ(SaveLoad::m_LevelStarsArray.size(), 24000u);
+}
+
+TEST_F(ProgressTest, AFirstClearIsRecordedOnceAndPointsAtTheNextLevel)
+{
+    SaveLoad::LoadProgress();
+    SaveLoad::UpdateProgress(1, 40, 100);
+    EXPECT_TRUE(SaveLoad::GetStage(1, 40).CheckCleared(100));
+    EXPECT_EQ(PlayerPrefs::GetInt("LAST_DIFF", -1), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("LAST_STAGE", -1), 39);
+    EXPECT_EQ(PlayerPrefs::GetInt("LAST_LEVEL", -1), 100);
+    EXPECT_EQ(PlayerPrefs::GetInt("LEVELS_COUNT", -1), 1);
+    // The progress is flushed; the four counters wait for the next flush.
+    EXPECT_TRUE(PlayerPrefs::HasUnsavedChanges());
+    EXPECT_EQ(SaveLoad::GetLastNextLevel(), (std::vector<int>{2, 1, 1}));
+
+    SaveLoad::UpdateProgress(2, 1, 1);
+    SaveLoad::UpdateProgress(2, 1, 2);
+    PlayerPrefs::Save();
+    const std::string v3 = PlayerPrefs::GetString("PROGRESSV3");
+    SaveLoad::UpdateProgress(1, 40, 100); // again: nothing changes
+    EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
+    EXPECT_EQ(PlayerPrefs::GetInt("LEVELS_COUNT"), 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("LAST_DIFF"), 2);
+    EXPECT_EQ(PlayerPrefs::GetString("PROGRESSV3"), v3);
+
+    // The next level skips cleared ones: after Hard 1-2, with 3 and 4 cleared earlier, it is 5.
+    SaveLoad::UpdateProgress(2, 1, 4);
+    SaveLoad::UpdateProgress(2, 1, 3);
+    SaveLoad::UpdateProgress(2, 1, 2); // already cleared: LAST_* stay at 1-3
+    EXPECT_EQ(SaveLoad::GetLastNextLevel(), (std::vector<int>{2, 1, 5}));
+
+    Restart();
+    EXPECT_EQ(SaveLoad::GetStage(2, 1).clearedLevels(), (std::vector<int>{1, 2, 4, 3}));
+}
+
+TEST_F(ProgressTest, TheNextLevelWrapsAroundAndEndsWhenEverythingIsCleared)
+{
+    SaveLoad::LoadProgress();
+    EXPECT_EQ(SaveLoad::GetLastNextLevel(), (std::vector<int>{0, 1, 2})); // nothing on record
+
+    SaveLoad::UpdateProgress(5, 40, 100);
+    EXPECT_EQ(SaveLoad::GetLastNextLevel(), (std::vector<int>{0, 1, 1}));
+    SaveLoad::UpdateProgress(0, 1, 1);
+    SaveLoad::UpdateProgress(5, 40, 100 - 1);
+    EXPECT_EQ(SaveLoad::GetLastNextLevel(), (std::vector<int>{0, 1, 2}));
+
+    PlayerPrefs::SetInt("LAST_STAGE", 77); // not a stage: start over from the beginning
+    EXPECT_EQ(SaveLoad::GetLastNextLevel(), (std::vector<int>{0, 1, 2}));
+
+    // Everything cleared (straight into the progress: 24000 saves would only cost time).
+    for (int d = 0; d < 6; ++d)
+        for (Stage& stage : *SaveLoad::progress.Find(static_cast<Difficult>(d)))
+            for (int l = 1; l <= 100; ++l)
+                stage.SetCleared(l);
+    EXPECT_EQ(SaveLoad::GetLastNextLevel(), (std::vector<int>{0, 1, 1}));
+}
+
+TEST_F(ProgressTest, UnreadableStoredValuesAreKeptAsideAndTheReadablePartLoads)
+{
+    struct Case
+    {
+        const char* name;
+        const char* key;
+        std::string raw;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"unknown difficulty name", "PROGRESSV3",
+         "Easy:1,2" + std::string(39, ';') + "|Eazy:5" + std::string(39, ';') + "|Hard:;7",
+         [] {
+             EXPECT_EQ(Levels(0, 1), (std::vector<int>{1, 2}));
+             EXPECT_EQ(Levels(2, 2), (std::vector<int>{7}));
+         }},
+        {"stage piece not a number", "PROGRESSV3", V3("4,x,6", "9"),
+         [] {
+             EXPECT_EQ(Levels(0, 1), (std::vector<int>{4, 6}));
+             EXPECT_EQ(Levels(2, 2), (std::vector<int>{9}));
+         }},
+        {"no colon at all", "PROGRESSV3", "garbage", [] { EXPECT_EQ(SaveLoad::GetStageProgress(0, 1), 0); }},
+        {"stars character not a digit", "LEVELSTARS", "12x" + std::string(23997, '0'),
+         [] {
+             EXPECT_EQ(StarsAt(0, 1, 1), 1);
+             EXPECT_EQ(StarsAt(0, 1, 2), 2);
+             EXPECT_EQ(StarsAt(0, 1, 3), 0);
+         }},
+        {"stars string too short", "LEVELSTARS", "21",
+         [] {
+             EXPECT_EQ(StarsAt(0, 1, 1), 2);
+             EXPECT_EQ(StarsAt(0, 1, 2), 1);
+         }},
+        {"stars string too long", "LEVELSTARS", std::string(24000, '2') + "333",
+         [] { EXPECT_EQ(StarsAt(5, 40, 100), 2); }},
+        {"previous form with a bad count", "PROGRESSV2", "Easy;3:q:2,Bogus;4",
+         [] {
+             EXPECT_EQ(SaveLoad::GetStageProgress(0, 1), 3);
+             EXPECT_EQ(SaveLoad::GetStageProgress(0, 2), 0);
+             EXPECT_EQ(SaveLoad::GetStageProgress(0, 3), 2);
+         }},
+        {"first form with a bad number", "PROGRESS", "Easy:two,Normal:103",
+         [] {
+             EXPECT_EQ(SaveLoad::GetStageProgress(0, 1), 0);
+             EXPECT_EQ(SaveLoad::GetStageProgress(1, 1), 3);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::DeleteAll();
+        errors.clear();
+        PlayerPrefs::SetString(c.key, c.raw);
+        Restart();
+
+        ExpectWellFormed();
+        c.check();
+        EXPECT_EQ(errors.size(), 1u);
+        EXPECT_EQ(PlayerPrefs::GetString(std::string(c.key) + "_UNREADABLE"), c.raw);
+        // What was written back reads cleanly.
+        errors.clear();
+        Restart();
+        c.check();
+        EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0]);
+        EXPECT_EQ(PlayerPrefs::GetString(std::string(c.key) + "_UNREADABLE"), c.raw);
+    }
+}
+
+TEST_F(ProgressTest, AnOlderBackupIsNeverOverwritten)
+{
+    PlayerPrefs::SetString("PROGRESSV3_UNREADABLE", "older copy");
+    PlayerPrefs::SetString("PROGRESSV3", "Bad:1");
+    Restart();
+    EXPECT_EQ(PlayerPrefs::GetString("PROGRESSV3_UNREADABLE"), "older copy");
+    EXPECT_EQ(PlayerPrefs::GetString("PROGRESSV3_UNREADABLE_2"), "Bad:1");
+
+    PlayerPrefs::SetString("PROGRESSV3", "Bad:1"); // the same bad value again: no third copy
+    Restart();
+    EXPECT_FALSE(PlayerPrefs::HasKey("PROGRESSV3_UNREADABLE_3"));
+}
+
+TEST_F(ProgressTest, ABalanceStoredAsTextIsKeptAside)
+{
+    PlayerPrefs::SetString("CURRENCY", "1200");
+    Restart();
+    EXPECT_EQ(SaveLoad::Currency(), 0);
+    EXPECT_EQ(PlayerPrefs::GetString("CURRENCY_UNREADABLE"), "1200");
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+// Random damage to stored values: the loader never crashes, always ends with complete
+// progress and 24000 stars, keeps each damaged value verbatim under a backup key, and writes
+// back something that loads cleanly.
+TEST_F(ProgressTest, FuzzedStoredValuesNeverBreakTheLoad)
+{
+    std::mt19937 rng(20261223);
+    const std::string alphabet = "0123456789,;:|EasyNormalHardSuperSpecialGod-+ x\xff";
+    const std::string goodV3 = V3("3,1,2", "100,0");
+    const std::string goodStars = std::string(23990, '3') + "0123012301";
+    const std::string goodV2 = "Easy;3:0:100,God;1:2";
+    auto mutate = [&](const std::string& base) {
+        std::string s = base;
+        switch (rng() % 5)
+        {
+        case 0:
+            s.resize(rng() % (s.size() + 1)); // truncated
+            break;
+        case 1:
+            for (int i = 0, n = 1 + static_cast<int>(rng() % 4); i < n && !s.empty(); ++i)
+                s[rng() % s.size()] = alphabet[rng() % alphabet.size()];
+            break;
+        case 2:
+            s.insert(rng() % (s.size() + 1), std::string(1 + rng() % 5, alphabet[rng() % alphabet.size()]));
+            break;
+        case 3:
+            s.clear();
+            for (int i = 0, n = static_cast<int>(rng() % 200); i < n; ++i)
+                s += alphabet[rng() % alphabet.size()];
+            break;
+        default:
+            break; // unchanged
+        }
+        return s;
+    };
+
+    PlayerPrefs::SetString("LEVELSTARS_UNREADABLE", "kept from long ago");
+    for (int round = 0; round < 300; ++round)
+    {
+        SCOPED_TRACE(round);
+        const std::string v3 = mutate(goodV3);
+        const std::string stars = mutate(goodStars);
+        const std::string v2 = mutate(goodV2);
+        const std::string v1 = mutate("Easy:3,Normal:101");
+        const int forms = static_cast<int>(rng() % 4);
+        PlayerPrefs::SetString("PROGRESSV3", v3);
+        PlayerPrefs::SetString("LEVELSTARS", stars);
+        if (forms & 1)
+            PlayerPrefs::SetString("PROGRESSV2", v2);
+        if (forms & 2 && rng() % 3 == 0)
+            PlayerPrefs::SetString("PROGRESS", v1);
+        errors.clear();
+        ResetProgressState();
+        SaveLoad::LoadProgress();
+
+        ExpectWellFormed();
+        EXPECT_EQ(PlayerPrefs::GetString("LEVELSTARS_UNREADABLE"), "kept from long ago");
+        // Each error names a key whose raw value now sits under one of its backup keys.
+        for (const std::string& error : errors)
+        {
+            bool found = false;
+            for (const auto& [key, raw] : {std::pair{"PROGRESSV3", v3}, std::pair{"LEVELSTARS", stars},
+                                           std::pair{"PROGRESSV2", v2}, std::pair{"PROGRESS", v1}})
+            {
+                if (error.find(std::string("\"") + key + "\"") == std::string::npos)
+                    continue;
+                for (int n = 1; n < 1000 && !found; ++n)
+                {
+                    std::string backup = std::string(key) + "_UNREADABLE";
+                    if (n > 1)
+                        backup.append("_").append(std::to_string(n));
+                    if (!PlayerPrefs::HasKey(backup))
+                        break;
+                    found = PlayerPrefs::GetString(backup) == raw;
+                }
+            }
+            EXPECT_TRUE(found) << error;
+        }
+        // What was written back is clean. (An old form left beside the first-release one is
+        // only read at the next start, so it may still complain.)
+        errors.clear();
+        ResetProgressState();
+        SaveLoad::LoadProgress();
+        for (const std::string& error : errors)
+            EXPECT_EQ(error.find("\"PROGRESSV2\"") == std::string::npos ? error : "", "");
+        ExpectWellFormed();
+    }
+}
+
+TEST_F(ProgressTest, FeedbackSectionsShowTheStoredProgressAndPreferences)
+{
+    SaveLoad::LoadProgress();
+    EXPECT_EQ(SaveLoad::DumpProgressV3(), "ProgressV3\r\n" + PlayerPrefs::GetString("PROGRESSV3") + "\r\n");
+    EXPECT_EQ(SaveLoad::DumpPlayerPrefs(), "Player Prefs\r\nKnown Consent: 0\r\nLevel Cohorts: 0\r\n");
+    PlayerPrefs::SetInt("KnownConsent", 2);
+    PlayerPrefs::SetInt("LevelCohorts", 3);
+    EXPECT_EQ(SaveLoad::DumpPlayerPrefs(), "Player Prefs\r\nKnown Consent: 2\r\nLevel Cohorts: 3\r\n");
+}
+
+TEST_F(ProgressTest, TheFeedbackFormWritesItsSectionsInSortOrderToTheDataFolder)
+{
+    const std::string before = engine::Application::persistentDataPath();
+    engine::Application::SetPersistentDataPath(store.dir().string());
+    SaveLoad::LoadProgress();
+    PlayerPrefs::SetInt("LevelCohorts", 2);
+
+    auto& object = engine::SceneManager::ActiveScene().CreateObject("Feedback");
+    FeedbackForm& form = object.AddComponent<FeedbackForm>();
+    // Added with the form already attached, so OnEnable subscribes them.
+    auto& prefsObject = object.CreateChild("prefs");
+    prefsObject.SetActive(false);
+    auto& prefs = prefsObject.AddComponent<DumpPlayerPrefs>();
+    prefs.form = &form;
+    prefs.sectionTitle = "Preferences";
+    prefs.sortOrder = 2;
+    auto& v3 = prefsObject.AddComponent<DumpProgressV3>();
+    v3.form = &form;
+    v3.sectionTitle = "Progress";
+    v3.sortOrder = 1;
+    prefsObject.SetActive(true);
+
+    auto file = form.Submit("the game is great");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->parent_path(), store.dir());
+    std::ifstream in(*file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "the game is great\r\n\r\n[Progress]\r\n" + SaveLoad::DumpProgressV3() +
+                        "\r\n[Preferences]\r\nPlayer Prefs\r\nKnown Consent: 0\r\nLevel Cohorts: 2\r\n");
+    engine::Application::SetPersistentDataPath(before);
+}
