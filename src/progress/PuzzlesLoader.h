@@ -1,0 +1,53 @@
+#pragma once
+// The puzzle catalogue: read once when the loader starts, kept for the whole run in a static
+// array indexed by puzzle number. The loader's object outlives scene loads and exists once.
+
+#include "engine/core/Component.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class PuzzlesLoader : public engine::Behaviour
+{
+public:
+    struct Puzzle
+    {
+        int32_t minmove = 0;
+        int32_t pack = 0;
+        std::string board;
+        std::string solvedBoard;
+        int32_t puzzle = 0;
+    };
+    struct PuzzlesData
+    {
+        std::vector<Puzzle> data;
+    };
+
+    static inline std::vector<Puzzle> boardsData;
+    static inline bool loaded = false;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // Catalogue text to records: keys by name, a missing key leaves 0 or "", unknown keys and
+    // values of another type are passed over. False, with the reason, when the text is not
+    // JSON or has no "data" array.
+    static bool Parse(std::string_view text, PuzzlesData& out, std::string& error);
+
+    // Reads the catalogue resource (an override file in the document folder wins) into
+    // boardsData. A missing or unreadable catalogue logs one error and leaves boardsData empty.
+    static bool Load(const std::string& sheetName = "Boards/puzzles");
+
+    // The record of a puzzle number, or nullptr with a message the game can show instead.
+    static const Puzzle* TryGetPuzzle(int puzzleNumber, std::string* message = nullptr);
+
+    // The live loader, if any.
+    static PuzzlesLoader* Instance() { return m_PuzzlesLoaderInstance; }
+
+private:
+    static inline PuzzlesLoader* m_PuzzlesLoaderInstance = nullptr;
+    static inline std::string s_loadError;
+};

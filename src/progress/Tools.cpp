@@ -1,0 +1,60 @@
+#include "progress/Tools.h"
+
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+
+#include <filesystem>
+
+std::string Tools::LoadAsText(const std::string& sheetName)
+{
+    return LoadAsText(sheetName, "txt");
+}
+
+std::string Tools::LoadAsText(const std::string& sheetName, const std::string& format)
+{
+    const std::string path = GetDocumentPath() + "gamedata/" + sheetName + "." + format;
+    engine::Log::Info(path);
+    engine::Log::Info("--------------------------------------");
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec))
+    {
+        if (auto text = engine::Resources::ReadFile(path))
+            return *text;
+        engine::Log::Error("[Tools] cannot read " + path);
+    }
+    if (auto text = engine::Resources::LoadText(sheetName))
+        return *text;
+    return "";
+}
+
+std::string Tools::DocumentPathFor(std::string_view platform, const std::string& dataPath)
+{
+    if (platform == "Android")
+    {
+        std::string path;
+        size_t from = 0;
+        for (size_t at = dataPath.find(".apk"); at != std::string::npos; at = dataPath.find(".apk", from))
+        {
+            path.append(dataPath, from, at - from);
+            path += '/';
+            from = at + 4;
+        }
+        path.append(dataPath, from, std::string::npos);
+        return path + "/";
+    }
+    if (platform == "IPhonePlayer")
+        return dataPath + "/";
+    if (platform == "Editor" || platform == "OSXPlayer" || platform == "WindowsPlayer")
+        return "";
+    // Everywhere else the data folder itself. It must end in "/": the override path is built by
+    // appending "gamedata/...", and without the separator it would name a sibling of the folder.
+    if (!dataPath.empty() && dataPath.back() == '/')
+        return dataPath;
+    return dataPath + "/";
+}
+
+std::string Tools::GetDocumentPath()
+{
+    return DocumentPathFor(engine::Application::platform(), engine::Application::persistentDataPath());
+}

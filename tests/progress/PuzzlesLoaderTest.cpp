@@ -1,0 +1,164 @@
+// The catalogue loader: key matching, the override file, failures, and the one live loader.
+
+#include "progress/PuzzlesLoader.h"
+
+#include "engine/app/Application.h"
+#include "engine/core/CoreFixture.h"
+#include "engine/core/GameObject.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using engine::SceneManager;
+
+namespace
+{
+void Write(const fs::path& path, const std::string& text)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class PuzzlesLoaderTest : public coretest::CoreTest
+{
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        root = fs::path(GRIDLOCK_TEST_BINARY_DIR) / "test-data" / "puzzles-loader" /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(root);
+        fs::create_directories(root / "data");
+        fs::create_directories(root / "assets");
+        setenv("GRIDLOCK_ASSETS_DIR", (root / "assets").c_str(), 1);
+        engine::Application::SetPersistentDataPath((root / "data").string());
+        PuzzlesLoader::boardsData.clear();
+        PuzzlesLoader::loaded = false;
+    }
+    void TearDown() override
+    {
+        CoreTest::TearDown();
+        unsetenv("GRIDLOCK_ASSETS_DIR");
+        PuzzlesLoader::boardsData.clear();
+        PuzzlesLoader::loaded = false;
+    }
+    fs::path BuiltIn() const { return root / "assets" / "Boards" / "puzzles.json"; }
+    fs::path Override() const { return root / "data" / "gamedata" / "Boards" / "puzzles.json"; }
+
+    fs::path root;
+};
+
+TEST(PuzzlesLoaderParse, MatchesKeysByNameAndLeavesMissingOnesEmpty)
+{
+    const char* text = R"({"version": 3, "data": [
+        {"puzzle": 7, "board": "0,2,1,1,2", "solvedBoard": "4,2,1,1,2", "pack": 2, "minmove": 1},
+        {"minmove": 9, "colour": "red", "board": "1,2,1,1,2 3,0,0,0,3"},
+        {"minmove": "12", "pack": 1.5, "board": 4, "puzzle": 3},
+        {}
+    ]})";
+    PuzzlesLoader::PuzzlesData data;
+    std::string error;
+    ASSERT_TRUE(PuzzlesLoader::Parse(text, data, error)) << error;
+    ASSERT_EQ(data.data.size(), 4u);
+    const auto& a = data.data[0];
+    EXPECT_EQ(a.minmove, 1);
+    EXPECT_EQ(a.pack, 2);
+    EXPECT_EQ(a.board, "0,2,1,1,2");
+    EXPECT_EQ(a.solvedBoard, "4,2,1,1,2");
+    EXPECT_EQ(a.puzzle, 7);
+    const auto& b = data.data[1]; // unknown key passed over, missing ones empty
+    EXPECT_EQ(b.minmove, 9);
+    EXPECT_EQ(b.board, "1,2,1,1,2 3,0,0,0,3");
+    EXPECT_EQ(b.pack, 0);
+    EXPECT_EQ(b.solvedBoard, "");
+    EXPECT_EQ(b.puzzle, 0);
+    const auto& c = data.data[2]; // values of the wrong type count as missing
+    EXPECT_EQ(c.minmove, 0);
+    EXPECT_EQ(c.pack, 0);
+    EXPECT_EQ(c.board, "");
+    EXPECT_EQ(c.puzzle, 3);
+}
+
+TEST(PuzzlesLoaderParse, RefusesTextsThatAreNotACatalogue)
+{
+    PuzzlesLoader::PuzzlesData data;
+    std::string error;
+    EXPECT_FALSE(PuzzlesLoader::Parse(R"({"data": [{"minmove": 1},)", data, error));
+    EXPECT_NE(error.find("not valid JSON"), std::string::npos) << error;
+    EXPECT_FALSE(PuzzlesLoader::Parse(R"({"puzzles": []})", data, error));
+    EXPECT_NE(error.find("data"), std::string::npos) << error;
+}
+
+TEST_F(PuzzlesLoaderTest, TheOverrideFileReplacesTheBuiltInCatalogue)
+{
+    Write(BuiltIn(), R"({"data":[{"minmove":1},{"minmove":2},{"minmove":3}]})");
+    Write(Override(), R"({"data":[{"minmove":5},{"minmove":6}]})");
+    ASSERT_TRUE(PuzzlesLoader::Load());
+    ASSERT_EQ(PuzzlesLoader::boardsData.size(), 2u);
+    EXPECT_EQ(PuzzlesLoader::boardsData[1].minmove, 6);
+    fs::remove(Override());
+    ASSERT_TRUE(PuzzlesLoader::Load());
+    ASSERT_EQ(PuzzlesLoader::boardsData.size(), 3u);
+    EXPECT_EQ(PuzzlesLoader::boardsData[2].minmove, 3);
+    EXPECT_TRUE(PuzzlesLoader::loaded);
+}
+
+TEST_F(PuzzlesLoaderTest, AMissingOrBrokenCatalogueGivesOneErrorAndNoLevel)
+{
+    // The packaged catalogue is always there beside the sources, so "missing" uses a name that
+    // has no resource.
+    for (const bool broken : {false, true})
+    {
+        errors.clear();
+        if (broken)
+            Write(BuiltIn(), R"({"data":[{"minmove":1})");
+        EXPECT_FALSE(PuzzlesLoader::Load(broken ? "Boards/puzzles" : "Boards/absent"));
+        EXPECT_EQ(errors.size(), 1u);
+        EXPECT_FALSE(PuzzlesLoader::loaded);
+        std::string message;
+        EXPECT_EQ(PuzzlesLoader::TryGetPuzzle(1, &message), nullptr);
+        EXPECT_NE(message.find("no level 1"), std::string::npos) << message;
+        EXPECT_NE(message.find(broken ? "cannot be read" : "no puzzle catalogue"), std::string::npos) << message;
+    }
+    // A good catalogue afterwards answers normally, and out-of-range numbers say so.
+    Write(BuiltIn(), R"({"data":[{"minmove":1},{"minmove":2}]})");
+    ASSERT_TRUE(PuzzlesLoader::Load());
+    ASSERT_NE(PuzzlesLoader::TryGetPuzzle(1), nullptr);
+    EXPECT_EQ(PuzzlesLoader::TryGetPuzzle(1)->minmove, 2);
+    std::string message;
+    EXPECT_EQ(PuzzlesLoader::TryGetPuzzle(2, &message), nullptr);
+    EXPECT_NE(message.find("0 to 1"), std::string::npos) << message;
+}
+
+TEST_F(PuzzlesLoaderTest, OneLoaderLivesAcrossSceneLoadsAndReadsAtItsStart)
+{
+    Write(BuiltIn(), R"({"data":[{"minmove":4},{"minmove":8}]})");
+    auto withLoader = [](engine::Scene& scene) { scene.CreateObject("Loader").AddComponent<PuzzlesLoader>(); };
+    SceneManager::Register("First", withLoader);
+    SceneManager::Register("Second", withLoader);
+    SceneManager::LoadScene("First");
+    PuzzlesLoader* first = PuzzlesLoader::Instance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(PuzzlesLoader::loaded); // read at Start, not at creation
+    Step();
+    EXPECT_TRUE(PuzzlesLoader::loaded);
+    EXPECT_EQ(PuzzlesLoader::boardsData.size(), 2u);
+
+    SceneManager::LoadScene("Second");
+    Step();
+    Step();
+    EXPECT_EQ(PuzzlesLoader::Instance(), first);
+    EXPECT_TRUE(first->IsAlive());
+    int loaders = 0;
+    for (engine::Scene* scene : {&SceneManager::ActiveScene(), &SceneManager::PersistentScene()})
+        scene->VisitComponents(true, [&](engine::Component& c) {
+            loaders += dynamic_cast<PuzzlesLoader*>(&c) != nullptr;
+            return true;
+        });
+    EXPECT_EQ(loaders, 1);
+}
+} // namespace
