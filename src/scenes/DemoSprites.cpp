@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -78,11 +79,13 @@ private:
 class DemoTargetZone : public Behaviour, public TriggerHandler {
 public:
     TextRenderer* label = nullptr;
+    Animator* blink = nullptr;
     void OnTriggerEnter2D(Collider2D& other) override
     {
         if (other.gameObject().layer() != kDraggableLayer) return;
         if (auto* sr = gameObject().GetComponent<SpriteRenderer>()) Tween::ColorTo(*sr, Color::Hex(0x3cc474, 0.8f), 0.2f);
         if (label) label->SetText("well done!");
+        if (blink) blink->SetTrigger("Reached");
         Log::Info("[DemoSprites] the crate reached the target");
     }
     void OnTriggerExit2D(Collider2D& other) override
@@ -90,6 +93,7 @@ public:
         if (other.gameObject().layer() != kDraggableLayer) return;
         if (auto* sr = gameObject().GetComponent<SpriteRenderer>()) Tween::ColorTo(*sr, Color(1, 1, 1, 0.25f), 0.2f);
         if (label) label->SetText("drop here");
+        if (blink) blink->Play("Blink");
     }
 };
 
@@ -167,6 +171,15 @@ void BuildDemoSpritesScene(Scene& scene)
     zoneCollider.isTrigger = true;
     auto& zoneBehaviour = zone.AddComponent<DemoTargetZone>();
     zoneBehaviour.label = &Label(scene, "drop here", Font::Rounded(), 0.24f, {1.4f, -3.45f, 0}, Color::Hex(0xdde6f0));
+    // The label blinks until the crate arrives, then holds steady.
+    auto blinkClip = std::make_shared<AnimationClip>("Blink", 1.2f, true);
+    blinkClip->Key("", AnimProperty::Opacity, {{0, 1}, {0.6f, 0.35f}, {1.2f, 1}});
+    auto steadyClip = std::make_shared<AnimationClip>("Steady", 0.2f);
+    steadyClip->Key("", AnimProperty::Opacity, {{0, 1}});
+    auto blinkController = std::make_shared<AnimatorController>();
+    blinkController->AddState("Blink", blinkClip).AddState("Steady", steadyClip);
+    blinkController->AddTransition("", "Reached", "Steady");
+    zoneBehaviour.blink = &zoneBehaviour.label->gameObject().AddComponent<Animator>(blinkController);
 
     auto& crate = SpriteObject(scene, "Crate", "Demo/box.svg", {-1.4f, -3.45f, -1}, 0.7f, 3);
     crate.SetLayer(kDraggableLayer);
