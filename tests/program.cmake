@@ -57,3 +57,21 @@ foreach(bad IN ITEMS
   list(REMOVE_AT parts 0 -1)
   gridlock_program_test(rejects_${case} ARGS ${parts} EXIT 2 EXPECT "${message}" REJECT "scene \"")
 endforeach()
+
+# gridlock solve: optimal and hint moves per board; 1 when a board has no solution, 2 for a bad one.
+gridlock_program_test(solve_text
+  ARGS solve "1,2,1,1,2 3,0,0,0,3"
+  EXPECT "optimal: 2 moves, 6 steps" "move 1: vehicle 2 down 3" "move 2: vehicle 1 right 3"
+         "hint solver: 2 moves, 3 steps")
+gridlock_program_test(solve_json
+  ARGS solve --json "1,2,1,1,2 3,0,0,0,3"
+  EXPECT "\"solvable\":true,\"moves\":2,\"steps\":6,\"solution\":\\[\\{\"vehicle\":2,\"direction\":\"down\",\"distance\":3\\}")
+gridlock_program_test(solve_unsolvable
+  ARGS solve "0,2,1,1,2 3,2,1,0,3"
+  EXIT 1 EXPECT "no solution")
+gridlock_program_test(solve_malformed
+  ARGS solve "1,2,1,1,2 0,x,0,0,2"
+  EXIT 2 EXPECT "entry 2, field row: 'x' is not a decimal integer")
+gridlock_program_test(solve_unknown_option
+  ARGS solve --bogus
+  EXIT 2 EXPECT "unknown option '--bogus'")

@@ -22,6 +22,7 @@
 #include "scenes/DemoSprites.h"
 #include "scenes/Scenes.h"
 #include "tools/CatalogueCommand.h"
+#include "tools/SolveCommand.h"
 
 namespace
 {
@@ -136,6 +137,7 @@ const std::vector<Subcommand>& Subcommands()
 {
     static const std::vector<Subcommand> subcommands = {
         {"catalogue", "catalogue generate|check ...", "make or check the puzzle catalogue", RunCatalogueCommand},
+        {"solve", "solve [--json] [BOARD...]", "solve board strings (or lines of standard input)", RunSolveCommand},
     };
     return subcommands;
 }

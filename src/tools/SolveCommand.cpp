@@ -1,0 +1,234 @@
+#include "tools/SolveCommand.h"
+
+#include "solver/BoardModel.h"
+#include "solver/BoardString.h"
+#include "solver/OptimalSearch.h"
+#include "solver/Solver.h"
+#include "solver/SolverBoard.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <sstream>
+
+namespace
+{
+const char* DirectionWord(Directions d)
+{
+    switch (d)
+    {
+    case Directions::LEFT:
+        return "left";
+    case Directions::RIGHT:
+        return "right";
+    case Directions::UP:
+        return "up";
+    case Directions::DOWN:
+        return "down";
+    }
+    return "?";
+}
+
+std::string JsonString(std::string_view text)
+{
+    std::string out = "\"";
+    for (const char ch : text)
+    {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\')
+        {
+            out += '\\';
+            out += ch;
+        }
+        else if (c < 0x20)
+        {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+            out += buffer;
+        }
+        else
+            out += ch;
+    }
+    out += '"';
+    return out;
+}
+
+std::string JsonMoves(const std::vector<SolveMove>& moves)
+{
+    std::string out = "[";
+    for (size_t i = 0; i < moves.size(); ++i)
+    {
+        if (i > 0)
+            out += ',';
+        out += "{\"vehicle\":" + std::to_string(moves[i].vehicle) + ",\"direction\":\"" +
+               DirectionWord(moves[i].direction) + "\",\"distance\":" + std::to_string(moves[i].distance) + "}";
+    }
+    out += "]";
+    return out;
+}
+
+std::string Plural(int n, const char* word)
+{
+    return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
+const char* kUsage = "usage: gridlock solve [--json] [BOARD...]   (no BOARD: one board per line on standard input)";
+} // namespace
+
+std::vector<SolveMove> HintMoves(const std::vector<SolverBoard>& steps, const SolverBoard& start)
+{
+    // The list runs from the solved state backwards; a trailing copy of the starting layout is
+    // the start itself.
+    std::vector<const SolverBoard*> states = {&start};
+    size_t count = steps.size();
+    if (count > 1 && steps.back().getHash() == start.getHash())
+        --count;
+    for (size_t i = count; i-- > 0;)
+        states.push_back(&steps[i]);
+
+    std::vector<SolveMove> moves;
+    for (size_t i = 1; i < states.size(); ++i)
+    {
+        Directions direction = Directions::UP;
+        const int id = Solver::WhyBlockMoved(direction, *states[i - 1], *states[i]);
+        if (id == -1)
+            continue; // already solved at the start
+        moves.push_back({id, direction, Solver::MoveDistance(id, *states[i - 1], *states[i])});
+    }
+    return moves;
+}
+
+SolveReport SolveBoardString(std::string_view text, OptimalSearcher& searcher)
+{
+    SolveReport report;
+    report.board = std::string(text);
+    const ParsedBoard parsed = ParseBoardString(text);
+    if (!parsed)
+    {
+        report.error = parsed.error->ToString();
+        return report;
+    }
+    if (std::optional<std::string> problem = ValidateLayout(parsed.vehicles))
+    {
+        report.error = std::move(problem);
+        return report;
+    }
+
+    const OptimalResult optimal = searcher.Solve(parsed.vehicles);
+    report.solvable = optimal.solvable;
+    if (!optimal.solvable)
+        return report;
+    report.moves = optimal.moves;
+    report.steps = optimal.steps;
+    for (const OptimalMove& m : optimal.solution)
+        report.solution.push_back({m.vehicle, m.direction, m.distance});
+
+    const SolverBoard start(LayoutBoard(parsed.vehicles));
+    Solver solver(start);
+    solver.Solve(Algorithm::BFS);
+    report.hint = HintMoves(solver.steps, start);
+    for (const SolveMove& m : report.hint)
+        report.hintSteps += m.distance;
+    return report;
+}
+
+std::string DescribeMove(int number, const SolveMove& move)
+{
+    return "move " + std::to_string(number) + ": vehicle " + std::to_string(move.vehicle) + " " +
+           DirectionWord(move.direction) + " " + std::to_string(move.distance);
+}
+
+std::string FormatSolveText(const SolveReport& report)
+{
+    std::string out = "board " + report.board + "\n";
+    if (report.error)
+        return out + "  invalid board: " + *report.error + "\n";
+    if (!report.solvable)
+        return out + "  no solution\n";
+    out += "  optimal: " + Plural(report.moves, "move") + ", " + Plural(report.steps, "step") + "\n";
+    for (size_t i = 0; i < report.solution.size(); ++i)
+        out += "    " + DescribeMove(static_cast<int>(i) + 1, report.solution[i]) + "\n";
+    out += "  hint solver: " + Plural(static_cast<int>(report.hint.size()), "move") + ", " +
+           Plural(report.hintSteps, "step") + " until the car's way is clear\n";
+    for (size_t i = 0; i < report.hint.size(); ++i)
+        out += "    " + DescribeMove(static_cast<int>(i) + 1, report.hint[i]) + "\n";
+    return out;
+}
+
+std::string FormatSolveJson(const SolveReport& report)
+{
+    std::string out = "{\"board\":" + JsonString(report.board);
+    if (report.error)
+        return out + ",\"solvable\":false,\"error\":" + JsonString(*report.error) + "}";
+    out += ",\"solvable\":";
+    out += report.solvable ? "true" : "false";
+    if (!report.solvable)
+        return out + ",\"moves\":null,\"steps\":null,\"solution\":[]}";
+    out += ",\"moves\":" + std::to_string(report.moves) + ",\"steps\":" + std::to_string(report.steps) +
+           ",\"solution\":" + JsonMoves(report.solution) + ",\"hint\":{\"moves\":" +
+           std::to_string(report.hint.size()) + ",\"steps\":" + std::to_string(report.hintSteps) +
+           ",\"solution\":" + JsonMoves(report.hint) + "}}";
+    return out;
+}
+
+int RunSolveCommand(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err)
+{
+    bool json = false;
+    std::vector<std::string> boards;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h")
+        {
+            out << kUsage << "\n";
+            return 0;
+        }
+        if (arg == "--json")
+            json = true;
+        else if (arg.substr(0, 2) == "--")
+        {
+            err << "gridlock solve: unknown option '" << arg << "'\n" << kUsage << "\n";
+            return 2;
+        }
+        else
+            boards.emplace_back(arg);
+    }
+    const bool fromInput = boards.empty();
+    if (fromInput)
+        for (std::string line; std::getline(in, line);)
+        {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (!line.empty())
+                boards.push_back(line);
+        }
+    if (boards.empty())
+    {
+        err << "gridlock solve: no board given\n" << kUsage << "\n";
+        return 2;
+    }
+
+    OptimalSearcher searcher;
+    int status = 0;
+    for (const std::string& board : boards)
+    {
+        const SolveReport report = SolveBoardString(board, searcher);
+        out << (json ? FormatSolveJson(report) + "\n" : FormatSolveText(report));
+        if (report.error)
+        {
+            err << "gridlock solve: '" << board << "': " << *report.error << "\n";
+            status = 2;
+        }
+        else if (!report.solvable)
+        {
+            if (status == 0)
+                status = 1;
+        }
+    }
+    return status;
+}
+
+int RunSolveCommand(int argc, char** argv)
+{
+    return RunSolveCommand(argc, argv, std::cin, std::cout, std::cerr);
+}
