@@ -79,6 +79,15 @@ public:
     {
         return detail::AllComponents<T>(*this, includeInactive);
     }
+    // Self first, then up the parent chain; inactive objects are skipped unless asked.
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const
+    {
+        for (const GameObject* g = this; g; g = g->m_parent)
+            if (includeInactive || g->m_activeInHierarchy)
+                if (T* t = g->GetComponent<T>())
+                    return t;
+        return nullptr;
+    }
     std::size_t componentCount() const { return m_components.size(); }
     Component& componentAt(std::size_t i) const { return *m_components[i]; }
 

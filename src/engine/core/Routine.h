@@ -16,6 +16,10 @@
 // the first frame its condition holds. A routine belongs to the component that started it and
 // is stopped (its frame destroyed, never resumed) when that component is destroyed or its
 // object deactivated.
+//
+// A coroutine lambda keeps its captures in the lambda object, not in the routine's frame: the
+// lambda must outlive the routine. Prefer member functions or free functions taking parameters
+// by value (parameters are copied into the frame).
 
 #include <coroutine>
 #include <functional>

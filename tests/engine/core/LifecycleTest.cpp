@@ -281,6 +281,12 @@ TEST_F(Lifecycle, SearchesSkipInactiveObjectsUnlessAskedAndMatchSubclasses)
     EXPECT_EQ(scene().Find("b/deep"), &visible.gameObject());
     EXPECT_EQ(scene().Find("a/deep"), nullptr);
     EXPECT_EQ(a.FindChild("hidden"), &hidden); // FindChild always sees inactive children
+
+    GameObject& below = hidden.CreateChild("below");
+    a.AddComponent<Base>();
+    EXPECT_EQ(below.GetComponentInParent<Base>(), nullptr); // below and hidden are inactive
+    EXPECT_EQ(below.GetComponentInParent<Base>(true), hidden.GetComponent<Derived>());
+    EXPECT_EQ(visible.gameObject().GetComponentInParent<Base>(), &visible);
 }
 
 TEST_F(Lifecycle, PauseAndFocusReachEveryEnabledComponentOnActiveObjects)
