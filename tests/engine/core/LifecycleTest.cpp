@@ -277,14 +277,14 @@ TEST_F(Lifecycle, SearchesSkipInactiveObjectsUnlessAskedAndMatchSubclasses)
 
     EXPECT_EQ(scene().Find("hidden"), nullptr);
     EXPECT_EQ(scene().Find("hidden", true), &hidden);
-    EXPECT_EQ(scene().Find("deep"), visible.gameObject().parent() ? &visible.gameObject() : nullptr);
+    EXPECT_EQ(scene().Find("deep"), &visible.gameObject());
     EXPECT_EQ(scene().Find("b/deep"), &visible.gameObject());
     EXPECT_EQ(scene().Find("a/deep"), nullptr);
     EXPECT_EQ(a.FindChild("hidden"), &hidden); // FindChild always sees inactive children
 
     GameObject& below = hidden.CreateChild("below");
-    a.AddComponent<Base>();
-    EXPECT_EQ(below.GetComponentInParent<Base>(), nullptr); // below and hidden are inactive
+    Base& onA = a.AddComponent<Base>();
+    EXPECT_EQ(below.GetComponentInParent<Base>(), &onA); // skips the inactive hidden
     EXPECT_EQ(below.GetComponentInParent<Base>(true), hidden.GetComponent<Derived>());
     EXPECT_EQ(visible.gameObject().GetComponentInParent<Base>(), &visible);
 }
