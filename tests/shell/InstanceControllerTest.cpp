@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/CoreFixture.h"
+#include "scenes/Scenes.h"
 #include "shell/InstanceController.h"
 #include "shell/Singleton.h"
 
@@ -169,5 +170,6 @@ TEST_F(Registry, AfterTheSceneReloadsEveryInstanceIsTheNewScenesObject)
     EXPECT_GT(Beta::instance()->id, oldBeta);
     EXPECT_GT(Base::instance()->id, oldBase);
     EXPECT_EQ(&Alpha::instance()->gameObject().scene(), &scene());
+    RegisterScenes(); // leave the real "Game" builder for the tests that follow
 }
 } // namespace

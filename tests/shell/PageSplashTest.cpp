@@ -35,6 +35,7 @@ TEST_F(Splash, OpensGameExactlyOnceAfterTimeChangeScene)
         EXPECT_EQ(gameLoads, std::vector<int>{c.frame}) << "wait " << c.wait;
         EXPECT_EQ(SceneManager::ActiveScene().name(), scenes::kGame);
     }
+    RegisterScenes(); // the real builders again, not the one holding this test's locals
 }
 
 TEST_F(Splash, TheRegisteredGameSceneHoldsTheRegistry)

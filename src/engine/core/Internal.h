@@ -33,6 +33,7 @@ struct Runtime::Impl
     double realNow = 0;
     double fixedAccumulator = 0;
     int busy = 0;
+    bool stepping = false;
     bool paused = false;
     bool focused = true;
 };

@@ -133,8 +133,19 @@ bool Runtime::inFrame() const
 void Runtime::Step(float dt)
 {
     auto& r = *m_impl;
+    if (r.stepping)
+    {
+        Log::Error("Runtime: Step called from inside a frame; ignored");
+        return;
+    }
     if (!std::isfinite(dt) || dt < 0)
         dt = 0;
+    struct SteppingFlag
+    {
+        bool& flag;
+        explicit SteppingFlag(bool& f) : flag(f) { flag = true; }
+        ~SteppingFlag() { flag = false; }
+    } stepping(r.stepping);
     BusyScope busy; // the end-of-frame destroy pass and scene load run as it closes
 
     const double scale = Time::timeScale > 0 ? Time::timeScale : 0.0;

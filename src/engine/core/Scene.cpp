@@ -81,6 +81,13 @@ bool SceneManager::IsRegistered(std::string_view name)
     return builders.find(name) != builders.end();
 }
 
+void SceneManager::Unregister(std::string_view name)
+{
+    auto& builders = CoreAccess::R().builders;
+    if (auto it = builders.find(name); it != builders.end())
+        builders.erase(it);
+}
+
 void SceneManager::LoadScene(std::string name)
 {
     if (!IsRegistered(name))

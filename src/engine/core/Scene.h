@@ -58,6 +58,8 @@ public:
     using Builder = std::function<void(Scene&)>;
     static void Register(std::string name, Builder builder);
     static bool IsRegistered(std::string_view name);
+    // Tests whose builders capture locals take them out again.
+    static void Unregister(std::string_view name);
     // An unknown name is logged as an error and the current scene stays.
     static void LoadScene(std::string name);
     static Scene& ActiveScene();

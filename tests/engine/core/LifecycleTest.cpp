@@ -26,6 +26,24 @@ TEST_F(Lifecycle, CreationRunsAwakeEnableAtOnceAndStartOnceBeforeTheFirstUpdate)
     EXPECT_EQ(journal, (Journal{"a.FixedUpdate", "a.Update", "a.LateUpdate"}));
 }
 
+TEST_F(Lifecycle, AStepFromInsideAFrameIsRefused)
+{
+    struct Nested : Component
+    {
+        int updates = 0;
+        void Update() override
+        {
+            ++updates;
+            Runtime::Get().Step(0.1f);
+        }
+    };
+    auto& n = scene().CreateObject("n").AddComponent<Nested>();
+    Step(0.001f);
+    EXPECT_EQ(n.updates, 1);
+    EXPECT_EQ(Time::frameCount, 1);
+    EXPECT_EQ(errors.size(), 1u);
+}
+
 // Adds a second recorder from inside Update, once.
 class Spawner : public Behaviour
 {
@@ -391,6 +409,9 @@ TEST_F(Lifecycle, LoadingASceneReplacesItAtTheEndOfTheFrameKeepingDontDestroyOnL
     EXPECT_EQ(SceneManager::ActiveScene().name(), "Two");
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(builds, 1);
+    SceneManager::Unregister("One");
+    SceneManager::Unregister("Two");
+    EXPECT_FALSE(SceneManager::IsRegistered("One"));
 }
 
 TEST_F(Lifecycle, ShutdownDestroysEveryObjectIncludingKeptOnes)
