@@ -232,8 +232,10 @@ int main(int argc, char** argv)
         engine::Log::Error("gridlock: the screenshot " + run.display.screenshot + " was not written");
         code = code ? code : 1;
     }
-    engine::Log::Info("gridlock: stopped after " + std::to_string(engine::Time::frameCount - 1) +
-                      " frames, t=" + std::to_string(engine::Time::time) + " s");
+    char stopped[96];
+    std::snprintf(stopped, sizeof stopped, "gridlock: stopped after %d frames, t=%.3f s", engine::Time::frameCount - 1,
+                  static_cast<double>(engine::Time::time));
+    engine::Log::Info(stopped);
     engine::Runtime::Get().Shutdown();
     display.reset();
     engine::Application::CloseDataFolderServices();
