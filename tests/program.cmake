@@ -42,7 +42,7 @@ gridlock_program_test(frames_limit
 
 gridlock_program_test(help
   ARGS --help
-  EXPECT "--headless" "--seconds S" "--frames N" "--data-dir DIR" "--help")
+  EXPECT "--headless" "--seconds S" "--frames N" "--data-dir DIR" "--seed N" "--help")
 
 # Each bad command line is refused with a message and exit code 2, before anything runs.
 foreach(bad IN ITEMS
@@ -50,7 +50,8 @@ foreach(bad IN ITEMS
     "missing_value|--frames|--frames needs N"
     "negative_seconds|--seconds;-1|'-1' is not a number of seconds"
     "not_a_number|--seconds;4s|'4s' is not a number of seconds"
-    "fractional_frames|--frames;2.5|'2.5' is not a whole number")
+    "fractional_frames|--frames;2.5|'2.5' is not a whole number"
+    "seed_too_large|--seed;4294967296|'4294967296' is not a seed")
   string(REPLACE "|" ";" parts "${bad}")
   list(GET parts 0 case)
   list(GET parts -1 message)

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "engine/app/AppLoop.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -30,6 +32,7 @@ struct RunOptions
 {
     engine::LoopOptions loop;
     std::string dataDir;
+    long long seed = -1; // -1: seeded from the system
     engine::DisplayOptions display;
     bool demoSprites = false;
 };
@@ -129,6 +132,12 @@ const std::vector<Option>& Options()
              o.dataDir = v[0];
              return std::string();
          }},
+        {"--seed", "N", 1, "seed the random source with N (0..4294967295) for a repeatable run",
+         [](RunOptions& o, char** v)
+         {
+             return ParseCount(v[0], o.seed) && o.seed <= 0xFFFFFFFFLL ? std::string()
+                                                                      : Quoted(v[0]) + " is not a seed 0..4294967295";
+         }},
     };
     return options;
 }
@@ -218,6 +227,8 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    if (run.seed >= 0)
+        engine::Random::Seed(static_cast<std::uint32_t>(run.seed));
     RegisterScenes();
     if (run.demoSprites)
     {
