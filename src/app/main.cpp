@@ -21,6 +21,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Display.h"
+#include "progress/LevelsCommand.h"
 #include "scenes/DemoSprites.h"
 #include "scenes/Scenes.h"
 #include "tools/CatalogueCommand.h"
@@ -147,6 +148,8 @@ const std::vector<Subcommand>& Subcommands()
     static const std::vector<Subcommand> subcommands = {
         {"catalogue", "catalogue generate|check ...", "make or check the puzzle catalogue", RunCatalogueCommand},
         {"solve", "solve [--json] [BOARD...]", "solve board strings (or lines of standard input)", RunSolveCommand},
+        {"levels", "levels find-all-moves|sort-100|sort-1000-hard", "level statistics files in the data folder",
+         RunLevelsCommand},
     };
     return subcommands;
 }
