@@ -165,6 +165,12 @@ TEST_F(Lifecycle, StartWaitsUntilTheComponentIsFirstEnabled)
     r.SetEnabled(true);
     Step(0.001f);
     EXPECT_EQ(journal, (Journal{"a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+
+    journal.clear();
+    go.SetActive(false);
+    go.SetActive(true);
+    Step(0.001f);
+    EXPECT_EQ(journal, (Journal{"a.OnDisable", "a.OnEnable", "a.Update", "a.LateUpdate"})); // Start only once
 }
 
 TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameDisablingThenDestroyingChildrenFirst)
@@ -363,11 +369,11 @@ TEST_F(Lifecycle, ReparentingUnderAnInactiveParentDisablesAndBack)
 class Loader : public Behaviour
 {
 public:
-    std::string target;
+    std::vector<std::string> targets;
     void Update() override
     {
-        if (!target.empty())
-            SceneManager::LoadScene(std::exchange(target, {}));
+        for (const auto& t : std::exchange(targets, {}))
+            SceneManager::LoadScene(t);
     }
 };
 
@@ -390,11 +396,12 @@ TEST_F(Lifecycle, LoadingASceneReplacesItAtTheEndOfTheFrameKeepingDontDestroyOnL
     EXPECT_EQ(SceneManager::ActiveScene().name(), "One");
     GameObject& keeper = SceneManager::ActiveScene().CreateObject("keeper");
     keeper.AddComponent<Recorder>(journal, "keep");
-    DontDestroyOnLoad(keeper);
+    DontDestroyOnLoad(keeper.CreateChild("part")); // a child keeps its whole hierarchy, with a warning
     Step();
     journal.clear();
 
-    SceneManager::ActiveScene().Find("loader")->GetComponent<Loader>()->target = "Two";
+    // Two requests in one frame: the last one wins, the first is never built.
+    SceneManager::ActiveScene().Find("loader")->GetComponent<Loader>()->targets = {"One", "Two"};
     Step(0.001f);
     EXPECT_EQ(SceneManager::ActiveScene().name(), "Two");
     const Journal expected{"one.Update",    "keep.Update",   "one.LateUpdate", "keep.LateUpdate",
