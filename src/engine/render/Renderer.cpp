@@ -171,6 +171,28 @@ void Renderer::DrawQuad(const Texture* texture, const std::array<glm::vec2, 4>& 
 void Renderer::DrawQuad(const Texture* texture, const std::array<glm::vec2, 4>& corners,
                         const std::array<glm::vec2, 4>& uvs, const std::array<Color, 4>& colors)
 {
+    // Rectangles turned by a multiple of 90 degrees with one colour are copied as rectangles:
+    // far cheaper than triangles in the software renderer, and the usual case (sprites,
+    // vehicles turned a quarter, glyphs, fills).
+    const bool uprightUv = uvs[0].x == uvs[1].x && uvs[2].x == uvs[3].x && uvs[1].y == uvs[2].y && uvs[0].y == uvs[3].y &&
+                           uvs[0].x < uvs[2].x && uvs[1].y < uvs[0].y;
+    const bool oneColor = colors[0] == colors[1] && colors[0] == colors[2] && colors[0] == colors[3];
+    if ((uprightUv || !texture) && oneColor) {
+        const glm::vec2 e0 = corners[3] - corners[0];   // along the image's x
+        const glm::vec2 e1 = corners[1] - corners[0];   // along the image's y (up)
+        const bool rectangle = std::fabs(e0.x * e1.x + e0.y * e1.y) < 1e-3f && e0.x * e1.y - e0.y * e1.x > 0 &&
+                               std::fabs(corners[2].x - corners[1].x - e0.x) < 1e-3f &&
+                               std::fabs(corners[2].y - corners[1].y - e0.y) < 1e-3f;
+        const bool quarterTurn = (std::fabs(e0.y) < 1e-4f || std::fabs(e0.x) < 1e-4f);
+        if (rectangle && quarterTurn) {
+            const int quarter = std::fabs(e0.y) < 1e-4f ? (e0.x > 0 ? 0 : 2) : (e0.y > 0 ? 1 : 3);
+            const float w = std::hypot(e0.x, e0.y), h = std::hypot(e1.x, e1.y);
+            const glm::vec2 center = (corners[0] + corners[2]) * 0.5f;
+            CopyRect(texture, center, {w, h}, quarter, uvs[1], uvs[3], colors[0]);
+            ++m_Quads;
+            return;
+        }
+    }
     Vertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = Vertex{corners[i], uvs[i], colors[i]};
     static const int kIdx[6] = {0, 1, 2, 0, 2, 3};
@@ -213,6 +235,36 @@ void Renderer::Batch(const Texture* texture, const Vertex* v, int n, const int* 
         m_BatchColor.push_back(packed);
     }
     for (int i = 0; i < ni; ++i) m_BatchIndices.push_back(base + idx[i]);
+}
+
+void Renderer::CopyRect(const Texture* texture, glm::vec2 center, glm::vec2 size, int quarterTurns,
+                        glm::vec2 uvTopLeft, glm::vec2 uvBottomRight, Color color)
+{
+    Flush();
+    const float h = static_cast<float>(m_OutputSize.y);
+    // The unturned rectangle around the centre, in SDL's top-left coordinates.
+    const SDL_FRect dst{center.x - size.x * 0.5f, h - center.y - size.y * 0.5f, size.x, size.y};
+    const Uint8 r = Color::ToByte(color.r), g = Color::ToByte(color.g), b = Color::ToByte(color.b),
+                a = Color::ToByte(color.a);
+    if (!texture) {
+        SDL_FRect box = dst;
+        if (quarterTurns % 2 == 1) box = SDL_FRect{center.x - size.y * 0.5f, h - center.y - size.x * 0.5f, size.y, size.x};
+        SDL_SetRenderDrawColor(m_Renderer, r, g, b, a);
+        SDL_RenderFillRectF(m_Renderer, &box);
+        return;
+    }
+    const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+    const SDL_Rect src{static_cast<int>(std::lround(uvTopLeft.x * tw)), static_cast<int>(std::lround(uvTopLeft.y * th)),
+                       static_cast<int>(std::lround((uvBottomRight.x - uvTopLeft.x) * tw)),
+                       static_cast<int>(std::lround((uvBottomRight.y - uvTopLeft.y) * th))};
+    SDL_SetTextureColorMod(texture->sdl(), r, g, b);
+    SDL_SetTextureAlphaMod(texture->sdl(), a);
+    if (quarterTurns == 0) {
+        SDL_RenderCopyF(m_Renderer, texture->sdl(), &src, &dst);
+        return;
+    }
+    // Counter-clockwise on screen is clockwise-negative for SDL, whose y grows downwards.
+    SDL_RenderCopyExF(m_Renderer, texture->sdl(), &src, &dst, -90.0 * quarterTurns, nullptr, SDL_FLIP_NONE);
 }
 
 void Renderer::Flush()

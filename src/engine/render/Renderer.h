@@ -125,6 +125,8 @@ public:
 private:
     Renderer() = default;
     void Flush();
+    void CopyRect(const Texture* texture, glm::vec2 center, glm::vec2 size, int quarterTurns, glm::vec2 uvTopLeft,
+                  glm::vec2 uvBottomRight, Color color);
     void Batch(const Texture* texture, const Vertex* v, int n, const int* idx, int ni);
     void ApplyClip();
 

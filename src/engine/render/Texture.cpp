@@ -16,12 +16,12 @@ Texture::~Texture()
 std::unique_ptr<Texture> Texture::FromSurface(SDL_Renderer* renderer, SDL_Surface* surface)
 {
     if (!renderer || !surface) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!rgba) {
         Log::Error(std::string("[Render] cannot convert surface: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                          rgba->w, rgba->h);
     if (!tex) {
         Log::Error(std::string("[Render] cannot create texture: ") + SDL_GetError());
@@ -38,7 +38,7 @@ std::unique_ptr<Texture> Texture::FromSurface(SDL_Renderer* renderer, SDL_Surfac
 bool Texture::Update(SDL_Surface* surface)
 {
     if (!m_Texture || !surface || surface->w != m_Width || surface->h != m_Height) return false;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!rgba) return false;
     const bool ok = SDL_UpdateTexture(m_Texture, nullptr, rgba->pixels, rgba->pitch) == 0;
     SDL_FreeSurface(rgba);

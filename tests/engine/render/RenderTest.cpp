@@ -2,7 +2,10 @@
 // screenshots, all on an offscreen software target.
 #include <SDL_image.h>
 
+#include <cmath>
 #include <filesystem>
+
+#include <glm/trigonometric.hpp>
 
 #include "EngineFixture.h"
 #include "engine/render/OrthographicProjection.h"
@@ -96,6 +99,30 @@ TEST_F(EngineTest, SpriteFollowsPositionRotationScaleAndParentChain)
     EXPECT_TRUE(Near(PixelAt(31, 60), 255, 0, 0));
     EXPECT_TRUE(Near(PixelAt(28, 60), 0, 0, 0));
     EXPECT_TRUE(Near(PixelAt(50, 50), 0, 0, 0));
+}
+
+// Quarter turns take a fast rectangle copy; it must agree with the general triangle path.
+TEST_F(EngineTest, QuarterTurnedSpritesMatchTheGeneralPath)
+{
+    UseOffscreen(200, 200, 1.0f);   // 100 pixels per unit
+    auto& go = scene().CreateObject("car");
+    go.AddComponent<SpriteRenderer>(Sprite::Load("Demo/car.svg"));   // 160 x 80, nose to the right
+    // The upper headlight lies at (65, 22) pixels from the car's centre; the cabin roof at (0, 0).
+    for (float quarter : {0.0f, 90.0f, -90.0f, 180.0f}) {
+        for (float degrees : {quarter, quarter + 0.01f}) {
+            SCOPED_TRACE(degrees);
+            go.transform().localRotation = degrees;
+            const float rad = glm::radians(degrees);
+            const int lx = static_cast<int>(std::lround(100 + 65 * std::cos(rad) - 22 * std::sin(rad)));
+            const int ly = static_cast<int>(std::lround(100 + 65 * std::sin(rad) + 22 * std::cos(rad)));
+            EXPECT_TRUE(enginetest::Near(PixelAt(lx, ly), 0xff, 0xf6, 0xc8, 30));
+            EXPECT_TRUE(enginetest::Near(PixelAtLastFrame(100, 100), 0xd0, 0x1c, 0x25, 30));
+            // Outside the car's turned outline: background.
+            const int ox = static_cast<int>(std::lround(100 - 60 * std::sin(rad)));
+            const int oy = static_cast<int>(std::lround(100 + 60 * std::cos(rad)));
+            EXPECT_TRUE(enginetest::Near(PixelAtLastFrame(ox, oy), 0, 0, 0));
+        }
+    }
 }
 
 TEST_F(EngineTest, SortOrderTintOpacityAndEnabledState)
