@@ -129,73 +129,71 @@ bool ReadEntryHead(const std::string& entry, char separator, const ProgressMap& 
     return true;
 }
 
-ProgressMap ReadProgressV3(const std::string& raw, Problems& problems)
+// The shared shape of the three stored forms: entries of a difficulty name, a separator and
+// the rest, which `readStages` turns into that difficulty's stages.
+template <class ReadStages>
+ProgressMap ReadEntries(const std::string& raw, char entrySeparator, char headSeparator, Problems& problems,
+                        ReadStages readStages)
 {
     ProgressMap result;
-    for (const std::string& entry : SplitStored(raw, '|'))
+    for (const std::string& entry : SplitStored(raw, entrySeparator))
     {
         Difficult d;
-        std::string states;
-        if (!ReadEntryHead(entry, ':', result, problems, d, states))
+        std::string rest;
+        if (!ReadEntryHead(entry, headSeparator, result, problems, d, rest))
             continue;
+        std::vector<Stage> stages = readStages(d, rest);
+        TrimStages(stages, std::string(DifficultName(d)), problems);
+        result.Add(d, std::move(stages));
+    }
+    return result;
+}
+
+ProgressMap ReadProgressV3(const std::string& raw, Problems& problems)
+{
+    return ReadEntries(raw, '|', ':', problems, [&](Difficult d, const std::string& states) {
         std::vector<Stage> stages;
         for (const std::string& state : SplitStored(states, ';'))
         {
             bool malformed = false;
             stages.emplace_back(state, &malformed);
             if (malformed)
-                problems.Note("stage " + std::to_string(stages.size()) + " of " +
-                              std::string(DifficultName(d)) + " holds " + Quote(state) +
-                              ", which is not a list of numbers");
+                problems.Note("stage " + std::to_string(stages.size()) + " of " + std::string(DifficultName(d)) +
+                              " holds " + Quote(state) + ", which is not a list of numbers");
         }
-        TrimStages(stages, std::string(DifficultName(d)), problems);
-        result.Add(d, std::move(stages));
-    }
-    return result;
+        return stages;
+    });
 }
 
 ProgressMap LoadOldProgressV2(Problems& problems, const std::string& raw)
 {
-    ProgressMap result;
-    for (const std::string& entry : SplitStored(raw, ','))
-    {
-        Difficult d;
-        std::string counts;
-        if (!ReadEntryHead(entry, ';', result, problems, d, counts))
-            continue;
+    ProgressMap result = ReadEntries(raw, ',', ';', problems, [&](Difficult d, const std::string& counts) {
         std::vector<Stage> stages;
         for (const std::string& text : SplitStored(counts, ':'))
         {
             int count = 0;
-            if (!ParseStoredInt(text, count) || count < 0 || count > kLevels)
+            const bool number = ParseStoredInt(text, count);
+            if (!number || count < 0 || count > kLevels)
             {
                 problems.Note("stage count " + Quote(text) + " of " + std::string(DifficultName(d)) +
                               " is not a number from 0 to 100");
-                count = ParseStoredInt(text, count) ? std::clamp(count, 0, kLevels) : 0;
+                count = number ? std::clamp(count, 0, kLevels) : 0;
             }
             stages.push_back(FirstLevelsCleared(count));
         }
-        TrimStages(stages, std::string(DifficultName(d)), problems);
-        result.Add(d, std::move(stages));
-    }
+        return stages;
+    });
     PlayerPrefs::DeleteKey(SaveLoad::kProgressV2);
     return result;
 }
 
 ProgressMap LoadOldProgressV1(Problems& problems, const std::string& raw)
 {
-    ProgressMap result;
-    for (const std::string& entry : SplitStored(raw, ','))
-    {
-        Difficult d;
-        std::string number;
-        if (!ReadEntryHead(entry, ':', result, problems, d, number))
-            continue;
+    ProgressMap result = ReadEntries(raw, ',', ':', problems, [&](Difficult d, const std::string& number) {
         int n = 0;
         if (!ParseStoredInt(number, n))
         {
-            problems.Note("count " + Quote(number) + " of " + std::string(DifficultName(d)) +
-                          " is not a number");
+            problems.Note("count " + Quote(number) + " of " + std::string(DifficultName(d)) + " is not a number");
             n = 0;
         }
         long long cleared = static_cast<long long>(n) - 100LL * DifficultIndex(d);
@@ -208,8 +206,8 @@ ProgressMap LoadOldProgressV1(Problems& problems, const std::string& raw)
         // (0..N-1 becomes 1..N, exactly what reading the 0-based record back would do).
         std::vector<Stage> stages = EmptyStages();
         stages[0] = FirstLevelsCleared(static_cast<int>(std::max(0LL, cleared)));
-        result.Add(d, std::move(stages));
-    }
+        return stages;
+    });
     PlayerPrefs::DeleteKey(SaveLoad::kProgressV1);
     return result;
 }
