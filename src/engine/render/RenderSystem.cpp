@@ -17,6 +17,7 @@ std::vector<Renderable*>& Registry()
     return registry;
 }
 uint64_t g_NextSequence = 1;
+uint64_t g_Removals = 0;   // counts unregistrations, so a draw pass notices one cheaply
 
 }  // namespace
 
@@ -35,6 +36,7 @@ void Renderable::UnregisterRenderable()
     auto& r = Registry();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
     m_Sequence = 0;
+    ++g_Removals;
 }
 
 RenderSystem::RenderSystem(Renderer& renderer) : m_Renderer(&renderer) { renderer.MakeCurrent(); }
@@ -68,8 +70,10 @@ void RenderSystem::DrawFrame()
                           camera ? camera->projection().pixelsPerUnit() : 1.0f};
     int drawn = 0;
     const auto& live = Registry();
+    const uint64_t removals = g_Removals;
     for (Renderable* item : items) {
-        if (std::find(live.begin(), live.end(), item) == live.end()) continue;   // went away meanwhile
+        // Only when something went away during the pass is the item looked up again.
+        if (g_Removals != removals && std::find(live.begin(), live.end(), item) == live.end()) continue;
         item->Render(context);
         ++drawn;
     }

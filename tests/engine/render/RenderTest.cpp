@@ -10,6 +10,7 @@
 #include "EngineFixture.h"
 #include "engine/render/OrthographicProjection.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteDraw.h"
 #include "engine/render/SpriteRenderer.h"
 
 using namespace engine;
@@ -212,6 +213,35 @@ TEST_F(EngineTest, ScreenshotIsThePngOfTheDrawnFrame)
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(png);
     std::filesystem::remove(file);
+}
+
+TEST_F(EngineTest, NineSlicedSpritesKeepTheirBordersWhenStretched)
+{
+    UseOffscreen(300, 200);
+    // 30 x 30: a red frame 10 pixels wide around a blue middle.
+    auto sprite = Sprite::FromMemory("<svg xmlns='http://www.w3.org/2000/svg' width='30' height='30'>"
+                                     "<rect width='30' height='30' fill='#ff0000'/>"
+                                     "<rect x='10' y='10' width='10' height='10' fill='#0000ff'/></svg>",
+                                     true, "frame");
+    ASSERT_TRUE(sprite);
+    sprite->border = {10, 10, 10, 10};
+    Renderer& r = *m_Renderer;
+    r.BeginFrame(Color::Black());
+    SpriteDrawOptions o;
+    o.sliced = true;
+    DrawSprite(r, sprite.get(), glm::mat4(1.0f), Rect{50, 50, 200, 100}, o);
+    EXPECT_TRUE(Near(PixelAtLastFrame(55, 100), 255, 0, 0, 40));    // left border, 10 pixels
+    EXPECT_TRUE(Near(PixelAtLastFrame(64, 100), 0, 0, 255, 40));    // stretched middle
+    EXPECT_TRUE(Near(PixelAtLastFrame(150, 100), 0, 0, 255, 40));
+    EXPECT_TRUE(Near(PixelAtLastFrame(236, 100), 0, 0, 255, 40));
+    EXPECT_TRUE(Near(PixelAtLastFrame(245, 100), 255, 0, 0, 40));   // right border
+    EXPECT_TRUE(Near(PixelAtLastFrame(150, 145), 255, 0, 0, 40));   // top border
+    EXPECT_TRUE(Near(PixelAtLastFrame(150, 47), 0, 0, 0));          // outside
+    // A plain (not sliced) draw stretches the frame with the rest.
+    o.sliced = false;
+    DrawSprite(r, sprite.get(), glm::mat4(1.0f), Rect{50, 50, 200, 100}, o);
+    EXPECT_TRUE(Near(PixelAtLastFrame(64, 100), 255, 0, 0, 40));
+    r.EndFrame();
 }
 
 TEST_F(EngineTest, ClipRectanglesNestAndLimitDrawing)
