@@ -33,8 +33,9 @@ struct Scheduler::TimerEntry
     double due = 0;
     bool realtime = false;
     std::uint64_t seq = 0;
+    bool owned = false;
 
-    bool done() const { return state->cancelled || state->fired || ownerToken.expired(); }
+    bool done() const { return state->cancelled || state->fired || (owned && ownerToken.expired()); }
 };
 
 struct Scheduler::RoutineEntry
@@ -44,8 +45,9 @@ struct Scheduler::RoutineEntry
     std::weak_ptr<void> ownerToken;
     Routine::Handle root;
     bool executing = false;
+    bool owned = false;
 
-    bool over() const { return state->stopped || state->finished || ownerToken.expired(); }
+    bool over() const { return state->stopped || state->finished || (owned && ownerToken.expired()); }
     ~RoutineEntry()
     {
         if (root)
@@ -61,6 +63,7 @@ TimerHandle Scheduler::Schedule(Component* owner, std::function<void()> fn, doub
     auto entry = std::make_unique<TimerEntry>();
     entry->owner = owner;
     entry->ownerToken = owner ? owner->AliveToken() : std::weak_ptr<void>();
+    entry->owned = owner != nullptr;
     entry->fn = std::move(fn);
     entry->realtime = realtime;
     entry->due = (realtime ? detail::RealClock() : detail::GameClock()) + std::max(delay, 0.0);
@@ -78,6 +81,7 @@ RoutineHandle Scheduler::Start(Component* owner, Routine routine)
     auto entry = std::make_unique<RoutineEntry>();
     entry->owner = owner;
     entry->ownerToken = owner ? owner->AliveToken() : std::weak_ptr<void>();
+    entry->owned = owner != nullptr;
     entry->root = h;
     RoutineEntry& ref = *entry;
     RoutineHandle handle(entry->state);

@@ -52,6 +52,7 @@ public:
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
+    // A null owner makes a call or routine that only ends by itself, Cancel/Stop or Shutdown.
     TimerHandle Schedule(Component* owner, std::function<void()> fn, double delay, bool realtime);
     RoutineHandle Start(Component* owner, Routine routine);
     // Cancels every call and stops every routine of the owner.

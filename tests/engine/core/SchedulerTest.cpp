@@ -114,6 +114,27 @@ TEST_F(Scheduling, CallsAndRoutinesStopWhenTheOwnerIsDeactivatedOrDestroyed)
     EXPECT_FALSE(onA.StartRoutine(loop()).running());
 }
 
+TEST_F(Scheduling, OwnerlessCallsAndRoutinesRunUntilTheyEnd)
+{
+    int calls = 0;
+    int resumes = 0;
+    auto twice = [&]() -> Routine
+    {
+        co_await WaitFrames(1);
+        ++resumes;
+        co_await WaitFrames(1);
+        ++resumes;
+    };
+    Scheduler& s = Runtime::Get().scheduler();
+    s.Schedule(
+        nullptr, [&] { ++calls; }, 0.05, false);
+    RoutineHandle h = s.Start(nullptr, twice());
+    Step(0.1f, 3);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(resumes, 2);
+    EXPECT_FALSE(h.running());
+}
+
 TEST_F(Scheduling, DisablingABehaviourKeepsItsCallsAndRoutines)
 {
     Host& host = scene().CreateObject("host").AddComponent<Host>();
