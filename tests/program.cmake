@@ -76,3 +76,24 @@ gridlock_program_test(solve_malformed
 gridlock_program_test(solve_unknown_option
   ARGS solve --bogus
   EXIT 2 EXPECT "unknown option '--bogus'")
+
+# Screenshots: the sample scene headless and in a (dummy-driver) window; a screenshot that
+# cannot be written fails the run.
+gridlock_program_test(demo_screenshot_headless
+  ARGS --headless --demo-sprites --frames 30 --screenshot ${GRIDLOCK_PROGRAM_TEST_DATA}/demo/headless.png
+       --data-dir ${GRIDLOCK_PROGRAM_TEST_DATA}/demo
+  CLEAN_DIR ${GRIDLOCK_PROGRAM_TEST_DATA}/demo
+  EXPECT_ONCE "screenshot written to [^\n]*headless\\.png"
+  EXPECT "scene \"DemoSprites\" loaded" "stopped after 30 frames"
+  REJECT "\\[error\\]" "scene \"Splash\"")
+gridlock_program_test(demo_screenshot_window
+  ARGS --demo-sprites --frames 3 --size 270x480 --screenshot ${GRIDLOCK_PROGRAM_TEST_DATA}/demo-window/window.png
+       --data-dir ${GRIDLOCK_PROGRAM_TEST_DATA}/demo-window
+  CLEAN_DIR ${GRIDLOCK_PROGRAM_TEST_DATA}/demo-window
+  EXPECT_ONCE "screenshot written to [^\n]*window\\.png"
+  REJECT "\\[error\\]")
+gridlock_program_test(screenshot_unwritable
+  ARGS --headless --frames 1 --screenshot ${GRIDLOCK_PROGRAM_TEST_DATA}/no-such-folder/x/shot.png
+       --data-dir ${GRIDLOCK_PROGRAM_TEST_DATA}/unwritable
+  EXIT 1 EXPECT "was not written")
+gridlock_program_test(rejects_bad_size ARGS --size 12 EXIT 2 EXPECT "'12' is not a size" REJECT "scene \"")

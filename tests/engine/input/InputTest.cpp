@@ -6,6 +6,8 @@
 
 #include "../render/EngineFixture.h"
 #include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 
 using namespace engine;
 
@@ -109,6 +111,48 @@ TEST_F(InputTest, MouseButtonsReportTheirEdgesForOneFrame)
     Step();
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
     EXPECT_FALSE(Input::GetMouseButton(0));
+}
+
+}  // namespace
+
+namespace {
+
+// The platform side: SDL events of a (dummy-driver) window become touches in screen points
+// with the origin at the bottom-left, window closing asks the program to quit, resizes reach
+// Screen.
+TEST_F(InputTest, WindowEventsBecomeTouchesQuitAndResizes)
+{
+    WindowSettings settings;
+    settings.width = 200;
+    settings.height = 400;
+    auto window = Renderer::CreateWindowed(settings);
+    if (!window) GTEST_SKIP() << "no video driver";
+    window->MakeCurrent();
+    ASSERT_EQ(Screen::height(), 400);
+
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 20;
+    e.button.y = 30;   // from the top
+    SDL_PushEvent(&e);
+    SDL_Event f{};
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.fingerId = 77;
+    f.tfinger.x = 0.5f;
+    f.tfinger.y = 0.25f;
+    SDL_PushEvent(&f);
+    Step();
+    EXPECT_EQ(frames.back(), "0:Began@20,370 1:Began@100,300");
+
+    SDL_SetWindowSize(window->window(), 300, 600);
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    SDL_PushEvent(&q);
+    Step();
+    EXPECT_TRUE(Runtime::Get().quitRequested);
+    EXPECT_EQ(Screen::width(), 300);
+    EXPECT_EQ(Screen::height(), 600);
 }
 
 }  // namespace
