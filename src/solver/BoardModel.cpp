@@ -1,24 +1,26 @@
 #include "solver/BoardModel.h"
 
+#include <cstdio>
+
 std::string GridHash(const BoardGrid& cells)
 {
-    std::string out;
-    out.reserve(GRID_SIZE * GRID_SIZE * 2);
+    // Ids are one or two digits; the buffer also takes the odd larger value.
+    char buffer[GRID_SIZE * GRID_SIZE * 12];
+    char* out = buffer;
     for (const auto& row : cells)
         for (int value : row)
         {
-            // Ids are small; anything else takes the general path.
             if (value >= 0 && value < 10)
-                out += static_cast<char>('0' + value);
+                *out++ = static_cast<char>('0' + value);
             else if (value >= 10 && value < 100)
             {
-                out += static_cast<char>('0' + value / 10);
-                out += static_cast<char>('0' + value % 10);
+                *out++ = static_cast<char>('0' + value / 10);
+                *out++ = static_cast<char>('0' + value % 10);
             }
             else
-                out += std::to_string(value);
+                out += std::snprintf(out, 12, "%d", value);
         }
-    return out;
+    return std::string(buffer, out);
 }
 
 std::string GridPicture(const BoardGrid& cells, int boardID)

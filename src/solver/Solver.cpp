@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 namespace
 {
@@ -109,6 +111,7 @@ struct SearchLayout
 {
     int slotCount = 0;
     std::array<int, kMaxSlots> listIndex{};       // slot -> position in `blocks`
+    std::array<bool, kMaxSlots> horizontal{};
     std::array<int, kMaxSlots> maxPos{};          // highest position along the axis
     std::array<std::array<std::uint64_t, GRID_SIZE>, kMaxSlots> cellsAt{}; // cells covered at each position
     std::array<std::array<std::uint64_t, GRID_SIZE>, kMaxSlots> enterBelow{}; // cell entered moving to pos - 1, or kWall
@@ -137,6 +140,7 @@ struct SearchLayout
             const SolverBlock& b = start.blocks[i];
             const int s = slotCount++;
             listIndex[s] = i;
+            horizontal[s] = b.isHorizontal;
             maxPos[s] = GRID_SIZE - b.length;
             for (int p = 0; p <= maxPos[s]; ++p)
             {
@@ -218,11 +222,25 @@ struct SearchLayout
         return (occ & mask) == 0;
     }
 
+    // The grid of a packed state.
+    BoardGrid GridOf(const SolverBoard& start, std::uint64_t key) const
+    {
+        BoardGrid cells = fixedGrid;
+        for (int s = 0; s < slotCount; ++s)
+        {
+            const SolverBlock& b = start.blocks[listIndex[s]];
+            const int p = Pos(key, s);
+            for (int k = 0; k < b.length; ++k)
+                cells[b.isHorizontal ? b.row : p + k][b.isHorizontal ? p + k : b.column] = b.id;
+        }
+        return cells;
+    }
+
     // The full state for a packed key; identifier = its hash, referrer left to the caller.
     SolverBoard Expand(const SolverBoard& start, std::uint64_t key) const
     {
         SolverBoard board = start;
-        board.cells = fixedGrid;
+        board.cells = GridOf(start, key);
         for (int s = 0; s < slotCount; ++s)
         {
             SolverBlock& b = board.blocks[listIndex[s]];
@@ -231,13 +249,53 @@ struct SearchLayout
                 b.column = p;
             else
                 b.row = p + b.length - 1;
-            board.Insert(b, -1);
         }
         board.identifier = board.getHash();
         board.referrer.clear();
         return board;
     }
+
+    // Solver::WhyBlockMoved for two packed states one move apart: the vehicle and the way it went.
+    std::pair<int, Directions> WhyMoved(std::uint64_t oldKey, std::uint64_t newKey) const
+    {
+        if (oldKey == newKey)
+            return {-1, Directions::UP};
+        const int s = std::countr_zero(oldKey ^ newKey) / kBitsPerSlot;
+        const bool forward = Pos(newKey, s) > Pos(oldKey, s);
+        const Directions d = horizontal[s] ? (forward ? Directions::RIGHT : Directions::LEFT)
+                                           : (forward ? Directions::DOWN : Directions::UP);
+        return {listIndex[s] + 1, d};
+    }
 };
+
+// The merging rule on a chain that runs from the solved state back to the state after the first
+// move: the positions that survive. whyMoved(later, earlier) answers as WhyBlockMoved(later,
+// earlier) would; when a vehicle moved the same way as in the comparison before, the element in
+// between goes, so two one-cell moves read as one.
+template <class WhyMoved> std::vector<std::size_t> KeptByMerging(std::size_t count, WhyMoved whyMoved)
+{
+    std::vector<std::size_t> kept;
+    if (count == 0)
+        return kept;
+    kept.reserve(count);
+    kept.push_back(0);
+    int previousId = -1;
+    Directions previousDirection = Directions::UP;
+    for (std::size_t i = 1; i < count; ++i)
+    {
+        kept.push_back(i);
+        // Later state first: the direction comes out reversed, only its equality matters.
+        const auto [id, direction] = whyMoved(kept[kept.size() - 2], i);
+        if (previousId != -1 && id == previousId && direction == previousDirection)
+            kept.erase(kept.end() - 2);
+        else
+        {
+            previousId = id;
+            previousDirection = direction;
+        }
+    }
+    return kept;
+}
 
 struct SearchResult
 {
@@ -253,25 +311,37 @@ struct SearchResult
 // they leave it. A layout already in the frontier is not added again - the first copy leaves it
 // first and later copies would only be skipped - and a solved state ends the search as soon as
 // it is made, since everything ahead of it in the frontier is taken out (and kept) before it.
-// Memory a breadth-first search reuses from one solve to the next on the same thread (the hint
-// boosts solve once per use, the tools many boards in a row).
-struct BreadthFirstScratch
+// Memory a search reuses from one solve to the next on the same thread (the hint boosts solve
+// once per use, the tools many boards in a row); the result stays valid until the next search.
+struct SearchScratch
 {
     StateSet seen;
     std::vector<std::uint64_t> occupancy; // node -> its occupied cells (plus the wall)
+    SearchResult result;
+
+    static SearchScratch& ForThisThread()
+    {
+        thread_local SearchScratch scratch;
+        return scratch;
+    }
+
+    SearchResult& Reset()
+    {
+        seen.Clear();
+        occupancy.clear();
+        result.keys.clear();
+        result.parent.clear();
+        result.solved = kNoNode;
+        result.startCopy = kNoNode;
+        return result;
+    }
 };
 
-SearchResult SearchBreadthFirst(const SearchLayout& layout)
+const SearchResult& SearchBreadthFirst(const SearchLayout& layout, SearchScratch& scratch)
 {
-    thread_local BreadthFirstScratch scratch;
     StateSet& seen = scratch.seen;
     std::vector<std::uint64_t>& occupancy = scratch.occupancy;
-    seen.Clear();
-    occupancy.clear();
-
-    SearchResult result;
-    result.keys.reserve(4096);
-    result.parent.reserve(4096);
+    SearchResult& result = scratch.Reset();
     result.keys.push_back(layout.startKey);
     result.parent.push_back(kNoNode);
     occupancy.push_back(layout.Occupancy(layout.startKey));
@@ -284,25 +354,20 @@ SearchResult SearchBreadthFirst(const SearchLayout& layout)
         return result;
     }
 
-    struct Candidate
+    // The moves of a state, as the keys they lead to: vehicles in list order, LEFT / UP before
+    // RIGHT / DOWN. The moves of the next state in the frontier are listed - and their slots in
+    // the set requested from memory - while the current state's moves are being looked up.
+    struct Moves
     {
-        std::uint64_t key;
-        int slot;
-        int from;
-        int to;
+        std::array<std::uint64_t, 2 * kMaxSlots + 1> keys;
+        int count = 0;
     };
-    std::array<Candidate, 2 * kMaxSlots + 1> candidates{};
-
-    for (std::uint32_t head = 0; head < result.keys.size(); ++head)
-    {
-        const std::uint64_t key = result.keys[head];
-        const std::uint64_t occ = occupancy[head];
+    auto listMoves = [&](std::uint32_t node, Moves& moves) {
+        const std::uint64_t key = result.keys[node];
+        const std::uint64_t occ = occupancy[node];
         // Stepping back to the parent is always possible and always already seen - except for
         // the start state, which is not in the set.
-        const std::uint64_t back = head == 0 || result.parent[head] == 0 ? kWall : result.keys[result.parent[head]];
-
-        // Every move first (vehicles in list order; LEFT / UP, then RIGHT / DOWN), with the
-        // set's slots requested ahead, then the set is asked in that same order.
+        const std::uint64_t back = node == 0 || result.parent[node] == 0 ? kWall : result.keys[result.parent[node]];
         int count = 0;
         for (int s = 0; s < layout.slotCount; ++s)
         {
@@ -310,26 +375,46 @@ SearchResult SearchBreadthFirst(const SearchLayout& layout)
             const std::uint64_t unit = std::uint64_t{1} << (kBitsPerSlot * s);
             // Written unconditionally and kept by advancing the count: whether a vehicle can
             // move is close to a coin toss, and a branch on it costs more than the store.
-            candidates[count] = {key - unit, s, p, p - 1};
+            moves.keys[count] = key - unit;
             count += static_cast<int>(((occ & layout.enterBelow[s][p]) == 0) & (key - unit != back));
-            candidates[count] = {key + unit, s, p, p + 1};
+            moves.keys[count] = key + unit;
             count += static_cast<int>(((occ & layout.enterAbove[s][p]) == 0) & (key + unit != back));
         }
+        moves.count = count;
         for (int i = 0; i < count; ++i)
-            seen.Prefetch(seen.Home(candidates[i].key));
-        for (int i = 0; i < count; ++i)
+            seen.Prefetch(seen.Home(moves.keys[i]));
+    };
+
+    std::array<Moves, 2> buffers;
+    listMoves(0, buffers[0]);
+    bool nextListed = false;
+    for (std::uint32_t head = 0; head < result.keys.size(); ++head)
+    {
+        Moves& current = buffers[head & 1];
+        if (head > 0 && !nextListed)
+            listMoves(head, current);
+        nextListed = head + 1 < result.keys.size();
+        if (nextListed)
+            listMoves(head + 1, buffers[(head + 1) & 1]);
+
+        const std::uint64_t key = result.keys[head];
+        const std::uint64_t occ = occupancy[head];
+        for (int i = 0; i < current.count; ++i)
         {
-            const Candidate& c = candidates[i];
-            if (!seen.Insert(c.key))
+            const std::uint64_t child = current.keys[i];
+            if (!seen.Insert(child))
                 continue;
+            // The one vehicle that moved: the lowest position field that differs.
+            const int s = std::countr_zero(child ^ key) / kBitsPerSlot;
+            const std::uint64_t childOcc =
+                (occ & ~layout.cellsAt[s][layout.Pos(key, s)]) | layout.cellsAt[s][layout.Pos(child, s)];
             const auto node = static_cast<std::uint32_t>(result.keys.size());
-            const std::uint64_t childOcc = (occ & ~layout.cellsAt[c.slot][c.from]) | layout.cellsAt[c.slot][c.to];
-            result.keys.push_back(c.key);
+            result.keys.push_back(child);
             result.parent.push_back(head);
             occupancy.push_back(childOcc);
-            if (c.key == layout.startKey)
+            if (child == layout.startKey)
                 result.startCopy = node;
-            if (layout.Completed(c.key, childOcc))
+            if (layout.Completed(child, childOcc))
             {
                 result.solved = node;
                 return result;
@@ -342,10 +427,10 @@ SearchResult SearchBreadthFirst(const SearchLayout& layout)
 // Depth-first: the frontier is a stack that may hold the same layout several times; a layout is
 // skipped when it is taken out after an earlier copy, exactly as the frontier of full states
 // would behave. Nodes are numbered as they are taken out and kept.
-SearchResult SearchDepthFirst(const SearchLayout& layout)
+const SearchResult& SearchDepthFirst(const SearchLayout& layout, SearchScratch& scratch)
 {
-    SearchResult result;
-    StateSet kept;
+    SearchResult& result = scratch.Reset();
+    StateSet& kept = scratch.seen;
     struct Pending
     {
         std::uint64_t key;
@@ -389,6 +474,13 @@ SearchResult SearchDepthFirst(const SearchLayout& layout)
 }
 } // namespace
 
+struct Solver::SolutionTrace
+{
+    const SearchLayout& layout;
+    const SolverBoard& start;
+    const SearchResult& result;
+};
+
 Solver::Solver(const BoardModel& board) : Solver(SolverBoard(board))
 {
 }
@@ -407,8 +499,9 @@ void Solver::Solve(Algorithm algorithm)
     boards.clear();
 
     const SearchLayout layout(start);
-    const SearchResult result =
-        algorithm == Algorithm::DFS ? SearchDepthFirst(layout) : SearchBreadthFirst(layout);
+    SearchScratch& scratch = SearchScratch::ForThisThread();
+    const SearchResult& result =
+        algorithm == Algorithm::DFS ? SearchDepthFirst(layout, scratch) : SearchBreadthFirst(layout, scratch);
     m_StatesSeen = result.keys.size();
     if (result.solved == kNoNode)
         return;
@@ -418,57 +511,51 @@ void Solver::Solve(Algorithm algorithm)
         return;
     }
 
-    // The chain of states back to (not including) the start; each one's referrer is the next
-    // one's identifier, the last one's the start's.
-    std::vector<SolverBoard> chain;
-    for (std::uint32_t node = result.solved; node != 0; node = result.parent[node])
-        chain.push_back(layout.Expand(start, result.keys[node]));
-    for (std::size_t i = 0; i + 1 < chain.size(); ++i)
-        chain[i].referrer = chain[i + 1].identifier;
-    chain.back().referrer = start.identifier;
-
-    // Both searches stop at the solved state, so a second copy of the starting layout that has
-    // a node was made - and, breadth-first, taken out and kept - before it.
-    std::optional<SolverBoard> startCopy;
-    if (result.startCopy != kNoNode)
-    {
-        startCopy = layout.Expand(start, result.keys[result.startCopy]);
-        const std::uint32_t parent = result.parent[result.startCopy];
-        startCopy->referrer = parent == 0 ? start.identifier : layout.Expand(start, result.keys[parent]).identifier;
-    }
-    ConstructSolutionSteps(std::move(chain), startCopy ? &*startCopy : nullptr);
+    ConstructSolutionSteps(SolutionTrace{layout, start, result});
 }
 
-void Solver::ConstructSolutionSteps(std::vector<SolverBoard> chain, const SolverBoard* startCopy)
+void Solver::ConstructSolutionSteps(const SolutionTrace& trace)
 {
-    steps = MergeMoveRuns(std::move(chain));
-    if (startCopy != nullptr)
-        steps.push_back(*startCopy);
+    const SearchLayout& layout = trace.layout;
+    const SearchResult& result = trace.result;
+
+    // Solved state first, back to the state after the first move (whose parent is the start).
+    std::vector<std::uint32_t> chain;
+    for (std::uint32_t node = result.solved; node != 0; node = result.parent[node])
+        chain.push_back(node);
+    const std::vector<std::size_t> kept = KeptByMerging(chain.size(), [&](std::size_t later, std::size_t earlier) {
+        return layout.WhyMoved(result.keys[chain[later]], result.keys[chain[earlier]]);
+    });
+
+    // Only the states returned are built. A state's referrer is its parent's identifier, even
+    // when the parent itself was merged away; the start's children refer to the start's "".
+    auto build = [&](std::uint32_t node) {
+        SolverBoard board = layout.Expand(trace.start, result.keys[node]);
+        const std::uint32_t parent = result.parent[node];
+        board.referrer = parent == 0 ? trace.start.identifier : GridHash(layout.GridOf(trace.start, result.keys[parent]));
+        return board;
+    };
+    steps.clear();
+    steps.reserve(kept.size() + 1);
+    for (std::size_t i : kept)
+        steps.push_back(build(chain[i]));
+    // Both searches stop at the solved state, so a second copy of the starting layout that has
+    // a node was made - and, breadth-first, taken out and kept - before it.
+    if (result.startCopy != kNoNode)
+        steps.push_back(build(result.startCopy));
 }
 
 std::vector<SolverBoard> Solver::MergeMoveRuns(std::vector<SolverBoard> chain)
 {
-    std::vector<SolverBoard> merged;
-    if (chain.empty())
-        return merged;
-    merged.reserve(chain.size());
-    merged.push_back(std::move(chain[0]));
-    int previousId = -1;
-    Directions previousDirection = Directions::UP;
-    for (std::size_t i = 1; i < chain.size(); ++i)
-    {
-        merged.push_back(std::move(chain[i]));
-        // Later state first: the direction comes out reversed, only its equality matters.
+    const std::vector<std::size_t> kept = KeptByMerging(chain.size(), [&](std::size_t later, std::size_t earlier) {
         Directions direction = Directions::UP;
-        const int id = WhyBlockMoved(direction, merged[merged.size() - 2], merged[merged.size() - 1]);
-        if (previousId != -1 && id == previousId && direction == previousDirection)
-            merged.erase(merged.end() - 2); // the state in between: two one-cell moves become one
-        else
-        {
-            previousId = id;
-            previousDirection = direction;
-        }
-    }
+        const int id = WhyBlockMoved(direction, chain[later], chain[earlier]);
+        return std::pair<int, Directions>(id, direction);
+    });
+    std::vector<SolverBoard> merged;
+    merged.reserve(kept.size());
+    for (std::size_t i : kept)
+        merged.push_back(std::move(chain[i]));
     return merged;
 }
 

@@ -69,8 +69,9 @@ private:
     std::string initialIndetifer;
     std::size_t m_StatesSeen = 0;
 
-    // Fills `steps` from the chain solved state -> ... -> state after the first move (each
-    // element's referrer is the next one's identifier): its merged runs, then the starting layout
-    // when the search kept it a second time.
-    void ConstructSolutionSteps(std::vector<SolverBoard> chain, const SolverBoard* startCopy);
+    // What the search found, in its packed form (defined with the search).
+    struct SolutionTrace;
+    // Fills `steps`: the merged chain from the solved state back to the state after the first
+    // move, then the starting layout when the search kept it a second time.
+    void ConstructSolutionSteps(const SolutionTrace& trace);
 };
