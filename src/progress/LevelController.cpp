@@ -191,6 +191,8 @@ void LevelController::findAllMoves(const BoardSource& boards, const ProgressRepo
     std::unordered_set<int> known(levelData.levels.begin(), levelData.levels.end());
     const int total = kEndMeasured - kFirstMeasured;
     int sinceSave = 0;
+    int skipped = 0;
+    constexpr int kSkipsNamed = 5; // a missing catalogue would otherwise fill the log
     for (int n = kFirstMeasured; n < kEndMeasured; ++n)
     {
         // A level measured by an earlier run keeps its entry; the result would be the same.
@@ -213,13 +215,16 @@ void LevelController::findAllMoves(const BoardSource& boards, const ProgressRepo
                     sinceSave = 0;
                 }
             }
-            else
+            else if (++skipped <= kSkipsNamed)
                 engine::Log::Error("[LevelController] Level " + std::to_string(n) + " (puzzle " +
                                    std::to_string(puzzle) + ") has no readable, solvable board; skipped.");
         }
         if (progress)
             progress(n - kFirstMeasured + 1, total);
     }
+    if (skipped > kSkipsNamed)
+        engine::Log::Error("[LevelController] " + std::to_string(skipped) +
+                           " levels in all had no readable, solvable board and were skipped.");
     save("");
 }
 
