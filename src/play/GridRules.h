@@ -19,7 +19,7 @@
 
 using BoardCells = std::array<std::array<int, Globals::BOARD_SIZE>, Globals::BOARD_SIZE>;
 
-namespace BoardGrid
+namespace GridRules
 {
 // Half a cell as the art is laid out. Deliberately a fixed number rather than step / 2: with the
 // default pitch of 0.83 the vehicles sit 0.005 off the geometric centre, and the snap below
@@ -180,4 +180,4 @@ inline std::string Print(const BoardCells& cells)
     out += "=========\n";
     return out;
 }
-} // namespace BoardGrid
+} // namespace GridRules

@@ -1,5 +1,5 @@
 // Grid rules of the board: resting positions, snapping, drag limits, moves, hash.
-#include "play/BoardGrid.h"
+#include "play/GridRules.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +22,14 @@ BoardCells With(std::initializer_list<V> vehicles)
 {
     BoardCells cells{};
     for (const V& v : vehicles)
-        BoardGrid::Insert(cells, v, -1);
+        GridRules::Insert(cells, v, -1);
     return cells;
 }
 
-constexpr float S = BoardGrid::DEFAULT_STEP;
+constexpr float S = GridRules::DEFAULT_STEP;
 } // namespace
 
-TEST(BoardGrid, RestingPositionsUseTheFixedHalfCellOffset)
+TEST(GridRules, RestingPositionsUseTheFixedHalfCellOffset)
 {
     struct Case
     {
@@ -44,14 +44,14 @@ TEST(BoardGrid, RestingPositionsUseTheFixedHalfCellOffset)
     };
     for (const Case& c : cases)
     {
-        const glm::vec3 p = BoardGrid::RestingPosition(c.v, S);
+        const glm::vec3 p = GridRules::RestingPosition(c.v, S);
         EXPECT_NEAR(p.x, c.expected.x, 1e-5f);
         EXPECT_NEAR(p.y, c.expected.y, 1e-5f);
         EXPECT_EQ(p.z, -1.0f);
     }
 }
 
-TEST(BoardGrid, EveryRestingPositionSnapsBackToItsOwnCell)
+TEST(GridRules, EveryRestingPositionSnapsBackToItsOwnCell)
 {
     for (bool horizontal : {true, false})
         for (int length : {2, 3})
@@ -63,13 +63,13 @@ TEST(BoardGrid, EveryRestingPositionSnapsBackToItsOwnCell)
                         continue;
                     if (!horizontal && anchor - length + 1 < 0)
                         continue;
-                    const glm::vec3 p = BoardGrid::RestingPosition(v, S);
-                    EXPECT_EQ(BoardGrid::NearestCell(v, p, S), anchor)
+                    const glm::vec3 p = GridRules::RestingPosition(v, S);
+                    EXPECT_EQ(GridRules::NearestCell(v, p, S), anchor)
                         << (horizontal ? "h" : "v") << length << " at " << fixed << "," << anchor;
                 }
 }
 
-TEST(BoardGrid, SnapTakesTheNearerCellAndTiesGoToTheEvenOne)
+TEST(GridRules, SnapTakesTheNearerCellAndTiesGoToTheEvenOne)
 {
     // A pitch of 1 makes exact halves representable.
     struct Case
@@ -94,37 +94,37 @@ TEST(BoardGrid, SnapTakesTheNearerCellAndTiesGoToTheEvenOne)
     for (const Case& c : cases)
     {
         const glm::vec3 p = c.v.isHorizontal ? glm::vec3(c.position, 0, 0) : glm::vec3(0, c.position, 0);
-        EXPECT_EQ(BoardGrid::NearestCell(c.v, p, 1.0f), c.expected)
+        EXPECT_EQ(GridRules::NearestCell(c.v, p, 1.0f), c.expected)
             << (c.v.isHorizontal ? "h" : "v") << c.v.length << " at " << c.position;
     }
 }
 
-TEST(BoardGrid, DragLimitsCountFreeCellsFromTheCurrentPosition)
+TEST(GridRules, DragLimitsCountFreeCellsFromTheCurrentPosition)
 {
     // Row 2: [blocker 2][ . ][car 1 ][ . ][ . ]  -> car may go 1 left, 2 right.
     const V car = H(1, 2, 2, 2);
     const V blocker = H(2, 2, 0, 1);
     BoardCells cells = With({car, blocker});
     const glm::vec3 p{0.3f, 9.0f, 0.0f}; // mid-drag: limits follow the current x, not the cell
-    const auto range = BoardGrid::MoveRange(cells, car, p, S);
+    const auto range = GridRules::MoveRange(cells, car, p, S);
     EXPECT_FLOAT_EQ(range[0], 0.3f - S);
     EXPECT_FLOAT_EQ(range[1], 0.3f + S + S);
 
     // Vertical: element 0 is the upper limit.
     const V truck = Vt(3, 4, 5, 3); // rows 2..4 of column 5
     cells = With({truck, H(4, 0, 4, 2)});
-    const auto vrange = BoardGrid::MoveRange(cells, truck, glm::vec3(0, 1.0f, 0), S);
+    const auto vrange = GridRules::MoveRange(cells, truck, glm::vec3(0, 1.0f, 0), S);
     EXPECT_FLOAT_EQ(vrange[0], 1.0f + S); // row 1 free, row 0 taken
     EXPECT_FLOAT_EQ(vrange[1], 1.0f - S); // row 5 free
 
     // Boxed in on both sides: [p, p].
     cells = With({H(1, 3, 1, 2), H(2, 3, 0, 1), H(3, 3, 3, 3)});
-    const auto boxed = BoardGrid::MoveRange(cells, H(1, 3, 1, 2), glm::vec3(-0.4f, 0, 0), S);
+    const auto boxed = GridRules::MoveRange(cells, H(1, 3, 1, 2), glm::vec3(-0.4f, 0, 0), S);
     EXPECT_FLOAT_EQ(boxed[0], -0.4f);
     EXPECT_FLOAT_EQ(boxed[1], -0.4f);
 }
 
-TEST(BoardGrid, CanMoveOnlyAlongTheAxisIntoFreeCellsOnTheBoard)
+TEST(GridRules, CanMoveOnlyAlongTheAxisIntoFreeCellsOnTheBoard)
 {
     const V atRightEdge = H(1, 2, 4, 2);
     const V vertical = Vt(2, 2, 0, 3); // rows 0..2
@@ -147,32 +147,32 @@ TEST(BoardGrid, CanMoveOnlyAlongTheAxisIntoFreeCellsOnTheBoard)
         {below, Directions::LEFT, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(BoardGrid::CanMove(cells, c.v, c.d), c.expected)
+        EXPECT_EQ(GridRules::CanMove(cells, c.v, c.d), c.expected)
             << "vehicle " << c.v.id << " " << DirectionName(c.d);
 }
 
-TEST(BoardGrid, PathClearLooksOnlyBetweenTheCarAndTheEdge)
+TEST(GridRules, PathClearLooksOnlyBetweenTheCarAndTheEdge)
 {
     const V car = H(1, 2, 1, 2);
-    EXPECT_TRUE(BoardGrid::PathClear(With({car, H(2, 2, 0, 1)}), car)); // behind it: irrelevant
-    EXPECT_FALSE(BoardGrid::PathClear(With({car, Vt(2, 2, 5, 2)}), car));
-    EXPECT_TRUE(BoardGrid::PathClear(With({H(1, 2, 4, 2)}), H(1, 2, 4, 2))); // already at the edge
+    EXPECT_TRUE(GridRules::PathClear(With({car, H(2, 2, 0, 1)}), car)); // behind it: irrelevant
+    EXPECT_FALSE(GridRules::PathClear(With({car, Vt(2, 2, 5, 2)}), car));
+    EXPECT_TRUE(GridRules::PathClear(With({H(1, 2, 4, 2)}), H(1, 2, 4, 2))); // already at the edge
 }
 
-TEST(BoardGrid, HashAndPrintWriteEveryCell)
+TEST(GridRules, HashAndPrintWriteEveryCell)
 {
     BoardCells cells{};
-    EXPECT_EQ(BoardGrid::Hash(cells), std::string(36, '0'));
+    EXPECT_EQ(GridRules::Hash(cells), std::string(36, '0'));
     cells[0][1] = 12;
-    EXPECT_EQ(BoardGrid::Hash(cells), "0120" + std::string(33, '0'));
+    EXPECT_EQ(GridRules::Hash(cells), "0120" + std::string(33, '0'));
 
-    BoardGrid::Insert(cells, Vt(3, 5, 2, 2), -1);
+    GridRules::Insert(cells, Vt(3, 5, 2, 2), -1);
     EXPECT_EQ(cells[4][2], 3);
     EXPECT_EQ(cells[5][2], 3);
-    BoardGrid::Insert(cells, Vt(3, 5, 2, 2), 0);
+    GridRules::Insert(cells, Vt(3, 5, 2, 2), 0);
     EXPECT_EQ(cells[4][2], 0);
 
-    const std::string printed = BoardGrid::Print(cells);
+    const std::string printed = GridRules::Print(cells);
     EXPECT_EQ(printed.substr(0, 27), "\n=========\n=0 12 0 0 0 0 =\n");
     EXPECT_NE(printed.find("=0 0 0 0 0 0 =\n=========\n"), std::string::npos);
 }

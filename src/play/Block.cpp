@@ -1,0 +1,78 @@
+#include "play/Block.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "play/VehicleArt.h"
+
+Block::Block(int id, int row, int column, int length, char direction)
+    : Block(id, row, column, length, direction == 'h', id == 1)
+{
+}
+
+Block::Block(int id_, int row_, int column_, int length_, bool direction, bool player_)
+{
+    Initialize2(id_, row_, column_, length_, direction, player_);
+}
+
+Block::Block(const Block& block)
+    : engine::Behaviour()
+{
+    Initialize2(block.id, block.row, block.column, block.length, block.isHorizontal, block.player);
+}
+
+void Block::Initialize(int id_, int row_, int column_, int length_, bool direction, bool player_,
+                       std::shared_ptr<engine::Sprite> view)
+{
+    Initialize2(id_, row_, column_, length_, direction, player_);
+    if (player)
+        gameObject().SetName("Player");
+    else
+        VehicleArt::Show(gameObject(), std::move(view));
+}
+
+void Block::Initialize2(int id_, int row_, int column_, int length_, bool direction, bool player_)
+{
+    id = id_;
+    row = row_;
+    column = column_;
+    length = length_;
+    isHorizontal = direction;
+    player = player_;
+}
+
+void Block::move(Directions direction)
+{
+    const std::string who = std::to_string(id);
+    if (isHorizontal)
+    {
+        if (direction == Directions::RIGHT)
+        {
+            if (column + length == Globals::BOARD_SIZE)
+                engine::Log::Error("Block cannot move right " + who);
+            else
+                ++column;
+        }
+        else if (direction == Directions::LEFT)
+        {
+            if (column == 0)
+                engine::Log::Error("Block cannot move left " + who);
+            else
+                --column;
+        }
+        return;
+    }
+    if (direction == Directions::DOWN)
+    {
+        if (row == Globals::BOARD_SIZE - 1)
+            engine::Log::Error("Block cannot move down " + who);
+        else
+            ++row;
+    }
+    else if (direction == Directions::UP)
+    {
+        if (row - length + 1 == 0)
+            engine::Log::Error("Block cannot move up " + who);
+        else
+            --row;
+    }
+}

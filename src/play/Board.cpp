@@ -1,0 +1,199 @@
+#include "play/Board.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "play/BlockFXController.h"
+#include "play/PuzzleCatalogue.h"
+#include "solver/BoardString.h"
+
+Board::Board(ObjectTemplate block2_, ObjectTemplate block3_, float pitch)
+    : block2(std::move(block2_)), block3(std::move(block3_)), _step(pitch)
+{
+    step = _step;
+}
+
+bool Board::ReadLayout(int id, bool solved, std::vector<VehicleEntry>& out) const
+{
+    const std::optional<std::string> text = PuzzleText(id, solved);
+    if (!text)
+        return false;
+    ParsedBoard parsed = ParseBoardString(*text);
+    if (!parsed)
+    {
+        // The vehicles before the bad entry are still laid out, as far as the layout got.
+        engine::Log::Error("Board: puzzle " + std::to_string(id) + " cannot be laid out: " +
+                           parsed.error->ToString());
+        out = std::move(parsed.vehicles);
+        return false;
+    }
+    out = std::move(parsed.vehicles);
+    return true;
+}
+
+std::optional<std::string> Board::PuzzleText(int id, bool solved)
+{
+    const PuzzleCatalogue::Record* record = PuzzleCatalogue::Find(id);
+    if (!record)
+    {
+        engine::Log::Error("Board: the catalogue has no puzzle " + std::to_string(id));
+        return std::nullopt;
+    }
+    return solved ? record->solvedBoard : record->board;
+}
+
+void Board::PopulateBoard(int id, bool solved)
+{
+    for (Block* block : blocks)
+        if (block && block->IsAlive())
+            engine::Destroy(block->gameObject());
+    blocks.clear();
+    m_ModelBlocks.clear();
+    cells = BoardCells{};
+
+    std::vector<VehicleEntry> entries;
+    ReadLayout(id, solved, entries);
+    for (std::size_t k = 0; k < entries.size(); ++k)
+    {
+        const VehicleEntry& e = entries[k];
+        const int row = e.AnchorRow();
+        const ObjectTemplate& recipe = e.player ? m_PlayerTemplate : (e.length == 3 ? block3 : block2);
+        std::shared_ptr<engine::Sprite> view;
+        if (!e.player)
+        {
+            const auto& list = e.length == 3 ? (e.horizontal ? bigHorizontalView : bigVerticalView)
+                                             : (e.horizontal ? horizontalView : verticalView);
+            if (!list.empty())
+                view = list[std::size_t(engine::Random::Range(0, int(list.size())))];
+        }
+        if (!recipe)
+        {
+            engine::Log::Error("Board: no vehicle template for entry " + std::to_string(k + 1));
+            continue;
+        }
+        engine::GameObject& instance = recipe(gameObject());
+        Block& block = instance.AddComponent<Block>();
+        block.Initialize(int(k) + 1, row, e.column, e.length, e.horizontal, e.player, view);
+        block.m_BlockFXController = instance.GetComponent<BlockFXController>();
+        if (block.m_BlockFXController)
+            block.m_BlockFXController->InitialiseShadow(e.horizontal);
+        instance.transform().localPosition = GetWorldPosition(block);
+        instance.transform().localRotation = GetRotation(block).z;
+        blocks.push_back(&block);
+        Insert(block, -1);
+    }
+}
+
+void Board::PopulateBoard2(int id, bool solved)
+{
+    blocks.clear();
+    m_ModelBlocks.clear();
+    cells = BoardCells{};
+    std::vector<VehicleEntry> entries;
+    ReadLayout(id, solved, entries);
+    for (std::size_t k = 0; k < entries.size(); ++k)
+    {
+        const VehicleEntry& e = entries[k];
+        auto block = std::make_unique<Block>(int(k) + 1, e.AnchorRow(), e.column, e.length, e.horizontal, e.player);
+        blocks.push_back(block.get());
+        Insert(*block, -1);
+        m_ModelBlocks.push_back(std::move(block));
+    }
+}
+
+glm::vec3 Board::GetWorldPosition(const Block& block)
+{
+    return GridRules::RestingPosition(block, step);
+}
+
+glm::vec3 Board::GetRotation(const Block& block)
+{
+    return block.isHorizontal ? glm::vec3(0.0f, 0.0f, -90.0f) : glm::vec3(0.0f);
+}
+
+void Board::Insert(const Block& block, int idToInsert)
+{
+    GridRules::Insert(cells, block, idToInsert);
+}
+
+std::array<float, 2> Board::GetMoveRange(const Block& block) const
+{
+    return GridRules::MoveRange(cells, block, block.transform().localPosition, step);
+}
+
+int Board::ConvertWorldPosition(const Block& block)
+{
+    return GridRules::NearestCell(block, block.transform().localPosition, step);
+}
+
+bool Board::MoveBlock(Block& block)
+{
+    Insert(block, 0);
+    int& field = block.isHorizontal ? block.column : block.row;
+    const int old = field;
+    field = ConvertWorldPosition(block);
+    Insert(block, -1);
+    return field != old;
+}
+
+void Board::MoveBlock(int index, Directions direction)
+{
+    Block& block = *blocks.at(std::size_t(index));
+    Insert(block, 0);
+    block.move(direction);
+    Insert(block, -1);
+}
+
+bool Board::canMove(const Block& block, Directions direction) const
+{
+    return GridRules::CanMove(cells, block, direction);
+}
+
+bool Board::isMovable(int row, int column) const
+{
+    return GridRules::IsMovable(cells, row, column);
+}
+
+bool Board::isEmpty(int row, int column) const
+{
+    return GridRules::IsEmpty(cells, row, column);
+}
+
+bool Board::isOnBoard(int row, int column)
+{
+    return GridRules::IsOnBoard(row, column);
+}
+
+Block* Board::getTargetBlock() const
+{
+    return blocks.empty() ? nullptr : blocks.front();
+}
+
+bool Board::isCompleted() const
+{
+    const Block* target = getTargetBlock();
+    return target && GridRules::PathClear(cells, *target);
+}
+
+std::string Board::getHash() const
+{
+    return GridRules::Hash(cells);
+}
+
+void Board::PrintBoard() const
+{
+    engine::Log::Info(GridRules::Print(cells));
+}
+
+BoardModel Board::Model() const
+{
+    BoardModel model;
+    model.cells = cells;
+    model.identifier = identifier;
+    model.referrer = referrer;
+    model.boardID = boardID;
+    model.blocks.reserve(blocks.size());
+    for (const Block* b : blocks)
+        model.blocks.push_back({b->id, b->row, b->column, b->length, b->isHorizontal, b->player});
+    return model;
+}

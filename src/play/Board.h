@@ -1,0 +1,84 @@
+#pragma once
+// The on-screen board: a 6 x 6 grid owning the vehicles of the current puzzle as child objects.
+// It lays catalogue puzzles out, places and turns each vehicle, tells a dragged vehicle how far
+// it may slide and snaps a released one to the nearest cell. The grid rules themselves live in
+// GridRules.h so the model-only layout and the tests use the very same code.
+
+#include "common/Globals.h"
+#include "engine/core/Component.h"
+#include "play/Block.h"
+#include "play/GridRules.h"
+#include "play/VehicleTemplate.h"
+#include "solver/BoardModel.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+namespace engine
+{
+class Sprite;
+}
+
+class Board : public engine::Behaviour
+{
+public:
+    BoardCells cells{};
+    std::string identifier;
+    std::string referrer;
+    std::vector<Block*> blocks;
+    int boardID = -1;
+    ObjectTemplate m_PlayerTemplate;
+    std::vector<std::shared_ptr<engine::Sprite>> verticalView;
+    std::vector<std::shared_ptr<engine::Sprite>> horizontalView;
+    std::vector<std::shared_ptr<engine::Sprite>> bigVerticalView;
+    std::vector<std::shared_ptr<engine::Sprite>> bigHorizontalView;
+
+    // The cell pitch every position computation uses; copied from the scene's value when a
+    // board is created.
+    static inline float step = GridRules::DEFAULT_STEP;
+
+    // The scene's settings: the templates of the other vehicles and the pitch.
+    explicit Board(ObjectTemplate block2 = {}, ObjectTemplate block3 = {}, float pitch = GridRules::DEFAULT_STEP);
+
+    // Destroys the current vehicles and lays out catalogue record boardID.
+    void PopulateBoard(int boardID, bool solved);
+    // The same layout as a model only: plain Block records, no scene objects made or destroyed.
+    void PopulateBoard2(int boardID, bool solved);
+
+    static glm::vec3 GetWorldPosition(const Block& block);
+    void Insert(const Block& block, int idToInsert);
+    std::array<float, 2> GetMoveRange(const Block& block) const;
+    static int ConvertWorldPosition(const Block& block);
+    bool MoveBlock(Block& block);
+    void MoveBlock(int index, Directions direction);
+    bool canMove(const Block& block, Directions direction) const;
+    bool isCompleted() const;
+    std::string getHash() const;
+    void PrintBoard() const;
+
+    // The plain model the solver is built from: cells, vehicles, identifier, referrer, boardID.
+    BoardModel Model() const;
+
+    // The layout text of a catalogue record, or nothing (logged) when the catalogue lacks it.
+    static std::optional<std::string> PuzzleText(int boardID, bool solved);
+
+private:
+    static glm::vec3 GetRotation(const Block& block);
+    bool isMovable(int row, int column) const;
+    bool isEmpty(int row, int column) const;
+    static bool isOnBoard(int row, int column);
+    Block* getTargetBlock() const;
+    // Parses the record into entries; false (logged) when it cannot be laid out.
+    bool ReadLayout(int boardID, bool solved, std::vector<struct VehicleEntry>& out) const;
+
+    ObjectTemplate block2;
+    ObjectTemplate block3;
+    float _step;
+    // Records made by PopulateBoard2; scene vehicles are owned by their objects instead.
+    std::vector<std::unique_ptr<Block>> m_ModelBlocks;
+};
