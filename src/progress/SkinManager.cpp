@@ -1,0 +1,114 @@
+#include "progress/SkinManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "play/Board.h"
+
+#include <algorithm>
+#include <string>
+
+namespace
+{
+// The aspect ratio (width / height) at which the board is drawn at full size.
+constexpr float FULL_SIZE_ASPECT = 0.5621f;
+constexpr float MIN_BOARD_SCALE = 0.8f;
+} // namespace
+
+void SkinManager::Awake()
+{
+    instance = this;
+}
+
+void SkinManager::Start()
+{
+    changeSkin(skinId);
+}
+
+void SkinManager::OnDestroy()
+{
+    if (instance == this)
+        instance = nullptr;
+}
+
+float SkinManager::BoardScale(float width, float height)
+{
+    if (height <= 0.0f)
+        return 1.0f;
+    const float s = (width / height) / FULL_SIZE_ASPECT;
+    return std::max(std::min(s, 1.0f), MIN_BOARD_SCALE);
+}
+
+void SkinManager::changeSkin(int id)
+{
+    if (m_BoardScript)
+    {
+        const float s = BoardScale(float(engine::Screen::width()), float(engine::Screen::height()));
+        m_BoardScript->transform().localScale = glm::vec3(s, s, s);
+    }
+
+    skinId = m_SkinNumber >= 0 ? m_SkinNumber : id;
+    if (m_SkinAssets.empty())
+    {
+        engine::Log::Error("SkinManager: no skins to apply");
+        return;
+    }
+    if (skinId >= int(m_SkinAssets.size()))
+        skinId = int(m_SkinAssets.size()) - 1;
+    if (skinId < 0)
+        skinId = 0;
+
+    const SkinAssets& skin = m_SkinAssets[std::size_t(skinId)];
+    if (m_Background)
+        m_Background->sprite = skin.m_BackgroundSprite;
+    if (m_Grid)
+        m_Grid->sprite = skin.m_GridSprite;
+    if (!m_BoardScript)
+        return;
+    Board& board = *m_BoardScript;
+    board.m_PlayerTemplate = skin.m_PlayerTemplate;
+    for (auto* list : {&board.verticalView, &board.horizontalView, &board.bigVerticalView, &board.bigHorizontalView})
+        list->resize(3);
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        board.verticalView[i] = skin.m_SmallVehicleSprites[i];
+        board.horizontalView[i] = skin.m_SmallVehicleSprites[i + 3];
+        board.bigVerticalView[i] = skin.m_LargeVehicleSprites[i];
+        board.bigHorizontalView[i] = skin.m_LargeVehicleSprites[i + 3];
+    }
+}
+
+void SkinManager::showCanvas()
+{
+    if (m_SkinContainer)
+        m_SkinContainer->SetActive(true);
+}
+
+void SkinManager::hideCanvas()
+{
+    if (m_SkinContainer)
+        m_SkinContainer->SetActive(false);
+}
+
+std::vector<SkinAssets> SkinManager::LoadGameSkins()
+{
+    std::vector<SkinAssets> skins;
+    for (std::string_view folder : SKIN_FOLDERS)
+    {
+        const std::string base = "Skins/" + std::string(folder) + "/";
+        SkinAssets skin;
+        skin.m_BackgroundSprite = engine::Sprite::Load(base + "Background.svg");
+        skin.m_GridSprite = engine::Sprite::Load(base + "Grid.svg");
+        skin.m_PlayerTemplate = MakeVehicleTemplate(VehicleLook::ForLength(2, engine::Sprite::Load(base + "Player.svg"), true));
+        for (int i = 0; i < 6; ++i)
+        {
+            const std::string suffix = std::string(i < 3 ? "V" : "H") + std::to_string(i % 3) + ".svg";
+            skin.m_SmallVehicleSprites[std::size_t(i)] = engine::Sprite::Load(base + "Car" + suffix);
+            skin.m_LargeVehicleSprites[std::size_t(i)] = engine::Sprite::Load(base + "Truck" + suffix);
+        }
+        skins.push_back(std::move(skin));
+    }
+    return skins;
+}
