@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "play/BlockFXController.h"
-#include "play/PuzzleCatalogue.h"
+#include "progress/PuzzlesLoader.h"
 #include "solver/BoardString.h"
 
 Board::Board(ObjectTemplate block2_, ObjectTemplate block3_, float pitch)
@@ -33,10 +33,11 @@ bool Board::ReadLayout(int id, bool solved, std::vector<VehicleEntry>& out) cons
 
 std::optional<std::string> Board::PuzzleText(int id, bool solved)
 {
-    const PuzzleCatalogue::Record* record = PuzzleCatalogue::Find(id);
+    std::string message;
+    const PuzzlesLoader::Puzzle* record = PuzzlesLoader::TryGetPuzzle(id, &message);
     if (!record)
     {
-        engine::Log::Error("Board: the catalogue has no puzzle " + std::to_string(id));
+        engine::Log::Error("Board: " + message);
         return std::nullopt;
     }
     return solved ? record->solvedBoard : record->board;

@@ -1,9 +1,11 @@
 #include "play/VehicleTemplate.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "play/BlockFXController.h"
+#include "play/GridRules.h"
 
 #include <string>
 
@@ -13,6 +15,8 @@ namespace
 // horizontal vehicle is turned a quarter clockwise, so its shadow's local offset is turned back.
 constexpr glm::vec3 SHADOW_OFFSET_V{0.05f, -0.07f, 0.0f};
 constexpr glm::vec3 SHADOW_OFFSET_H{0.07f, 0.05f, 0.0f};
+constexpr float COLLIDER_WIDTH = 0.8f;
+constexpr float COLLIDER_END_GAP = 0.06f;
 
 engine::SpriteRenderer& AddPicture(engine::GameObject& parent, const char* name,
                                    std::shared_ptr<engine::Sprite> sprite, int order, glm::vec3 offset = {})
@@ -55,7 +59,7 @@ ObjectTemplate MakeVehicleTemplate(VehicleLook look)
         fx.m_Flash = &AddPicture(effects, "Flash", look.flash, PlayOrder::FLASH);
         fx.m_Pulse = {&AddPicture(effects, "Pulse", look.pulse, PlayOrder::PULSE)};
         fx.m_Animations = {"Disappear", "Flash"};
-        // PENDING-ANIM fx.m_Animator = BlockFXController::MakeAnimator(vehicle, fx);
+        fx.m_Animator = BlockFXController::MakeAnimator(vehicle, fx);
 
         if (look.trail)
         {
@@ -64,7 +68,10 @@ ObjectTemplate MakeVehicleTemplate(VehicleLook look)
                 .gameObject()
                 .SetActive(false);
         }
-        // PENDING-PHYS VehicleCollider(vehicle, look.length);
+        // Nearly the whole footprint, so a finger anywhere on the vehicle takes it; the small
+        // gap at the ends keeps the car out of the exit trigger until it stands at the edge.
+        vehicle.AddComponent<engine::BoxCollider2D>(
+            glm::vec2(COLLIDER_WIDTH, GridRules::DEFAULT_STEP * float(look.length) - COLLIDER_END_GAP));
         return vehicle;
     };
 }

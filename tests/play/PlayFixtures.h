@@ -4,7 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
-#include "play/PuzzleCatalogue.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "progress/PuzzlesLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,21 @@
 
 namespace playtest
 {
+inline void UseCatalogue(std::vector<PuzzlesLoader::Puzzle> records)
+{
+    PuzzlesLoader::boardsData = std::move(records);
+}
+
 // Record 0 mirrors record 1, as the real catalogue does.
-inline std::vector<PuzzleCatalogue::Record> SmallCatalogue()
+inline std::vector<PuzzlesLoader::Puzzle> SmallCatalogue()
 {
     return {
-        {2, "1,2,1,1,2 3,1,0,0,3", "4,2,1,1,2 3,3,0,0,3"},
-        {2, "1,2,1,1,2 3,1,0,0,3", "4,2,1,1,2 3,3,0,0,3"},
+        {2, 0, "1,2,1,1,2 3,1,0,0,3", "4,2,1,1,2 3,3,0,0,3", 0},
+        {2, 0, "1,2,1,1,2 3,1,0,0,3", "4,2,1,1,2 3,3,0,0,3", 1},
         // a vertical truck with its top at row 0, a vertical car with its top at row 0
-        {3, "0,2,1,1,2 2,0,0,0,3 5,0,0,0,2 3,4,1,0,3", "4,2,1,1,2 2,3,0,0,3 5,4,0,0,2 0,4,1,0,3"},
+        {3, 0, "0,2,1,1,2 2,0,0,0,3 5,0,0,0,2 3,4,1,0,3", "4,2,1,1,2 2,3,0,0,3 5,4,0,0,2 0,4,1,0,3", 2},
         // malformed third entry
-        {1, "0,2,1,1,2 3,0,0,0,2 4,x,1,0,2 0,5,1,0,2", ""},
+        {1, 0, "0,2,1,1,2 3,0,0,0,2 4,x,1,0,2 0,5,1,0,2", "", 3},
     };
 }
 
@@ -66,12 +72,14 @@ protected:
     void SetUp() override
     {
         engine::Runtime::Get().Reset();
-        PuzzleCatalogue::Use(SmallCatalogue());
+        engine::PlayerPrefs::DeleteAll();
+        UseCatalogue(SmallCatalogue());
     }
     void TearDown() override
     {
         engine::Runtime::Get().Reset();
-        PuzzleCatalogue::Use({});
+        UseCatalogue({});
+        engine::PlayerPrefs::DeleteAll();
     }
     engine::Scene& scene() { return engine::SceneManager::ActiveScene(); }
 };

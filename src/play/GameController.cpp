@@ -1,0 +1,261 @@
+#include "play/GameController.h"
+
+#include "common/LevelAddress.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+#include "play/Board.h"
+#include "play/ExitGuide.h"
+#include "play/LaterSystems.h"
+#include "play/PlayServices.h"
+#include "play/TouchController.h"
+#include "progress/PuzzlesLoader.h"
+#include "progress/SaveLoad.h"
+#include "progress/SkinManager.h"
+
+#include <cstdio>
+
+namespace
+{
+// How positions appear in the log: "(x, y, z)" with two decimals.
+std::string Format(glm::vec3 v)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", double(v.x), double(v.y), double(v.z));
+    return text;
+}
+
+constexpr float SNAP_SECONDS = 0.15f;
+constexpr float HELD_GREY = 0.5f;
+
+engine::Routine WaitForTouches(std::function<void()> subscribe)
+{
+    engine::Log::Info("Waiting for the TouchController to Initialize.");
+    while (!TouchController::instance())
+        co_await engine::WaitFrames(1);
+    subscribe();
+    engine::Log::Info("Touch Controller Initialized; TouchEvent registered.");
+}
+} // namespace
+
+void GameController::Awake()
+{
+    m_LootChestStarTotal = 0;
+    m_CurrentLevel = {0, 1, 1};
+    SaveLoad::LoadProgress();
+    StartRoutine(WaitForTouches([this] { SubscribeTouches(); }));
+    // The rewarded-video subscription belongs to the boosts and arrives with them.
+    LaterSystems::EnableReviewRequest();
+}
+
+void GameController::SubscribeTouches()
+{
+    m_TouchSubscription = TouchController::instance()->touchEvent.Subscribe(
+        [this](int index, TouchType type, glm::vec3 position) { TouchEvent(index, type, position); });
+}
+
+void GameController::OnDestroy()
+{
+    m_TouchSubscription.Reset();
+}
+
+void GameController::Update()
+{
+    levelTimer += engine::Time::deltaTime;
+}
+
+int GameController::GetBoardNumber(Difficult diff, int stage, int level)
+{
+    return stage * 600 + int(diff) * 100 + level - 600;
+}
+
+void GameController::LoadLevel(Difficult difficult, int stage, int level, bool solved_)
+{
+    m_CurrentLevel = {int(difficult), stage, level};
+    engine::Log::Info("m_CurrentLevel = " + std::to_string(int(difficult)) + " " + std::to_string(stage) + " " +
+                      std::to_string(level));
+    nextLevel = level + stage * 100 + int(difficult) * 4000 - 100;
+    engine::Log::Info("nextLevel: " + std::to_string(nextLevel));
+    engine::Log::Info("playLevel: " + std::to_string(nextLevel));
+
+    if (LevelStart.count() > 0)
+        LevelStart.Raise(difficult, stage, level, solved_);
+
+    const int n = GetBoardNumber(difficult, stage, level);
+    // A drag in progress belongs to the vehicles about to be destroyed: its Ended must not snap
+    // an old vehicle into the new grid.
+    touchedBlock = nullptr;
+    if (board)
+    {
+        board->gameObject().SetActive(true);
+        board->PopulateBoard(n, solved_);
+    }
+
+    currentDiff = difficult;
+    currentStage = stage;
+    currentLevel = level;
+    engine::Log::Info("currentDiff: " + std::string(DifficultName(difficult)));
+    engine::Log::Info("currentStage: " + std::to_string(stage));
+    engine::Log::Info("currentLevel: " + std::to_string(level));
+
+    m_MovesTaken = 0;
+    const PuzzlesLoader::Puzzle* record = PuzzlesLoader::TryGetPuzzle(n);
+    m_MinimumMoves = record ? record->minmove : 0;
+    solved = solved_;
+    moves = 0;
+    levelTimer = 0.0f;
+
+    m_BlocksToRemove.clear();
+    if (board)
+        for (std::size_t i = 0; i < board->blocks.size(); ++i)
+            m_BlocksToRemove.push_back(int(i));
+
+    if (m_ExitGuide)
+        m_ExitGuide->HideExitGuides();
+}
+
+void GameController::NextLevel()
+{
+    LaterSystems::PlayBGMByName(m_AudioController, m_BGMName);
+    if (LaterSystems::StartFromLevelSelect())
+    {
+        const LevelAddress next =
+            LevelAddress{Difficult(m_CurrentLevel[0]), m_CurrentLevel[1], m_CurrentLevel[2]}.Next();
+        LoadLevel(next.difficulty, next.stage, next.level, false);
+    }
+    else
+    {
+        const std::vector<int> next = SaveLoad::GetLastNextLevel();
+        LoadLevel(Difficult(next[0]), next[1], next[2], false);
+    }
+    if (skinManager)
+        skinManager->changeSkin(int(currentDiff));
+}
+
+void GameController::ReplayLevel()
+{
+    LaterSystems::PlayBGMByName(m_AudioController, m_BGMName);
+    engine::Log::Info("m_CurrentLevel = " + std::to_string(m_CurrentLevel[0]) + " " +
+                      std::to_string(m_CurrentLevel[1]) + " " + std::to_string(m_CurrentLevel[2]));
+    LoadLevel(Difficult(m_CurrentLevel[0]), m_CurrentLevel[1], m_CurrentLevel[2], false);
+    if (skinManager)
+        skinManager->changeSkin(int(currentDiff));
+}
+
+void GameController::Refresh()
+{
+    if (LaterSystems::StartFromLevelSelect())
+    {
+        LoadLevel(Difficult(m_CurrentLevel[0]), m_CurrentLevel[1], m_CurrentLevel[2], false);
+        return;
+    }
+    std::vector<int> next = SaveLoad::GetLastNextLevel();
+    if (nextLevel == 1)
+        next = {int(Difficult::Easy), 1, 1};
+    LoadLevel(Difficult(next[0]), next[1], next[2], false);
+}
+
+void GameController::GameWin()
+{
+    // The car touches the exit while the finger still drives it: that slide is the level's last
+    // move, so it is finished and counted before the win is announced. Left to the finger's
+    // later Ended, the win would be reported one move short of what the player made.
+    if (touchedBlock && touchedBlock->player)
+        TouchEvent(0, TouchType::Ended, glm::vec3(0.0f));
+    if (board)
+        board->gameObject().SetActive(false);
+    if (LevelComplete.count() > 0)
+        LevelComplete.Raise(currentDiff, currentStage, currentLevel, moves);
+    SaveLoad::UpdateProgress(int(currentDiff), currentStage, currentLevel);
+    engine::Log::Info(std::string(DifficultName(currentDiff)) + ";" + std::to_string(currentStage) + ";" +
+                      std::to_string(currentLevel));
+}
+
+void GameController::TouchEvent(int /*touchIndex*/, TouchType touchType, glm::vec3 position)
+{
+    if (!board)
+        return;
+    switch (touchType)
+    {
+    case TouchType::Began:
+    {
+        engine::GameObject* hit = PlayServices::ObjectAt(position);
+        if (hit && hit->layer() == VEHICLE_LAYER && !_solverMove)
+        {
+            Block* block = hit->GetComponent<Block>();
+            if (!block)
+                return;
+            touchedBlock = block;
+            moveRange = board->GetMoveRange(*touchedBlock);
+            m_OldBlockPos = Board::GetWorldPosition(*touchedBlock);
+            PlayServices::Tint(*touchedBlock, HELD_GREY);
+        }
+        break;
+    }
+    case TouchType::Moved:
+    {
+        if (m_ExitGuide)
+            m_ExitGuide->HideExitGuides();
+        if (!touchedBlock)
+            return;
+        m_OldBlockPos = Board::GetWorldPosition(*touchedBlock);
+        // The finger is compared with positions relative to the board, so it has to be taken
+        // into the board's own space first: the board is scaled to the screen, and a world
+        // point used as it is would leave the vehicle lagging behind the finger.
+        const glm::vec3 local = board->transform().InverseTransformPoint(position);
+        const glm::vec3 current = touchedBlock->transform().localPosition;
+        glm::vec3 target{current.x, current.y, 0.0f};
+        if (touchedBlock->isHorizontal)
+        {
+            if (local.x > moveRange[1])
+                target.x = moveRange[1];
+            else if (local.x < moveRange[0])
+                target.x = moveRange[0];
+            else
+                target.x = local.x;
+        }
+        else
+        {
+            if (local.y > moveRange[0])
+                target.y = moveRange[0];
+            else if (local.y < moveRange[1])
+                target.y = moveRange[1];
+            else
+                target.y = local.y;
+        }
+        touchedBlock->transform().localPosition = target;
+        if (touchedBlock->player)
+        {
+            const auto& children = touchedBlock->gameObject().children();
+            if (children.size() >= 2)
+                children[1]->SetActive(true);
+        }
+        break;
+    }
+    case TouchType::Ended:
+    {
+        if (!touchedBlock)
+            return;
+        if (board->MoveBlock(*touchedBlock))
+        {
+            LaterSystems::PlaySFXByName(m_AudioController, "move_car");
+            ++moves;
+            OnMove.Raise(currentDiff, currentStage, currentLevel, moves);
+        }
+        const glm::vec3 home = Board::GetWorldPosition(*touchedBlock);
+        PlayServices::SnapHome(*touchedBlock, home, SNAP_SECONDS);
+        PlayServices::Tint(*touchedBlock, 1.0f);
+        engine::Log::Info("Oldpos/newpos = " + Format(m_OldBlockPos) + "/" + Format(home));
+        if (home != m_OldBlockPos)
+        {
+            ++m_MovesTaken;
+            LaterSystems::UpdateHUDValues(false);
+            engine::Log::Info("Move taken. Total moves = " + std::to_string(m_MovesTaken) + "/" +
+                              std::to_string(m_MinimumMoves));
+        }
+        touchedBlock = nullptr;
+        break;
+    }
+    }
+}

@@ -1,0 +1,94 @@
+#pragma once
+// Plays one level at a time: loads a catalogue puzzle into the board, turns the touch
+// controller's drags into vehicle moves with snapping, counts moves, times the level, detects
+// the win through the exit trigger, records progress and announces all of it through events.
+// The hint boosts that also act on the board are operations of this class too.
+
+#include "common/Globals.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "shell/Singleton.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+class Board;
+class Block;
+class ExitGuide;
+class SkinManager;
+class ShopMenu;
+class AudioController;
+class Solver;
+
+class GameController : public Singleton<GameController>
+{
+public:
+    // Raised when a level is loaded, before its board is laid out.
+    static inline engine::Event<Difficult, int, int, bool> LevelStart;
+    // Global number of the level in play: difficulty x 4000 + (stage - 1) x 100 + level.
+    static inline int nextLevel = 0;
+    // Seconds since the level was loaded; grows every frame.
+    static inline float levelTimer = 0.0f;
+    // Moves shown in the HUD and rated by the win popup (manual, automatic and removals).
+    static inline int m_MovesTaken = 0;
+    // The loaded puzzle's par.
+    static inline int m_MinimumMoves = 0;
+    static inline float m_ThreeStarThreshold = 1.35f;
+    static inline float m_TwoStarThreshold = 1.8f;
+
+    Board* board = nullptr;
+    engine::Event<Difficult, int, int, int> LevelComplete;
+    // Raised after each manual move that changed a vehicle's cell.
+    engine::Event<Difficult, int, int, int> OnMove;
+    int currentLevel = -1;
+    int currentStage = -1;
+    Difficult currentDiff = Difficult::Easy;
+    // Manual moves that changed a cell since the load.
+    int moves = 0;
+    glm::vec3 m_OldBlockPos{0.0f};
+    std::vector<int> m_CurrentLevel{0, 1, 1};
+    ExitGuide* m_ExitGuide = nullptr;
+    SkinManager* skinManager = nullptr;
+    ShopMenu* m_ShopMenu = nullptr;
+    int m_LootChestStarTotal = 0;
+    AudioController* m_AudioController = nullptr;
+    std::string m_BGMName;
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void LoadLevel(Difficult difficult, int stage, int level, bool solved);
+    // Puzzle number of a level address: stage x 600 + diff x 100 + level - 600.
+    static int GetBoardNumber(Difficult diff, int stage, int level);
+    void NextLevel();
+    void ReplayLevel();
+    void Refresh();
+    void GameWin();
+
+    // Read access for the boosts and the tests.
+    Block* heldBlock() const { return touchedBlock.get(); }
+    bool solverMoveRunning() const { return _solverMove; }
+    void SetSolverMove(bool running) { _solverMove = running; }
+    std::vector<int>& blocksToRemove() { return m_BlocksToRemove; }
+
+private:
+    // The drag cycle; `position` is the touch point in world units.
+    void TouchEvent(int touchIndex, TouchType touchType, glm::vec3 position);
+    void SubscribeTouches();
+    void TintHeld(float grey);
+
+    // Reads as null once the vehicle is destroyed by the next layout.
+    engine::Ref<Block> touchedBlock;
+    std::array<float, 2> moveRange{0.0f, 0.0f};
+    bool solved = false;
+    std::shared_ptr<Solver> solver;
+    bool _solverMove = false;
+    std::vector<int> m_BlocksToRemove;
+
+    engine::Subscription m_TouchSubscription;
+};

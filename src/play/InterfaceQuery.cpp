@@ -1,0 +1,9 @@
+#include "play/InterfaceQuery.h"
+
+namespace InterfaceQuery
+{
+std::vector<int> LayersAt(glm::vec2)
+{
+    return {};
+}
+} // namespace InterfaceQuery

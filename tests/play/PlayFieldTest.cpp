@@ -1,0 +1,246 @@
+// The play field end to end: the Game scene's board, controllers and exit, driven by injected
+// touches exactly as a finger (or the mouse) drives them, on a tall phone screen where the board
+// is scaled down.
+#include "PlayFixtures.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "play/Board.h"
+#include "play/GameController.h"
+#include "play/TouchController.h"
+#include "progress/SkinManager.h"
+#include "scenes/GameScene.h"
+#include "shell/InstanceController.h"
+#include "solver/OptimalSearch.h"
+
+#include <memory>
+
+using playtest::EngineTest;
+
+namespace
+{
+constexpr float FRAME = 1.0f / 60.0f;
+
+// Three small puzzles whose par comes from the optimal search itself.
+std::vector<PuzzlesLoader::Puzzle> SolvedCatalogue()
+{
+    const char* boards[] = {
+        "0,2,1,1,2 2,1,0,0,3 4,0,0,0,2 0,4,1,0,3",
+        "1,2,1,1,2 3,1,0,0,2 3,3,1,0,2 5,0,0,0,3 0,0,1,0,3",
+        "0,2,1,1,2 2,0,0,0,2 3,1,0,0,3 0,3,1,0,3 4,4,0,0,2 5,0,0,0,3",
+    };
+    std::vector<PuzzlesLoader::Puzzle> records;
+    for (const char* text : boards)
+    {
+        const ParsedBoard parsed = ParseBoardString(text);
+        const OptimalResult best = FindOptimalSolution(parsed.vehicles);
+        records.push_back({best.moves, 0, text, FormatBoardString(best.solvedLayout), int(records.size()) + 1});
+    }
+    records.insert(records.begin(), records.front());
+    return records;
+}
+
+struct PlayFieldTest : EngineTest
+{
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        playtest::UseCatalogue(SolvedCatalogue());
+        engine::Screen::SetSize(1080, 2340); // the board is scaled to about 0.82 here
+        // Fed by the test instead of a window; it leaves the Runtime with the test.
+        m_input = std::make_unique<engine::InputSystem>();
+        engine::Runtime::Get().AddSystem(m_input.get());
+        engine::GameObject& registry = scene().CreateObject("InstanceController");
+        registry.AddComponent<InstanceController>();
+        field = BuildPlayField(scene(), registry);
+        Frame(); // Start, and the game controller finds the touch controller
+        Frame();
+        m_Complete = game().LevelComplete.Subscribe([this](Difficult, int, int, int m) { completions.push_back(m); });
+        m_Move = game().OnMove.Subscribe([this](Difficult, int, int, int) { ++onMoves; });
+    }
+    void TearDown() override
+    {
+        m_input.reset();
+        engine::Input::Reset();
+        engine::Screen::SetSize(540, 960);
+        EngineTest::TearDown();
+    }
+
+    GameController& game() { return *field.gameController; }
+    Board& board() { return *field.board; }
+
+    void Frame(int n = 1)
+    {
+        for (int i = 0; i < n; ++i)
+            engine::Runtime::Get().Step(FRAME);
+    }
+
+    void Load(int level)
+    {
+        field.skinManager->changeSkin(0);
+        game().LoadLevel(Difficult::Easy, 1, level, false);
+        Frame();
+    }
+
+    // Where a point given relative to the board appears on the screen.
+    glm::vec2 Screen(glm::vec3 boardLocal)
+    {
+        const glm::vec3 world = board().transform().TransformPoint(boardLocal);
+        const glm::vec3 screen = field.camera->WorldToScreenPoint(world);
+        return {screen.x, screen.y};
+    }
+
+    // Drags with finger `finger` from the vehicle's resting place by `cells` along its axis
+    // (right / up positive), in `steps` frames, optionally back again, then lifts the finger and
+    // lets the snap finish.
+    void Drag(const Block& block, float cells, int finger = 0, bool returnHome = false, int steps = 8)
+    {
+        const glm::vec3 start = Board::GetWorldPosition(block);
+        const glm::vec3 axis = block.isHorizontal ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+        engine::Input::FingerDown(finger, Screen(start));
+        Frame();
+        for (int i = 1; i <= steps; ++i)
+        {
+            engine::Input::FingerMove(finger, Screen(start + axis * (Board::step * cells * float(i) / float(steps))));
+            Frame();
+        }
+        if (returnHome)
+            for (int i = steps - 1; i >= 0; --i)
+            {
+                engine::Input::FingerMove(finger, Screen(start + axis * (Board::step * cells * float(i) / float(steps))));
+                Frame();
+            }
+        engine::Input::FingerUp(finger, Screen(start + axis * (returnHome ? 0.0f : Board::step * cells)));
+        Frame(15); // 0.25 s: the 0.15 s snap is over
+    }
+
+    PlayField field;
+    std::vector<int> completions;
+    int onMoves = 0;
+    std::unique_ptr<engine::InputSystem> m_input;
+    engine::Subscription m_Complete;
+    engine::Subscription m_Move;
+};
+
+// Right / up count positive along a vehicle's axis.
+float SignedCells(const OptimalMove& move)
+{
+    const bool positive = move.direction == Directions::RIGHT || move.direction == Directions::UP;
+    return positive ? float(move.distance) : -float(move.distance);
+}
+} // namespace
+
+TEST_F(PlayFieldTest, PlayingTheOptimalSolutionByTouchWinsInExactlyMinmove)
+{
+    for (int level = 1; level <= 3; ++level)
+    {
+        completions.clear();
+        onMoves = 0;
+        Load(level);
+        const PuzzlesLoader::Puzzle& record = PuzzlesLoader::boardsData.at(std::size_t(level));
+        const OptimalResult best = FindOptimalSolution(ParseBoardString(record.board).vehicles);
+        ASSERT_TRUE(best.solvable);
+        ASSERT_EQ(GameController::m_MinimumMoves, best.moves);
+
+        for (const OptimalMove& move : best.solution)
+        {
+            ASSERT_TRUE(completions.empty()) << "won before the last move, level " << level;
+            Drag(*board().blocks[std::size_t(move.vehicle - 1)], SignedCells(move));
+        }
+        ASSERT_EQ(completions.size(), 1u) << "level " << level;
+        EXPECT_EQ(completions[0], record.minmove) << "level " << level;
+        EXPECT_EQ(game().moves, record.minmove);
+        EXPECT_EQ(GameController::m_MovesTaken, record.minmove);
+        EXPECT_EQ(onMoves, record.minmove);
+        EXPECT_FALSE(board().gameObject().activeSelf()) << "the board is switched off on a win";
+    }
+}
+
+TEST_F(PlayFieldTest, TheHeldVehicleFollowsTheFingerOnTheScaledBoardAndStopsAtItsLimits)
+{
+    Load(1); // the truck in column 2 (rows 1-3) may rise one cell and cannot go down
+    ASSERT_LT(board().transform().localScale.x, 0.9f);
+    Block& truck = *board().blocks[1];
+    const glm::vec3 start = Board::GetWorldPosition(truck);
+    const auto range = board().GetMoveRange(truck);
+    ASSERT_NEAR(range[0], start.y + Board::step, 1e-5f);
+    ASSERT_NEAR(range[1], start.y, 1e-5f);
+
+    engine::Input::FingerDown(0, Screen(start));
+    Frame();
+    // Half a cell up in the board's own units: the truck's centre must sit under the finger.
+    engine::Input::FingerMove(0, Screen(start + glm::vec3(0, Board::step * 0.5f, 0)));
+    Frame();
+    EXPECT_NEAR(truck.transform().localPosition.y, start.y + Board::step * 0.5f, 1e-3f);
+    EXPECT_NEAR(truck.transform().localPosition.x, start.x, 1e-5f) << "it moves along its axis only";
+    // Far past either limit: held at the limit.
+    engine::Input::FingerMove(0, Screen(start + glm::vec3(0.7f, Board::step * 4.0f, 0)));
+    Frame();
+    EXPECT_NEAR(truck.transform().localPosition.y, range[0], 1e-5f);
+    engine::Input::FingerMove(0, Screen(start - glm::vec3(0, Board::step * 4.0f, 0)));
+    Frame();
+    EXPECT_NEAR(truck.transform().localPosition.y, range[1], 1e-5f);
+    engine::Input::FingerMove(0, Screen(start + glm::vec3(0, Board::step * 0.7f, 0)));
+    Frame();
+    engine::Input::FingerUp(0, Screen(start + glm::vec3(0, Board::step * 0.7f, 0)));
+    Frame(15);
+    EXPECT_EQ(truck.row, 2);
+    EXPECT_NEAR(truck.transform().localPosition.y, Board::GetWorldPosition(truck).y, 1e-4f) << "snapped home";
+    EXPECT_EQ(game().moves, 1);
+}
+
+TEST_F(PlayFieldTest, DragsThatEndInTheirOwnCellCountNoMove)
+{
+    Load(1);
+    Block& truck = *board().blocks[1];
+    const std::string before = board().getHash();
+
+    Drag(truck, 1.0f, 0, /*returnHome=*/true); // there and back
+    Drag(truck, 0.4f);                         // released nearer home
+    engine::Input::FingerDown(0, Screen(Board::GetWorldPosition(truck))); // a tap
+    Frame();
+    engine::Input::FingerUp(0, Screen(Board::GetWorldPosition(truck)));
+    Frame(15);
+
+    EXPECT_EQ(board().getHash(), before);
+    EXPECT_EQ(game().moves, 0);
+    EXPECT_EQ(GameController::m_MovesTaken, 0);
+    EXPECT_EQ(onMoves, 0);
+
+    Drag(truck, 0.6f); // nearer the next cell: one move
+    EXPECT_EQ(game().moves, 1);
+    EXPECT_EQ(GameController::m_MovesTaken, 1);
+    EXPECT_EQ(onMoves, 1);
+    EXPECT_EQ(truck.row, 2);
+}
+
+TEST_F(PlayFieldTest, ASecondFingerIsIgnoredForItsWholeLife)
+{
+    Load(1);
+    Block& car = *board().blocks[0];
+    Block& lowTruck = *board().blocks[3];
+    const glm::vec3 carHome = Board::GetWorldPosition(car);
+    const glm::vec3 truckHome = Board::GetWorldPosition(lowTruck);
+
+    engine::Input::FingerDown(0, Screen(carHome));
+    Frame();
+    engine::Input::FingerDown(1, Screen(truckHome));
+    Frame();
+    engine::Input::FingerMove(1, Screen(truckHome + glm::vec3(Board::step * 3, 0, 0)));
+    Frame();
+    EXPECT_EQ(game().heldBlock(), &car);
+    EXPECT_NEAR(lowTruck.transform().localPosition.x, truckHome.x, 1e-5f);
+
+    engine::Input::FingerUp(0, Screen(carHome));
+    Frame();
+    // The first finger is gone; the second is still not admitted.
+    engine::Input::FingerMove(1, Screen(truckHome + glm::vec3(Board::step * 2, 0, 0)));
+    Frame();
+    engine::Input::FingerUp(1, Screen(truckHome + glm::vec3(Board::step * 2, 0, 0)));
+    Frame(15);
+    EXPECT_EQ(lowTruck.column, 0);
+    EXPECT_EQ(game().moves, 0);
+}
