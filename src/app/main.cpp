@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "engine/render/Display.h"
 #include "progress/LevelsCommand.h"
 #include "scenes/DemoSprites.h"
+#include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
 #include "tools/CatalogueCommand.h"
 #include "tools/SolveCommand.h"
@@ -36,6 +38,7 @@ struct RunOptions
     long long seed = -1; // -1: seeded from the system
     engine::DisplayOptions display;
     bool demoSprites = false;
+    std::optional<LevelAddress> level;
 };
 
 struct Option
@@ -139,6 +142,14 @@ const std::vector<Option>& Options()
              return ParseCount(v[0], o.seed) && o.seed <= 0xFFFFFFFFLL ? std::string()
                                                                       : Quoted(v[0]) + " is not a seed 0..4294967295";
          }},
+        {"--level", "DIFFICULTY STAGE LEVEL", 3, "open the Game scene on that level, e.g. --level Hard 3 17",
+         [](RunOptions& o, char** v) {
+             LevelAddress address;
+             if (auto error = ParseLevelArguments(v[0], v[1], v[2], address))
+                 return *error;
+             o.level = address;
+             return std::string();
+         }},
     };
     return options;
 }
@@ -233,13 +244,14 @@ int main(int argc, char** argv)
     if (run.seed >= 0)
         engine::Random::Seed(static_cast<std::uint32_t>(run.seed));
     RegisterScenes();
+    SetStartLevel(run.level);
     if (run.demoSprites)
     {
         engine::SceneManager::Register(kDemoSpritesScene, BuildDemoSpritesScene);
         engine::SceneManager::LoadScene(kDemoSpritesScene);
     }
     else
-        engine::SceneManager::LoadScene(scenes::kSplash);
+        engine::SceneManager::LoadScene(run.level ? scenes::kGame : scenes::kSplash);
     int code = engine::AppLoop::Run(run.loop);
     if (display->screenshotWanted() && !display->screenshotWritten())
     {

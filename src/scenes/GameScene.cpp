@@ -1,11 +1,228 @@
 #include "scenes/GameScene.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "play/Board.h"
+#include "play/BoardSprite.h"
+#include "play/ExitGuide.h"
+#include "play/GameController.h"
+#include "play/TouchController.h"
+#include "play/VehicleTemplate.h"
+#include "play/WinTrigger.h"
+#include "progress/PuzzlesLoader.h"
+#include "progress/SkinManager.h"
 #include "shell/InstanceController.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+std::optional<LevelAddress> g_startLevel;
+
+// Keeps a picture covering the whole camera view, whatever the screen's shape.
+class CoverCamera : public engine::Behaviour
+{
+public:
+    void LateUpdate() override { Fit(); }
+    void Start() override { Fit(); }
+
+private:
+    void Fit()
+    {
+        auto* picture = gameObject().GetComponent<engine::SpriteRenderer>();
+        const engine::Camera* camera = engine::Camera::main();
+        if (!picture || !picture->sprite || !camera)
+            return;
+        const glm::vec2 size = picture->sprite->worldSize();
+        if (size.x <= 0.0f || size.y <= 0.0f)
+            return;
+        const float viewHeight = camera->orthographicSize * 2.0f;
+        const float viewWidth = viewHeight * camera->aspect();
+        const float scale = std::max(viewWidth / size.x, viewHeight / size.y);
+        transform().localScale = glm::vec3(scale, scale, 1.0f);
+        glm::vec3 p = camera->transform().position();
+        transform().SetPosition({p.x, p.y, 1.0f});
+    }
+};
+
+// Opens the level asked for on the command line once every component of the scene has started
+// (the catalogue is read at its loader's start).
+class LevelLauncher : public engine::Behaviour
+{
+public:
+    LevelLauncher(LevelAddress level, PlayField field) : m_level(level), m_field(field) {}
+
+    void Start() override { StartRoutine(Launch()); }
+
+private:
+    engine::Routine Launch()
+    {
+        co_await engine::WaitFrames(1);
+        if (!m_field.gameController)
+            co_return;
+        engine::Log::Info("Opening level " + std::string(DifficultName(m_level.difficulty)) + " " +
+                          std::to_string(m_level.stage) + " " + std::to_string(m_level.level));
+        if (m_field.skinManager)
+        {
+            m_field.skinManager->changeSkin(int(m_level.difficulty));
+            m_field.skinManager->showCanvas();
+        }
+        m_field.gameController->LoadLevel(m_level.difficulty, m_level.stage, m_level.level, false);
+    }
+
+    LevelAddress m_level;
+    PlayField m_field;
+};
+
+engine::SpriteRenderer& AddPicture(engine::GameObject& object, std::shared_ptr<engine::Sprite> sprite, int order)
+{
+    auto& renderer = object.AddComponent<engine::SpriteRenderer>(std::move(sprite));
+    renderer.sortingOrder = order;
+    return renderer;
+}
+
+// All guides share one set of states.
+void AddGuideAnimator(engine::GameObject& guide)
+{
+    static const std::shared_ptr<engine::AnimatorController> states = ExitGuide::MakeGuideController();
+    guide.AddComponent<engine::Animator>(states);
+}
+} // namespace
+
+PlayField BuildPlayField(engine::Scene& scene, engine::GameObject& registry)
+{
+    // Height of the exit row's centre relative to the board, as the vehicles on it rest.
+    const float EXIT_ROW_Y = Board::step * 0.0f + GridRules::HALF_CELL;
+    PlayField field;
+
+    engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.transform().localPosition = {0.0f, 0.0f, -10.0f};
+    field.camera = &cameraObject.AddComponent<engine::Camera>();
+    field.camera->orthographicSize = PlayFieldLayout::CAMERA_SIZE;
+    field.camera->backgroundColor = engine::Color::Hex(0x101418);
+
+    // The skin's backdrop sits on its own layer object so the screens can hide it in menus.
+    engine::GameObject& skinLayer = scene.CreateObject("Skin");
+    engine::GameObject& backdrop = skinLayer.CreateChild("Background");
+    auto& background = AddPicture(backdrop, nullptr, PlayOrder::BACKGROUND);
+    backdrop.AddComponent<CoverCamera>();
+
+    engine::GameObject& playField = scene.CreateObject("PlayField");
+    engine::GameObject& boardObject = playField.CreateChild("Board");
+    const ObjectTemplate block2 = MakeVehicleTemplate(VehicleLook::ForLength(2, nullptr, false));
+    const ObjectTemplate block3 = MakeVehicleTemplate(VehicleLook::ForLength(3, nullptr, false));
+    field.board = &boardObject.AddComponent<Board>(block2, block3);
+
+    engine::GameObject& gridObject = boardObject.CreateChild("Grid");
+    gridObject.transform().localPosition = {0.0f, 0.0f, 0.0f};
+    auto& grid = AddPicture(gridObject, nullptr, PlayOrder::GRID);
+    gridObject.AddComponent<BoardSprite>();
+
+    engine::GameObject& exit = boardObject.CreateChild("Exit");
+    exit.transform().localPosition = {PlayFieldLayout::EXIT_TRIGGER_X, EXIT_ROW_Y, 0.0f};
+    auto& winTrigger = exit.AddComponent<WinTrigger>();
+    winTrigger.m_SFXName = "win";
+    WinTrigger::AddArea(exit, {PlayFieldLayout::EXIT_TRIGGER_WIDTH, PlayFieldLayout::EXIT_TRIGGER_HEIGHT});
+
+    // The guides stand on the exit row, guide g in column g + 2: the cells a car of length two
+    // in column g would still have to cross.
+    engine::GameObject& guides = playField.CreateChild("ExitGuides");
+    auto& exitGuide = guides.AddComponent<ExitGuide>();
+    exitGuide.m_GuideContainer = &guides;
+    exitGuide.m_Board = &boardObject.transform();
+    const auto arrow = engine::Sprite::Load("Skins/Common/ExitGuide.svg");
+    for (int g = 0; g < 4; ++g)
+    {
+        engine::GameObject& guide = guides.CreateChild("Guide " + std::to_string(g));
+        guide.transform().localPosition = {Board::step * float(g + 2 - 3) + GridRules::HALF_CELL, EXIT_ROW_Y, 0.0f};
+        auto& picture = AddPicture(guide, arrow, PlayOrder::GUIDE);
+        picture.color = engine::Color(1, 1, 1, 0);
+        AddGuideAnimator(guide);
+        exitGuide.m_ExitGuides.push_back(&guide);
+        guide.SetActive(false);
+    }
+
+    auto& skins = playField.AddComponent<SkinManager>();
+    skins.m_BoardScript = field.board;
+    skins.m_SkinContainer = &skinLayer;
+    skins.m_Background = &background;
+    skins.m_Grid = &grid;
+    skins.m_SkinAssets = SkinManager::LoadGameSkins();
+    field.skinManager = &skins;
+
+    field.touchController = &registry.CreateChild("TouchController").AddComponent<TouchController>();
+    auto& game = registry.CreateChild("GameController").AddComponent<GameController>();
+    game.board = field.board;
+    game.m_ExitGuide = &exitGuide;
+    game.skinManager = &skins;
+    game.m_BGMName = "game";
+    field.gameController = &game;
+    field.exitGuide = &exitGuide;
+
+    // Nothing is in play until a level is loaded.
+    boardObject.SetActive(false);
+    return field;
+}
 
 void BuildGameScene(engine::Scene& scene)
 {
     // Controllers are created beneath this object so that the registry finds them.
     engine::GameObject& registry = scene.CreateObject("InstanceController");
     registry.AddComponent<InstanceController>();
+    const PlayField field = BuildPlayField(scene, registry);
+    if (g_startLevel)
+    {
+        // Reads the catalogue at its start and then lives across scene loads; a second one made
+        // by a reload of this scene removes itself.
+        scene.CreateObject("PuzzlesLoader").AddComponent<PuzzlesLoader>();
+        scene.CreateObject("LevelLauncher").AddComponent<LevelLauncher>(*g_startLevel, field);
+    }
+}
+
+void SetStartLevel(std::optional<LevelAddress> level)
+{
+    g_startLevel = level;
+}
+
+std::optional<LevelAddress> StartLevel()
+{
+    return g_startLevel;
+}
+
+namespace
+{
+bool ParseInt(const char* text, int low, int high, int& out)
+{
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || v < low || v > high)
+        return false;
+    out = int(v);
+    return true;
+}
+} // namespace
+
+std::optional<std::string> ParseLevelArguments(const char* difficulty, const char* stage, const char* level,
+                                               LevelAddress& out)
+{
+    const std::optional<Difficult> d = ParseDifficultLoose(difficulty);
+    if (!d)
+        return "'" + std::string(difficulty) + "' is not a difficulty (Easy, Normal, Hard, Super, Special, God or 0-5)";
+    LevelAddress address;
+    address.difficulty = *d;
+    if (!ParseInt(stage, 1, Globals::STAGE_COUNT, address.stage))
+        return "stage '" + std::string(stage) + "' is not a number from 1 to " + std::to_string(Globals::STAGE_COUNT);
+    if (!ParseInt(level, 1, Globals::LEVELS_IN_STAGE, address.level))
+        return "level '" + std::string(level) + "' is not a number from 1 to " +
+               std::to_string(Globals::LEVELS_IN_STAGE);
+    out = address;
+    return std::nullopt;
 }
