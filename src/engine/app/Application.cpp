@@ -249,6 +249,16 @@ void Application::CloseDataFolderServices()
     Log::CloseFile();
 }
 
+int Application::WaitForOpenedHandlers()
+{
+    auto& pids = S().launched;
+    const int count = static_cast<int>(pids.size());
+    for (pid_t pid : pids)
+        ::waitpid(pid, nullptr, 0);
+    pids.clear();
+    return count;
+}
+
 bool Application::headless() { return S().headless; }
 void Application::SetHeadless(bool headless) { S().headless = headless; }
 } // namespace engine

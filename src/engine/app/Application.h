@@ -35,6 +35,9 @@ public:
     static bool IsOpenableURL(std::string_view url);
     // Tests replace the launcher; an empty function restores xdg-open.
     static void SetURLLauncher(std::function<bool(const std::string&)> launcher);
+    // Waits for the handlers OpenURL started to finish (they are reaped without waiting too,
+    // at each OpenURL); returns how many there were.
+    static int WaitForOpenedHandlers();
 
     // Start-up and orderly quit of what lives in the data folder: the log file
     // (<data>/gridlock.log) and the preference store (<data>/preferences.db).

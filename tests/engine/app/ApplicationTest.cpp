@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -124,6 +125,40 @@ TEST(Application, OpenURLPassesOnlyWebAndMailAddresses)
     EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/privacy?a=1&b=2",
                                                 "HTTP://example.org",
                                                 "mailto:support@example.org"}));
+}
+
+// The address reaches xdg-open as one argument, untouched by any shell.
+TEST(Application, OpenURLStartsXdgOpenWithTheAddressAsItsOnlyArgument)
+{
+    testing_support::TempDir dir;
+    const auto bin = dir.path() / "bin";
+    std::filesystem::create_directories(bin);
+    const auto script = bin / "xdg-open";
+    {
+        std::ofstream out(script);
+        out << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" << (dir.path() / "args").string() << "\"\n";
+    }
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    ScopedEnv env;
+    env.Set("PATH", bin.c_str());
+
+    const std::string url = "https://example.org/?q=$(touch%20pwned)&x=`id`;echo";
+    Application::SetHeadless(false);
+    ASSERT_TRUE(Application::OpenURL(url));
+    EXPECT_EQ(Application::WaitForOpenedHandlers(), 1);
+    std::ifstream in(dir.path() / "args");
+    std::string count, first;
+    std::getline(in, count);
+    std::getline(in, first);
+    EXPECT_EQ(count, "1");
+    EXPECT_EQ(first, url);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "pwned"));
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
+
+    Application::SetHeadless(true); // headless runs open nothing
+    EXPECT_TRUE(Application::OpenURL(url));
+    EXPECT_EQ(Application::WaitForOpenedHandlers(), 0);
+    Application::SetHeadless(false);
 }
 
 TEST(Application, Facts)
