@@ -97,3 +97,13 @@ gridlock_program_test(screenshot_unwritable
        --data-dir ${GRIDLOCK_PROGRAM_TEST_DATA}/unwritable
   EXIT 1 EXPECT "was not written")
 gridlock_program_test(rejects_bad_size ARGS --size 12 EXIT 2 EXPECT "'12' is not a size" REJECT "scene \"")
+
+# The level statistics tools: a bad tool name is refused, and the sorting tools need the
+# measurements of find-all-moves first.
+gridlock_program_test(levels_unknown_tool
+  ARGS levels sort-everything --data-dir ${GRIDLOCK_PROGRAM_TEST_DATA}/levels
+  EXIT 2 EXPECT "unknown tool 'sort-everything'")
+gridlock_program_test(levels_sort_needs_measurements
+  ARGS levels sort-1000-hard --data-dir ${GRIDLOCK_PROGRAM_TEST_DATA}/levels-empty
+  CLEAN_DIR ${GRIDLOCK_PROGRAM_TEST_DATA}/levels-empty
+  EXIT 1 EXPECT "run 'gridlock levels find-all-moves' first")
