@@ -1,0 +1,306 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine
+{
+namespace
+{
+struct Walk
+{
+    glm::vec2 point;
+    std::vector<RaycastResult>* out;
+    int depth = 0;
+};
+
+void Visit(GameObject& go, int sortingOrder, Walk& w, bool isStart)
+{
+    if (!go.activeInHierarchy())
+        return;
+    if (auto* c = go.GetComponent<Canvas>(); c && !isStart && c->enabled() && c->overrideSorting)
+        return; // hit-tested with its own canvas
+    for (auto* g : go.GetComponents<Graphic>())
+    {
+        const int depth = w.depth++;
+        if (!g->enabled() || !g->raycastTarget || g->destroyPending())
+            continue;
+        if (!CanvasGroup::BlocksRaycastsAt(go) || !Mask::PassesMasks(go, w.point) || !g->Raycast(w.point))
+            continue;
+        RaycastResult r;
+        r.gameObject = &go;
+        r.graphic = g;
+        r.layer = go.layer();
+        r.sortingOrder = sortingOrder;
+        r.depth = depth;
+        r.screenPosition = w.point;
+        w.out->push_back(r);
+    }
+    for (GameObject* child : go.children())
+        Visit(*child, sortingOrder, w, false);
+}
+
+template <class T, class F>
+GameObject* Execute(GameObject* target, F&& call)
+{
+    GameObject* handlerObject = FindHandlerObject<T>(target);
+    if (handlerObject)
+        if (T* h = FindHandler<T>(*handlerObject))
+            call(*h);
+    return handlerObject;
+}
+
+template <class T, class F>
+void ExecuteOn(GameObject* go, F&& call)
+{
+    if (go)
+        if (T* h = FindHandler<T>(*go))
+            call(*h);
+}
+} // namespace
+
+EventSystem& EventSystem::Get()
+{
+    static EventSystem instance;
+    return instance;
+}
+
+EventSystem::EventSystem()
+{
+    Runtime::Get().AddSystem(this);
+}
+
+std::vector<RaycastResult> EventSystem::RaycastAll(glm::vec2 point) const
+{
+    std::vector<RaycastResult> out;
+    for (Canvas* c : Canvas::all())
+    {
+        if (!c->isActiveAndEnabled() || !(c->isRootCanvas() || c->overrideSorting))
+            continue;
+        Walk w{point, &out};
+        Visit(c->gameObject(), c->effectiveSortingOrder(), w, true);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const RaycastResult& a, const RaycastResult& b) {
+        if (a.sortingOrder != b.sortingOrder)
+            return a.sortingOrder > b.sortingOrder;
+        return a.depth > b.depth;
+    });
+    return out;
+}
+
+bool EventSystem::IsPointerOverUi(glm::vec2 point, int ignoredLayer) const
+{
+    for (const RaycastResult& r : RaycastAll(point))
+        if (r.layer != ignoredLayer)
+            return true;
+    return false;
+}
+
+EventSystem::Slot* EventSystem::Find(int pointerId)
+{
+    for (auto& s : m_pointers)
+        if (s.id == pointerId)
+            return &s;
+    return nullptr;
+}
+
+EventSystem::Slot& EventSystem::Data(int pointerId)
+{
+    if (Slot* s = Find(pointerId))
+    {
+        Load(*s);
+        return *s;
+    }
+    m_pointers.push_back(Slot{pointerId, std::make_unique<PointerEventData>(), {}, {}, {}, {}, {}});
+    m_pointers.back().data->pointerId = pointerId;
+    return m_pointers.back();
+}
+
+void EventSystem::Load(Slot& s)
+{
+    PointerEventData& e = *s.data;
+    e.pointerEnter = s.enter.get();
+    e.pointerPress = s.press.get();
+    e.rawPointerPress = s.rawPress.get();
+    e.pointerDrag = s.drag.get();
+    e.hovered.clear();
+    for (auto& h : s.hovered)
+        if (h)
+            e.hovered.push_back(h.get());
+}
+
+const PointerEventData* EventSystem::pointer(int pointerId) const
+{
+    for (const auto& s : m_pointers)
+        if (s.id == pointerId)
+            return s.data.get();
+    return nullptr;
+}
+
+bool EventSystem::IsPointerDragging(int pointerId) const
+{
+    const PointerEventData* e = pointer(pointerId);
+    return e && e->dragging;
+}
+
+void EventSystem::UpdateHover(Slot& s, GameObject* now)
+{
+    PointerEventData& e = *s.data;
+    // The chain from the new object up; objects that left it hear exit, new ones enter.
+    std::vector<GameObject*> chain;
+    for (GameObject* o = now; o; o = o->parent())
+        chain.push_back(o);
+    std::vector<Ref<GameObject>> old = s.hovered;
+    for (const auto& ref : old)
+        if (GameObject* o = ref.get(); o && std::find(chain.begin(), chain.end(), o) == chain.end())
+            ExecuteOn<IPointerExitHandler>(o, [&](IPointerExitHandler& h) { h.OnPointerExit(e); });
+    std::vector<Ref<GameObject>> chainRefs(chain.begin(), chain.end());
+    for (auto it = chainRefs.rbegin(); it != chainRefs.rend(); ++it)
+    {
+        GameObject* o = it->get();
+        if (!o)
+            continue;
+        const bool known = std::any_of(old.begin(), old.end(), [&](const Ref<GameObject>& r) { return r.get() == o; });
+        if (!known)
+            ExecuteOn<IPointerEnterHandler>(o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(e); });
+    }
+    s.hovered.clear();
+    for (const auto& r : chainRefs)
+        if (r)
+            s.hovered.push_back(r);
+    s.enter = now;
+    Load(s);
+}
+
+void EventSystem::PointerDown(int pointerId, glm::vec2 point)
+{
+    Slot& s = Data(pointerId);
+    PointerEventData& e = *s.data;
+    if (s.press || s.drag)
+        Release(s); // a press we never saw end
+    const auto hits = RaycastAll(point);
+    const RaycastResult top = hits.empty() ? RaycastResult{} : hits.front();
+    Ref<GameObject> target(top.gameObject);
+    e.position = point;
+    e.delta = {0.0f, 0.0f};
+    e.pressPosition = point;
+    e.pointerCurrentRaycast = top;
+    e.pointerPressRaycast = top;
+    e.dragging = false;
+    e.useDragThreshold = true;
+    e.eligibleForClick = true;
+    UpdateHover(s, target.get());
+
+    GameObject* pressed = Execute<IPointerDownHandler>(target.get(), [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+    if (!pressed)
+        pressed = FindHandlerObject<IPointerClickHandler>(target.get());
+    const float now = Time::unscaledTime;
+    if (pressed && pressed == s.press.get() && now - e.clickTime < 0.3f)
+        ++e.clickCount;
+    else
+        e.clickCount = 1;
+    e.clickTime = now;
+    s.press = pressed;
+    s.rawPress = target.get();
+    s.drag = FindHandlerObject<IDragHandler>(target.get());
+    Load(s);
+    ExecuteOn<IInitializePotentialDragHandler>(s.drag.get(), [&](IInitializePotentialDragHandler& h) {
+        h.OnInitializePotentialDrag(e);
+    });
+    Load(s);
+}
+
+void EventSystem::PointerMove(int pointerId, glm::vec2 point)
+{
+    Slot& s = Data(pointerId);
+    PointerEventData& e = *s.data;
+    e.delta = point - e.position;
+    e.position = point;
+    if (e.delta == glm::vec2(0.0f))
+        return;
+    const auto hits = RaycastAll(point);
+    e.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+    UpdateHover(s, e.pointerCurrentRaycast.gameObject);
+
+    if (s.drag && !e.dragging && (!e.useDragThreshold || glm::length(point - e.pressPosition) >= pixelDragThreshold))
+    {
+        ExecuteOn<IBeginDragHandler>(s.drag.get(), [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
+        e.dragging = true;
+        Load(s);
+    }
+    if (e.dragging && s.drag)
+    {
+        if (s.press && s.press.get() != s.drag.get())
+        {
+            ExecuteOn<IPointerUpHandler>(s.press.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+            e.eligibleForClick = false;
+            s.press.reset();
+            s.rawPress.reset();
+            Load(s);
+        }
+        ExecuteOn<IDragHandler>(s.drag.get(), [&](IDragHandler& h) { h.OnDrag(e); });
+        Load(s);
+    }
+}
+
+void EventSystem::PointerUp(int pointerId, glm::vec2 point)
+{
+    Slot* found = Find(pointerId);
+    if (!found)
+        return;
+    Load(*found);
+    if (point != found->data->position)
+        PointerMove(pointerId, point);
+    Load(*found);
+    const auto hits = RaycastAll(point);
+    found->data->pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+    Release(*found);
+}
+
+void EventSystem::Release(Slot& s)
+{
+    PointerEventData& e = *s.data;
+    Ref<GameObject> under(e.pointerCurrentRaycast.gameObject);
+    ExecuteOn<IPointerUpHandler>(s.press.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+    Load(s);
+    GameObject* clickTarget = FindHandlerObject<IPointerClickHandler>(under.get());
+    if (s.press && s.press.get() == clickTarget && e.eligibleForClick)
+        ExecuteOn<IPointerClickHandler>(s.press.get(), [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+    Load(s);
+    if (s.drag && e.dragging)
+        ExecuteOn<IEndDragHandler>(s.drag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(e); });
+    e.eligibleForClick = false;
+    e.dragging = false;
+    s.press.reset();
+    s.rawPress.reset();
+    s.drag.reset();
+    // A finger that lifts leaves whatever it was over.
+    UpdateHover(s, nullptr);
+}
+
+void EventSystem::Scroll(glm::vec2 point, glm::vec2 wheel)
+{
+    const auto hits = RaycastAll(point);
+    if (hits.empty())
+        return;
+    PointerEventData e;
+    e.position = point;
+    e.delta = wheel;
+    e.pointerCurrentRaycast = hits.front();
+    Execute<IScrollHandler>(hits.front().gameObject, [&](IScrollHandler& h) { h.OnScroll(e); });
+}
+
+void EventSystem::Reset()
+{
+    m_pointers.clear();
+}
+
+void EventSystem::PreUpdate()
+{
+    // Touches of engine/input are read here once that layer is wired in (see ReadInput below).
+}
+} // namespace engine
