@@ -23,7 +23,9 @@
 #include "engine/core/Time.h"
 #include "engine/render/Display.h"
 #include "progress/LevelsCommand.h"
+#include "engine/audio/AudioSystem.h"
 #include "scenes/DemoSprites.h"
+#include "scenes/DemoUi.h"
 #include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
 #include "tools/CatalogueCommand.h"
@@ -38,6 +40,7 @@ struct RunOptions
     long long seed = -1; // -1: seeded from the system
     engine::DisplayOptions display;
     bool demoSprites = false;
+    bool demoUi = false;
     std::optional<LevelAddress> level;
 };
 
@@ -126,6 +129,11 @@ const std::vector<Option>& Options()
         {"--demo-sprites", "", 0, "show the platform's sample scene (sprites, fonts, tweens, dragging)",
          [](RunOptions& o, char**) {
              o.demoSprites = true;
+             return std::string();
+         }},
+        {"--demo-ui", "", 0, "show the interface toolkit's sample scene (scrolled buttons, toggle, drop-down, music)",
+         [](RunOptions& o, char**) {
+             o.demoUi = true;
              return std::string();
          }},
         {"--data-dir", "DIR", 1, "keep the player's data (preferences, log) in DIR",
@@ -222,6 +230,7 @@ int main(int argc, char** argv)
     }
 
     engine::Application::SetHeadless(run.loop.headless);
+    engine::AudioSystem::UseDummyDriver(run.loop.headless);
     if (!run.dataDir.empty())
         engine::Application::SetPersistentDataPath(run.dataDir);
     engine::Application::OpenDataFolderServices();
@@ -245,7 +254,12 @@ int main(int argc, char** argv)
         engine::Random::Seed(static_cast<std::uint32_t>(run.seed));
     RegisterScenes();
     SetStartLevel(run.level);
-    if (run.demoSprites)
+    if (run.demoUi)
+    {
+        engine::SceneManager::Register(kDemoUiScene, BuildDemoUiScene);
+        engine::SceneManager::LoadScene(kDemoUiScene);
+    }
+    else if (run.demoSprites)
     {
         engine::SceneManager::Register(kDemoSpritesScene, BuildDemoSpritesScene);
         engine::SceneManager::LoadScene(kDemoSpritesScene);

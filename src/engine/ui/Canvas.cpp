@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
@@ -211,6 +212,7 @@ UiSystem& UiSystem::Get()
 UiSystem::UiSystem()
 {
     Runtime::Get().AddSystem(this);
+    EventSystem::Get();
 }
 
 void UiSystem::PostLateUpdate()

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -301,6 +302,23 @@ void EventSystem::Reset()
 
 void EventSystem::PreUpdate()
 {
-    // Touches of engine/input are read here once that layer is wired in (see ReadInput below).
+    if (!readInput)
+        return;
+    for (const Touch& t : Input::touches())
+        switch (t.phase)
+        {
+        case TouchPhase::Began:
+            PointerDown(t.fingerId, t.position);
+            break;
+        case TouchPhase::Moved:
+            PointerMove(t.fingerId, t.position);
+            break;
+        case TouchPhase::Stationary:
+            break;
+        case TouchPhase::Ended:
+        case TouchPhase::Canceled:
+            PointerUp(t.fingerId, t.position);
+            break;
+        }
 }
 } // namespace engine
