@@ -1,10 +1,11 @@
 // The hint solver on boards of rising difficulty, beside the plain full-copy search it must agree
-// with. "moves" is the slide count of the board's shortest solution (found offline when the
-// boards were made); "states" is how many states the search reached; "states/s" divides the plain
-// search's state count by the time, so both rows of a board measure the same work.
+// with. "moves" is the board's fewest slides, the car's drive out included (the optimal search's
+// answer); "states" is how many states the search reached; "states/s" divides the plain search's
+// state count by the time, so both rows of a board measure the same work.
 
 #include "solver/BoardModel.h"
 #include "solver/BoardString.h"
+#include "solver/OptimalSearch.h"
 #include "solver/Solver.h"
 
 #include "solver/LiteralSolver.h"
@@ -20,21 +21,22 @@ namespace
 struct BenchBoard
 {
     const char* name;
-    int moves;
     const char* text;
 };
 
-// Built for this benchmark by a search for the layouts farthest from any solved state.
+// Built for this benchmark by a search for the layouts farthest from any solved state; the last
+// one is the hardest start the catalogue generator has found.
 const BenchBoard kBoards[] = {
-    {"easy", 11, "1,2,1,1,2 0,2,0,0,2 2,4,0,0,2 4,2,0,0,2 5,2,0,0,2 3,2,0,0,2 5,4,0,0,2 4,1,1,0,2 1,0,1,0,2 0,5,1,0,2 3,0,1,0,3 3,5,1,0,2 0,0,0,0,2 0,4,1,0,2"},
-    {"medium", 22, "1,2,1,1,2 0,3,0,0,2 4,1,0,0,3 5,0,0,0,2 0,1,0,0,2 0,5,1,0,2 2,3,1,0,2 4,4,1,0,2 2,4,0,0,2 1,3,0,0,2 2,0,1,0,3 1,0,0,0,2"},
-    {"hard32", 32, "0,2,1,1,2 3,1,1,0,2 3,2,0,0,2 3,0,1,0,2 4,4,0,0,2 2,1,0,0,2 0,0,0,0,2 1,0,1,0,2 4,3,1,0,2 5,1,0,0,2 0,5,1,0,2 1,4,1,0,3 2,5,1,0,2"},
-    {"hard37a", 37, "1,2,1,1,2 0,1,0,0,2 3,4,1,0,2 4,3,1,0,2 1,0,1,0,3 1,3,0,0,2 2,4,0,0,2 5,1,0,0,2 2,1,1,0,2 3,2,0,0,2 0,3,0,0,2 0,5,1,0,2 5,4,0,0,2 4,0,0,0,3"},
-    {"hard37b", 37, "0,2,1,1,2 5,2,0,0,2 1,3,1,0,3 0,0,1,0,3 4,4,1,0,2 2,1,0,0,2 3,4,0,0,2 4,2,0,0,2 3,1,1,0,2 3,0,1,0,2 5,0,0,0,2 0,5,1,0,2 0,3,0,0,2"},
-    {"hard40a", 40, "2,2,1,1,2 0,3,0,0,3 0,0,1,0,2 3,0,0,0,2 4,1,0,0,3 1,3,1,0,2 5,2,0,0,2 5,0,0,0,2 0,1,0,0,2 3,3,0,0,2 2,4,0,0,2 1,1,0,0,2 3,5,1,0,2"},
-    {"hard46", 46, "3,2,1,1,2 2,0,1,0,2 3,4,0,0,2 2,1,0,0,2 1,3,1,0,2 4,5,1,0,2 4,0,0,0,2 1,4,1,0,2 5,1,0,0,3 0,0,1,0,2 3,3,1,0,2 0,5,1,0,3 0,2,0,0,2"},
-    {"hard48", 48, "0,2,1,1,2 3,2,0,0,2 3,0,0,0,2 5,4,0,0,2 0,3,1,0,2 4,1,0,0,2 1,5,1,0,3 1,4,1,0,3 4,0,1,0,2 0,4,0,0,2 1,1,1,0,2 4,3,1,0,2 2,2,0,0,2"},
-    {"hard40b", 40, "0,2,1,1,2 0,0,0,0,2 3,1,0,0,2 5,2,0,0,2 1,0,1,0,3 1,5,1,0,2 3,3,0,0,2 5,0,0,0,2 4,4,1,0,2 0,3,1,0,2 2,3,0,0,2 4,2,0,0,2 3,5,1,0,2 1,1,1,0,2"},
+    {"easy12", "1,2,1,1,2 0,2,0,0,2 2,4,0,0,2 4,2,0,0,2 5,2,0,0,2 3,2,0,0,2 5,4,0,0,2 4,1,1,0,2 1,0,1,0,2 0,5,1,0,2 3,0,1,0,3 3,5,1,0,2 0,0,0,0,2 0,4,1,0,2"},
+    {"medium23", "1,2,1,1,2 0,3,0,0,2 4,1,0,0,3 5,0,0,0,2 0,1,0,0,2 0,5,1,0,2 2,3,1,0,2 4,4,1,0,2 2,4,0,0,2 1,3,0,0,2 2,0,1,0,3 1,0,0,0,2"},
+    {"hard33", "0,2,1,1,2 3,1,1,0,2 3,2,0,0,2 3,0,1,0,2 4,4,0,0,2 2,1,0,0,2 0,0,0,0,2 1,0,1,0,2 4,3,1,0,2 5,1,0,0,2 0,5,1,0,2 1,4,1,0,3 2,5,1,0,2"},
+    {"hard38a", "1,2,1,1,2 0,1,0,0,2 3,4,1,0,2 4,3,1,0,2 1,0,1,0,3 1,3,0,0,2 2,4,0,0,2 5,1,0,0,2 2,1,1,0,2 3,2,0,0,2 0,3,0,0,2 0,5,1,0,2 5,4,0,0,2 4,0,0,0,3"},
+    {"hard38b", "0,2,1,1,2 5,2,0,0,2 1,3,1,0,3 0,0,1,0,3 4,4,1,0,2 2,1,0,0,2 3,4,0,0,2 4,2,0,0,2 3,1,1,0,2 3,0,1,0,2 5,0,0,0,2 0,5,1,0,2 0,3,0,0,2"},
+    {"hard41a", "2,2,1,1,2 0,3,0,0,3 0,0,1,0,2 3,0,0,0,2 4,1,0,0,3 1,3,1,0,2 5,2,0,0,2 5,0,0,0,2 0,1,0,0,2 3,3,0,0,2 2,4,0,0,2 1,1,0,0,2 3,5,1,0,2"},
+    {"hard47", "3,2,1,1,2 2,0,1,0,2 3,4,0,0,2 2,1,0,0,2 1,3,1,0,2 4,5,1,0,2 4,0,0,0,2 1,4,1,0,2 5,1,0,0,3 0,0,1,0,2 3,3,1,0,2 0,5,1,0,3 0,2,0,0,2"},
+    {"hard49", "0,2,1,1,2 3,2,0,0,2 3,0,0,0,2 5,4,0,0,2 0,3,1,0,2 4,1,0,0,2 1,5,1,0,3 1,4,1,0,3 4,0,1,0,2 0,4,0,0,2 1,1,1,0,2 4,3,1,0,2 2,2,0,0,2"},
+    {"hard41b", "0,2,1,1,2 0,0,0,0,2 3,1,0,0,2 5,2,0,0,2 1,0,1,0,3 1,5,1,0,2 3,3,0,0,2 5,0,0,0,2 4,4,1,0,2 0,3,1,0,2 2,3,0,0,2 4,2,0,0,2 3,5,1,0,2 1,1,1,0,2"},
+    {"catalogue48", "2,2,1,1,2 0,0,1,0,3 1,1,1,0,2 0,3,1,0,2 3,4,1,0,2 2,5,1,0,2 4,5,1,0,2 0,1,0,0,2 1,4,0,0,2 2,3,0,0,2 3,0,0,0,2 4,0,0,0,3 5,0,0,0,2"},
 };
 
 BoardModel Board(const BenchBoard& b)
@@ -58,7 +60,7 @@ std::size_t LiteralStates(const BoardModel& board)
 void SetCounters(benchmark::State& state, const BenchBoard& b, std::size_t reached, std::size_t literalStates,
                  std::size_t steps)
 {
-    state.counters["moves"] = b.moves;
+    state.counters["moves"] = FindOptimalSolution(ParseBoardString(b.text).vehicles).moves;
     state.counters["steps"] = static_cast<double>(steps);
     state.counters["states"] = static_cast<double>(reached);
     state.counters["states/s"] =

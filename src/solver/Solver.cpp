@@ -529,20 +529,29 @@ void Solver::ConstructSolutionSteps(const SolutionTrace& trace)
 
     // Only the states returned are built. A state's referrer is its parent's identifier, even
     // when the parent itself was merged away; the start's children refer to the start's "".
-    auto build = [&](std::uint32_t node) {
-        SolverBoard board = layout.Expand(trace.start, result.keys[node]);
-        const std::uint32_t parent = result.parent[node];
-        board.referrer = parent == 0 ? trace.start.identifier : GridHash(layout.GridOf(trace.start, result.keys[parent]));
-        return board;
-    };
     steps.clear();
     steps.reserve(kept.size() + 1);
     for (std::size_t i : kept)
-        steps.push_back(build(chain[i]));
+        steps.push_back(layout.Expand(trace.start, result.keys[chain[i]]));
+    for (std::size_t k = 0; k < kept.size(); ++k)
+    {
+        const std::size_t parent = kept[k] + 1; // position of the parent in `chain`
+        if (parent == chain.size())
+            steps[k].referrer = trace.start.identifier;
+        else if (k + 1 < kept.size() && kept[k + 1] == parent)
+            steps[k].referrer = steps[k + 1].identifier;
+        else
+            steps[k].referrer = GridHash(layout.GridOf(trace.start, result.keys[chain[parent]]));
+    }
     // Both searches stop at the solved state, so a second copy of the starting layout that has
     // a node was made - and, breadth-first, taken out and kept - before it.
     if (result.startCopy != kNoNode)
-        steps.push_back(build(result.startCopy));
+    {
+        SolverBoard copy = layout.Expand(trace.start, result.keys[result.startCopy]);
+        const std::uint32_t parent = result.parent[result.startCopy];
+        copy.referrer = parent == 0 ? trace.start.identifier : GridHash(layout.GridOf(trace.start, result.keys[parent]));
+        steps.push_back(std::move(copy));
+    }
 }
 
 std::vector<SolverBoard> Solver::MergeMoveRuns(std::vector<SolverBoard> chain)
