@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderable.h"
 #include "engine/render/Renderer.h"
+#include "engine/text/GlyphAtlas.h"
 
 namespace engine {
 namespace {
@@ -56,6 +57,7 @@ void RenderSystem::DrawFrame()
     Renderer& r = *m_Renderer;
     if (Renderer::Current() != &r) r.MakeCurrent();
     const Camera* camera = Camera::main();
+    GlyphAtlas::NextFrame();
     r.BeginFrame(camera ? camera->backgroundColor : fallbackBackground);
 
     // Sorted on a copy: drawing may enable or disable renderables.

@@ -16,14 +16,35 @@ namespace engine {
 const Texture* TextureCache::Find(const void* owner, uint64_t key) const
 {
     auto it = m_Entries.find({owner, key});
-    return it == m_Entries.end() ? nullptr : it->second.get();
+    if (it == m_Entries.end()) return nullptr;
+    it->second.lastUsed = m_Frame;
+    return it->second.texture.get();
 }
 
 const Texture* TextureCache::Put(const void* owner, uint64_t key, std::unique_ptr<Texture> texture)
 {
     auto& slot = m_Entries[{owner, key}];
-    slot = std::move(texture);
-    return slot.get();
+    slot.texture = std::move(texture);
+    slot.lastUsed = m_Frame;
+    return slot.texture.get();
+}
+
+size_t TextureCache::NextFrame()
+{
+    ++m_Frame;
+    if (m_Entries.size() <= budget) return 0;
+    // Oldest first, and only what has not been drawn for a while.
+    std::vector<std::pair<uint64_t, std::pair<const void*, uint64_t>>> stale;
+    for (const auto& [key, entry] : m_Entries)
+        if (m_Frame - entry.lastUsed > keepFrames) stale.push_back({entry.lastUsed, key});
+    std::sort(stale.begin(), stale.end());
+    size_t dropped = 0;
+    for (const auto& item : stale) {
+        if (m_Entries.size() <= budget) break;
+        m_Entries.erase(item.second);
+        ++dropped;
+    }
+    return dropped;
 }
 
 void TextureCache::Forget(const void* owner)
@@ -147,6 +168,7 @@ void Renderer::HandleResize()
 
 void Renderer::BeginFrame(Color clear)
 {
+    m_Textures.NextFrame();
     m_Clips.clear();
     SDL_RenderSetClipRect(m_Renderer, nullptr);
     SDL_SetRenderDrawColor(m_Renderer, Color::ToByte(clear.r), Color::ToByte(clear.g), Color::ToByte(clear.b),

@@ -40,14 +40,21 @@ struct Vertex {
 };
 
 // Textures made for an owner (a sprite, a glyph atlas page) under a key of its choosing
-// (a raster size, a version). The cache lives with its renderer, because textures do.
+// (a raster size, a version). The cache lives with its renderer, because textures do. Each
+// frame, beyond `budget` textures, those unused for `keepFrames` frames are dropped (they are
+// made again when needed), so resizing a window back and forth does not pile rasters up.
 class TextureCache {
 public:
-    const Texture* Find(const void* owner, uint64_t key) const;
+    const Texture* Find(const void* owner, uint64_t key) const;   // marks it used this frame
     const Texture* Put(const void* owner, uint64_t key, std::unique_ptr<Texture> texture);
     void Forget(const void* owner);
     void Clear() { m_Entries.clear(); }
     size_t size() const;
+
+    size_t budget = 256;
+    uint64_t keepFrames = 120;
+    // Starts a new frame and drops what the rule above allows; returns how many went.
+    size_t NextFrame();
 
 private:
     struct KeyHash {
@@ -56,7 +63,12 @@ private:
             return std::hash<const void*>()(k.first) ^ (std::hash<uint64_t>()(k.second) * 0x9E3779B97F4A7C15ull);
         }
     };
-    std::unordered_map<std::pair<const void*, uint64_t>, std::unique_ptr<Texture>, KeyHash> m_Entries;
+    struct Entry {
+        std::unique_ptr<Texture> texture;
+        mutable uint64_t lastUsed = 0;
+    };
+    std::unordered_map<std::pair<const void*, uint64_t>, Entry, KeyHash> m_Entries;
+    uint64_t m_Frame = 0;
 };
 
 struct WindowSettings {

@@ -17,9 +17,42 @@ std::map<std::string, std::unique_ptr<GlyphAtlas>>& Atlases()
     static std::map<std::string, std::unique_ptr<GlyphAtlas>> atlases;
     return atlases;
 }
+uint64_t g_NextId = 1;
+uint64_t g_Frame = 0;
 }  // namespace
 
-GlyphAtlasPage::GlyphAtlasPage()
+GlyphAtlas::GlyphAtlas(FontFace& face) : m_Face(&face), m_Id(g_NextId++), m_LastUsed(g_Frame) {}
+
+void GlyphAtlas::MarkUsed() const { m_LastUsed = g_Frame; }
+
+bool GlyphAtlas::IsAlive(uint64_t id)
+{
+    for (const auto& [key, atlas] : Atlases())
+        if (atlas->m_Id == id) return true;
+    return false;
+}
+
+size_t GlyphAtlas::atlasCount() { return Atlases().size(); }
+
+size_t GlyphAtlas::NextFrame()
+{
+    ++g_Frame;
+    auto& all = Atlases();
+    if (all.size() <= kBudget) return 0;
+    std::vector<std::pair<uint64_t, std::string>> stale;
+    for (const auto& [key, atlas] : all)
+        if (g_Frame - atlas->m_LastUsed > kKeepFrames) stale.push_back({atlas->m_LastUsed, key});
+    std::sort(stale.begin(), stale.end());
+    size_t dropped = 0;
+    for (const auto& item : stale) {
+        if (all.size() <= kBudget) break;
+        all.erase(item.second);
+        ++dropped;
+    }
+    return dropped;
+}
+
+GlyphAtlasPage::GlyphAtlasPage(GlyphAtlas& atlas) : m_Atlas(&atlas)
 {
     m_Surface = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
     if (m_Surface) {
@@ -52,6 +85,7 @@ bool GlyphAtlasPage::Allocate(int w, int h, int& x, int& y)
 
 const Texture* GlyphAtlasPage::TextureFor(Renderer& renderer) const
 {
+    m_Atlas->MarkUsed();
     if (const Texture* t = renderer.textures().Find(this, m_Version)) return t;
     renderer.textures().Forget(this);
     return renderer.textures().Put(this, m_Version, Texture::FromSurface(renderer.sdl(), m_Surface));
@@ -68,6 +102,7 @@ void GlyphAtlas::ClearAll() { Atlases().clear(); }
 
 const Glyph& GlyphAtlas::Get(char32_t c)
 {
+    MarkUsed();
     if (auto it = m_Glyphs.find(c); it != m_Glyphs.end()) return it->second;
     Glyph g;
     TTF_Font* font = m_Face->ttf();
@@ -101,7 +136,7 @@ const Glyph& GlyphAtlas::Get(char32_t c)
                 const int w = r - l + 1, h = b - t + 1;
                 int ax = 0, ay = 0;
                 if (m_Pages.empty() || !m_Pages.back()->Allocate(w + 2 * kPad, h + 2 * kPad, ax, ay)) {
-                    m_Pages.push_back(std::make_unique<GlyphAtlasPage>());
+                    m_Pages.push_back(std::make_unique<GlyphAtlasPage>(*this));
                     m_Pages.back()->Allocate(w + 2 * kPad, h + 2 * kPad, ax, ay);
                 }
                 GlyphAtlasPage& page = *m_Pages.back();

@@ -18,10 +18,12 @@ class FontFace;
 class Renderer;
 class Texture;
 
+class GlyphAtlas;
+
 class GlyphAtlasPage {
 public:
     static constexpr int kSize = 512;
-    GlyphAtlasPage();
+    explicit GlyphAtlasPage(GlyphAtlas& atlas);
     ~GlyphAtlasPage();
     GlyphAtlasPage(const GlyphAtlasPage&) = delete;
     GlyphAtlasPage& operator=(const GlyphAtlasPage&) = delete;
@@ -30,9 +32,12 @@ public:
     bool Allocate(int w, int h, int& x, int& y);
     SDL_Surface* surface() const { return m_Surface; }
     void Touch() { ++m_Version; }
+    // The page's texture on `renderer`; counts as a use of its atlas.
     const Texture* TextureFor(Renderer& renderer) const;
+    GlyphAtlas& atlas() const { return *m_Atlas; }
 
 private:
+    GlyphAtlas* m_Atlas;
     SDL_Surface* m_Surface = nullptr;
     int m_ShelfX = 0, m_ShelfY = 0, m_ShelfHeight = 0;
     uint64_t m_Version = 1;
@@ -48,20 +53,34 @@ struct Glyph {
     float advance = 0;
 };
 
+// Atlases of sizes no text uses any more (a window resized many times) are dropped: beyond
+// `kBudget` atlases, those unused for `kKeepFrames` frames go. Layouts know the atlases they
+// point into (TextLayout::valid) and are rebuilt when one went.
 class GlyphAtlas {
 public:
+    static constexpr size_t kBudget = 24;
+    static constexpr uint64_t kKeepFrames = 300;
+
     // The atlas of a face (one per face key), made on first use.
     static GlyphAtlas& For(FontFace& face);
     // Drops every atlas (tests; fonts reopened).
     static void ClearAll();
+    static bool IsAlive(uint64_t id);
+    static size_t atlasCount();
+    // Starts a new frame (the render system calls it) and drops stale atlases as above.
+    static size_t NextFrame();
 
     const Glyph& Get(char32_t c);
     size_t glyphCount() const { return m_Glyphs.size(); }
     size_t pageCount() const { return m_Pages.size(); }
+    uint64_t id() const { return m_Id; }
+    void MarkUsed() const;
 
 private:
-    explicit GlyphAtlas(FontFace& face) : m_Face(&face) {}
+    explicit GlyphAtlas(FontFace& face);
     FontFace* m_Face;
+    uint64_t m_Id;
+    mutable uint64_t m_LastUsed = 0;
     std::unordered_map<char32_t, Glyph> m_Glyphs;
     std::vector<std::unique_ptr<GlyphAtlasPage>> m_Pages;
 };

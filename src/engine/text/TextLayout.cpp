@@ -68,6 +68,13 @@ struct Shaped {
 
 }  // namespace
 
+bool TextLayout::valid() const
+{
+    for (uint64_t id : atlases)
+        if (!GlyphAtlas::IsAlive(id)) return false;
+    return true;
+}
+
 int TextLayout::visibleCount() const
 {
     return static_cast<int>(std::count_if(characters.begin(), characters.end(),
@@ -117,7 +124,10 @@ TextLayout TextLayout::Build(std::string_view utf8, const TextStyle& style, cons
                     s.face = f;
                     break;
                 }
-        s.glyph = &GlyphAtlas::For(*s.face).Get(c);
+        GlyphAtlas& atlas = GlyphAtlas::For(*s.face);
+        if (std::find(layout.atlases.begin(), layout.atlases.end(), atlas.id()) == layout.atlases.end())
+            layout.atlases.push_back(atlas.id());
+        s.glyph = &atlas.Get(c);
         s.advance = s.glyph->advance * k + style.characterSpacing;
         if (i > 0 && shaped[i - 1].face == s.face && text[i - 1] != '\n')
             s.kern = static_cast<float>(s.face->Kerning(text[i - 1], c)) * k;
@@ -253,6 +263,7 @@ glm::vec2 TextLayout::Measure(std::string_view utf8, const TextStyle& style, flo
 
 void DrawText(Renderer& renderer, const TextLayout& layout, const glm::mat4& toScreen, Color tint)
 {
+    if (!layout.valid()) return;
     for (const CharacterInfo& ch : layout.characters) {
         if (!ch.isVisible || !ch.page) continue;
         const Texture* tex = ch.page->TextureFor(renderer);

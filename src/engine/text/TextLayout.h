@@ -75,12 +75,18 @@ public:
     glm::vec2 preferredSize{0};   // widest line x total line height
     float lineHeight = 0.0f;
 
+    // Ids of the glyph atlases the quads point into.
+    std::vector<uint64_t> atlases;
+    // False once one of those atlases was dropped: the quads must not be drawn, only rebuilt.
+    bool valid() const;
+
     int visibleCount() const;
     // Sets one colour on every corner of every character.
     void SetColor(Color c);
 };
 
-// Draws the visible characters; `toScreen` maps layout space to screen points.
+// Draws the visible characters; `toScreen` maps layout space to screen points. An invalid
+// layout (see TextLayout::valid) draws nothing.
 void DrawText(Renderer& renderer, const TextLayout& layout, const glm::mat4& toScreen, Color tint = Color::White());
 
 // Decodes UTF-8; invalid bytes become U+FFFD. `offsets` (optional) receives each start byte.

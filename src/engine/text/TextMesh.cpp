@@ -34,7 +34,7 @@ void TextMesh::SetRasterScale(float scale)
 
 TextLayout& TextMesh::layout()
 {
-    if (m_Dirty) ForceMeshUpdate();
+    if (m_Dirty || !m_Layout.valid()) ForceMeshUpdate();
     return m_Layout;
 }
 

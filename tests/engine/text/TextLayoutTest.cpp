@@ -8,6 +8,7 @@
 #include "engine/text/Font.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/text/TextLayout.h"
+#include "engine/text/TextMesh.h"
 #include "engine/text/TextRenderer.h"
 
 using namespace engine;
@@ -177,6 +178,59 @@ TEST_F(EngineTest, TextIsDrawnWhereItsQuadsAreAndEditedQuadsAreDrawnMoved)
     EXPECT_EQ(text.mesh().generation(), generation);   // the edit was drawn, not rebuilt away
     EXPECT_TRUE(Near(PixelAtLastFrame(cx, cy), 0, 0, 0, 10));
     EXPECT_TRUE(Near(PixelAtLastFrame(cx, cy + 30), 255, 255, 0, 40));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GlyphAtlasTest, StaleAtlasesAreDroppedAndTheirLayoutsRebuilt)
+{
+    GlyphAtlas::ClearAll();
+    TextStyle s;
+    s.font = Font::Rounded();
+    TextMesh kept;
+    kept.SetText("kept");
+    kept.SetStyle(s);
+    kept.layout();
+    const TextLayout old = TextLayout::Build("old", s, Rect{}, 0.5f);
+    GlyphAtlas::NextFrame();
+    // Many sizes, as a window resized back and forth would ask for, all newer than `old`.
+    for (int i = 0; i < static_cast<int>(GlyphAtlas::kBudget) + 10; ++i)
+        TextLayout::Build("size", s, Rect{}, 1.2f + 0.1f * static_cast<float>(i));
+    EXPECT_GT(GlyphAtlas::atlasCount(), GlyphAtlas::kBudget);
+    const int generation = kept.generation();
+    for (uint64_t f = 0; f <= GlyphAtlas::kKeepFrames + 1; ++f) {
+        // Drawn every frame: its atlas stays.
+        for (const auto& c : kept.layout().characters)
+            if (c.page) c.page->atlas().MarkUsed();
+        GlyphAtlas::NextFrame();
+    }
+    EXPECT_LE(GlyphAtlas::atlasCount(), GlyphAtlas::kBudget);
+    EXPECT_FALSE(old.valid());   // its atlas went: it must not be drawn
+    EXPECT_TRUE(kept.layout().valid());
+    EXPECT_EQ(kept.generation(), generation);   // never rebuilt
+}
+
+TEST(TextureCacheTest, UnusedTexturesBeyondTheBudgetAreDropped)
+{
+    auto renderer = Renderer::CreateOffscreen(4, 4);
+    SDL_Surface* pixel = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    TextureCache cache;
+    cache.budget = 2;
+    cache.keepFrames = 1;
+    int owners[4];
+    for (auto& o : owners) cache.Put(&o, 1, Texture::FromSurface(renderer->sdl(), pixel));
+    SDL_FreeSurface(pixel);
+    cache.NextFrame();
+    EXPECT_NE(cache.Find(&owners[2], 1), nullptr);
+    cache.NextFrame();   // two untouched ones go; the used one stays
+    EXPECT_EQ(cache.size(), 2u);
+    EXPECT_NE(cache.Find(&owners[2], 1), nullptr);
+    EXPECT_EQ(cache.Find(&owners[0], 1), nullptr);
+    EXPECT_EQ(cache.Find(&owners[1], 1), nullptr);
+    for (int f = 0; f < 5; ++f) cache.NextFrame();   // within the budget nothing goes, however old
+    EXPECT_NE(cache.Find(&owners[3], 1), nullptr);
 }
 
 }  // namespace
