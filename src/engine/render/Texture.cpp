@@ -30,6 +30,8 @@ std::unique_ptr<Texture> Texture::FromSurface(SDL_Renderer* renderer, SDL_Surfac
     }
     SDL_UpdateTexture(tex, nullptr, rgba->pixels, rgba->pitch);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    // Rasters are made near their drawn size, but not exactly at it: smooth the difference.
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     auto result = std::make_unique<Texture>(tex, rgba->w, rgba->h);
     SDL_FreeSurface(rgba);
     return result;
