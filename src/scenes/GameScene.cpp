@@ -135,6 +135,8 @@ PlayField BuildPlayField(engine::Scene& scene, engine::GameObject& registry)
     // The guides stand on the exit row, guide g in column g + 2: the cells a car of length two
     // in column g would still have to cross.
     engine::GameObject& guides = playField.CreateChild("ExitGuides");
+    // Off while it is wired: the exit guide caches its guides when it is enabled.
+    guides.SetActive(false);
     auto& exitGuide = guides.AddComponent<ExitGuide>();
     exitGuide.m_GuideContainer = &guides;
     exitGuide.m_Board = &boardObject.transform();
@@ -149,6 +151,7 @@ PlayField BuildPlayField(engine::Scene& scene, engine::GameObject& registry)
         exitGuide.m_ExitGuides.push_back(&guide);
         guide.SetActive(false);
     }
+    guides.SetActive(true);
 
     auto& skins = playField.AddComponent<SkinManager>();
     skins.m_BoardScript = field.board;

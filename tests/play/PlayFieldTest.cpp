@@ -8,7 +8,9 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/anim/Animator.h"
 #include "play/Board.h"
+#include "play/ExitGuide.h"
 #include "play/GameController.h"
 #include "play/TouchController.h"
 #include "progress/SkinManager.h"
@@ -243,4 +245,31 @@ TEST_F(PlayFieldTest, ASecondFingerIsIgnoredForItsWholeLife)
     Frame(15);
     EXPECT_EQ(lowTruck.column, 0);
     EXPECT_EQ(game().moves, 0);
+}
+
+TEST_F(PlayFieldTest, ExitGuidesStandOnTheExitRowAndADragHidesThem)
+{
+    Load(1); // the car stands in columns 0-1
+    Block& car = *board().blocks[0];
+    field.exitGuide->ShowExitGuides(car);
+    Frame();
+    for (int g = 0; g < 4; ++g)
+    {
+        engine::GameObject& guide = *field.exitGuide->m_ExitGuides[std::size_t(g)];
+        ASSERT_TRUE(guide.activeInHierarchy()) << "guide " << g;
+        EXPECT_EQ(guide.GetComponent<engine::Animator>()->currentState(), "Exit Guide Pulse " + std::to_string(g));
+        // Guide g covers column g + 2 of the exit row, wherever the board is scaled to.
+        const glm::vec3 cell = board().transform().TransformPoint(
+            {Board::step * float(g + 2 - 3) + GridRules::HALF_CELL, Board::GetWorldPosition(car).y, 0.0f});
+        EXPECT_NEAR(guide.transform().position().x, cell.x, 1e-4f);
+        EXPECT_NEAR(guide.transform().position().y, cell.y, 1e-4f);
+    }
+    // Any drag, even one that takes nothing, hides them.
+    engine::Input::FingerDown(0, Screen({0.0f, 4.0f, 0.0f}));
+    Frame();
+    engine::Input::FingerMove(0, Screen({0.5f, 4.0f, 0.0f}));
+    Frame(2); // the animators take the trigger on their next update
+    EXPECT_EQ(field.exitGuide->m_ExitGuides[0]->GetComponent<engine::Animator>()->currentState(), ExitGuide::END_STATE);
+    engine::Input::FingerUp(0, Screen({0.5f, 4.0f, 0.0f}));
+    Frame();
 }
