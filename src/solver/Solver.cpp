@@ -568,6 +568,21 @@ std::vector<SolverBoard> Solver::MergeMoveRuns(std::vector<SolverBoard> chain)
     return merged;
 }
 
+int Solver::MoveCount() const
+{
+    if (steps.size() <= 1)
+        return 0; // unsolved, or solved at the start
+    const bool endsWithStart = steps.back().identifier == initialIndetifer;
+    return static_cast<int>(steps.size()) - (endsWithStart ? 1 : 0);
+}
+
+const SolverBoard& Solver::StateAfterMove(int k) const
+{
+    const int count = MoveCount();
+    assert(k >= 0 && k < count);
+    return steps[static_cast<std::size_t>(count - 1 - k)];
+}
+
 int Solver::WhyBlockMoved(Directions& direction, const SolverBoard& oldBoard, const SolverBoard& newBoard)
 {
     const std::size_t count = std::min(oldBoard.blocks.size(), newBoard.blocks.size());

@@ -44,6 +44,15 @@ public:
     // Runs the search to the end; on success fills `steps`. A solver is used once.
     void Solve(Algorithm algorithm = Algorithm::BFS);
 
+    // The solution read as moves from the start: how many (merged) moves it has, and the state
+    // after move k (0-based, k < MoveCount()). The list carries the starting layout at its end
+    // only when the search met it again, so the state after the first move is steps[c - 2] in
+    // one case and steps[c - 1] in the other; a fixed steps[c - k - 2] would, on a two-element
+    // list without that layout, jump straight to the solved state and skip a move of another
+    // vehicle.
+    int MoveCount() const;
+    const SolverBoard& StateAfterMove(int k) const;
+
     // Number of distinct states the last Solve reached (for measurements).
     std::size_t StatesSeen() const { return m_StatesSeen; }
 

@@ -75,25 +75,17 @@ std::string Plural(int n, const char* word)
 const char* kUsage = "usage: gridlock solve [--json] [BOARD...]   (no BOARD: one board per line on standard input)";
 } // namespace
 
-std::vector<SolveMove> HintMoves(const std::vector<SolverBoard>& steps, const SolverBoard& start)
+std::vector<SolveMove> HintMoves(const Solver& solver, const SolverBoard& start)
 {
-    // The list runs from the solved state backwards; a trailing copy of the starting layout is
-    // the start itself.
-    std::vector<const SolverBoard*> states = {&start};
-    size_t count = steps.size();
-    if (count > 1 && steps.back().getHash() == start.getHash())
-        --count;
-    for (size_t i = count; i-- > 0;)
-        states.push_back(&steps[i]);
-
     std::vector<SolveMove> moves;
-    for (size_t i = 1; i < states.size(); ++i)
+    const SolverBoard* before = &start;
+    for (int k = 0; k < solver.MoveCount(); ++k)
     {
+        const SolverBoard& after = solver.StateAfterMove(k);
         Directions direction = Directions::UP;
-        const int id = Solver::WhyBlockMoved(direction, *states[i - 1], *states[i]);
-        if (id == -1)
-            continue; // already solved at the start
-        moves.push_back({id, direction, Solver::MoveDistance(id, *states[i - 1], *states[i])});
+        const int id = Solver::WhyBlockMoved(direction, *before, after);
+        moves.push_back({id, direction, Solver::MoveDistance(id, *before, after)});
+        before = &after;
     }
     return moves;
 }
@@ -126,7 +118,7 @@ SolveReport SolveBoardString(std::string_view text, OptimalSearcher& searcher)
     const SolverBoard start(LayoutBoard(parsed.vehicles));
     Solver solver(start);
     solver.Solve(Algorithm::BFS);
-    report.hint = HintMoves(solver.steps, start);
+    report.hint = HintMoves(solver, start);
     for (const SolveMove& m : report.hint)
         report.hintSteps += m.distance;
     return report;

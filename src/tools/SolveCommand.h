@@ -17,6 +17,7 @@
 #include <vector>
 
 class OptimalSearcher;
+class Solver;
 class SolverBoard;
 
 struct SolveMove
@@ -44,8 +45,8 @@ struct SolveReport
 
 SolveReport SolveBoardString(std::string_view text, OptimalSearcher& searcher);
 
-// The moves a solved Solver's steps encode, from `start` on.
-std::vector<SolveMove> HintMoves(const std::vector<SolverBoard>& steps, const SolverBoard& start);
+// The moves a solved Solver's steps encode, from `start` (the board it was made from) on.
+std::vector<SolveMove> HintMoves(const Solver& solver, const SolverBoard& start);
 
 // "move 3: vehicle 4 down 2"
 std::string DescribeMove(int number, const SolveMove& move);

@@ -70,6 +70,39 @@ TEST(SolverTest, AThreeCellSlideKeepsItsFirstCellApartAndEndsWithTheStartingLayo
     EXPECT_EQ(Solver::MoveDistance(2, solver.steps[1], solver.steps[0]), 2);
 }
 
+TEST(SolverTest, MovesAreReadWithOrWithoutTheTrailingStartingLayout)
+{
+    // Three-cell slide: [solved, after the first cell, starting layout].
+    Solver slide(SolverBoardFrom("1,2,1,1,2 3,0,0,0,3"));
+    slide.Solve(Algorithm::BFS);
+    ASSERT_EQ(slide.steps.size(), 3u);
+    ASSERT_EQ(slide.MoveCount(), 2);
+    EXPECT_EQ(&slide.StateAfterMove(0), &slide.steps[1]);
+    EXPECT_EQ(&slide.StateAfterMove(1), &slide.steps[0]);
+
+    // Vehicle 3 (row 0) steps left, then vehicle 2 (column 5) moves up out of the exit row. The
+    // solved state turns up before the search gets back to the starting layout, so the list is
+    // [solved, after the first move], and steps[c - k - 2] for k = 0 would already be the solved
+    // state, two vehicles away from the start.
+    const SolverBoard start = SolverBoardFrom("3,2,1,1,2 5,1,0,0,2 4,0,1,0,2 5,3,0,0,2 0,1,0,0,3 1,2,1,0,2 0,4,0,0,2 "
+                                              "0,0,1,0,2 4,3,0,0,2");
+    Solver shortSolution(start);
+    shortSolution.Solve(Algorithm::BFS);
+    ASSERT_EQ(shortSolution.steps.size(), 2u);
+    EXPECT_NE(shortSolution.steps[1].getHash(), start.getHash());
+    ASSERT_EQ(shortSolution.MoveCount(), 2);
+    EXPECT_EQ(&shortSolution.StateAfterMove(0), &shortSolution.steps[1]);
+    Directions direction = Directions::UP;
+    const int first = Solver::WhyBlockMoved(direction, start, shortSolution.StateAfterMove(0));
+    const int second = Solver::WhyBlockMoved(direction, shortSolution.StateAfterMove(0), shortSolution.StateAfterMove(1));
+    EXPECT_NE(first, second);
+    EXPECT_EQ(Solver::WhyBlockMoved(direction, start, shortSolution.steps[0]), std::min(first, second));
+
+    Solver solvedAlready(SolverBoardFrom("0,2,1,1,2"));
+    solvedAlready.Solve(Algorithm::BFS);
+    EXPECT_EQ(solvedAlready.MoveCount(), 0);
+}
+
 TEST(SolverTest, NoSolutionLeavesStepsEmpty)
 {
     const char* boards[] = {
