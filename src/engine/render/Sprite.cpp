@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -74,16 +75,20 @@ std::shared_ptr<Sprite> Sprite::Load(std::string_view resourcePath, float pixels
 {
     // Shared while anyone holds it; loaded again after the last holder let go.
     static std::map<std::pair<std::string, float>, std::weak_ptr<Sprite>> loaded;
+    static std::set<std::string> failed;   // reported once, not on every request
     const auto key = std::make_pair(std::string(resourcePath), pixelsPerUnit);
     if (auto it = loaded.find(key); it != loaded.end())
         if (auto s = it->second.lock()) return s;
+    if (failed.count(key.first)) return nullptr;
     auto file = Resources::Find(resourcePath);
     if (!file) {
         Log::Error("[Sprite] no such asset: " + std::string(resourcePath));
+        failed.insert(key.first);
         return nullptr;
     }
     auto s = FromFile(*file, pixelsPerUnit);
     if (s) loaded[key] = s;
+    else failed.insert(key.first);
     return s;
 }
 

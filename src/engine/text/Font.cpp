@@ -58,6 +58,10 @@ std::optional<FontFile> FindFontFile(std::string_view family, bool bold)
     if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
         FcPatternGetInteger(match, FC_INDEX, 0, &index);
         FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+        // fontconfig marks a regular face it would embolden as bold: it is not.
+        FcBool embolden = FcFalse;
+        FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
+        if (embolden) weight = FC_WEIGHT_REGULAR;
         // A font may list several family names (localised ones); any of them may be ours.
         for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &matchedFamily) == FcResultMatch; ++i) {
             if (SameFamily(reinterpret_cast<const char*>(matchedFamily), family)) {

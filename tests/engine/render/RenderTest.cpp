@@ -186,10 +186,36 @@ TEST_F(EngineTest, MissingAssetsAreOneLoggedErrorAndNothingDrawn)
 {
     UseOffscreen(40, 40);
     EXPECT_EQ(Sprite::Load("Demo/no-such-sprite.svg"), nullptr);
-    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(Sprite::Load("Demo/no-such-sprite.svg"), nullptr);
+    EXPECT_EQ(errors.size(), 1u);   // once, however often it is asked for
     auto& go = scene().CreateObject("empty");
     go.AddComponent<SpriteRenderer>();
     EXPECT_TRUE(Near(PixelAt(20, 20), 0, 0, 0));
+}
+
+TEST_F(EngineTest, PngSpritesKeepTheirPixelsAndNaturalSize)
+{
+    UseOffscreen(100, 100, 5.0f);   // 10 pixels per unit
+    // 20 x 10 pixels: left half red, right half blue.
+    SDL_Surface* img = SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Rect left{0, 0, 10, 10}, right{10, 0, 10, 10};
+    SDL_FillRect(img, &left, SDL_MapRGBA(img->format, 255, 0, 0, 255));
+    SDL_FillRect(img, &right, SDL_MapRGBA(img->format, 0, 0, 255, 255));
+    const auto file = std::filesystem::temp_directory_path() / "gridlock-render-sprite.png";
+    ASSERT_EQ(IMG_SavePNG(img, file.string().c_str()), 0);
+    SDL_FreeSurface(img);
+    auto sprite = Sprite::FromFile(file, 10.0f);   // 10 pixels per unit: 2 x 1 units
+    std::filesystem::remove(file);
+    ASSERT_TRUE(sprite);
+    EXPECT_FALSE(sprite->isVector());
+    EXPECT_EQ(sprite->size(), glm::vec2(20, 10));
+    EXPECT_EQ(sprite->worldSize(), glm::vec2(2, 1));
+    auto& sr = scene().CreateObject("png").AddComponent<SpriteRenderer>(sprite);
+    EXPECT_TRUE(Near(PixelAt(45, 50), 255, 0, 0));
+    EXPECT_TRUE(Near(PixelAtLastFrame(55, 50), 0, 0, 255));
+    EXPECT_TRUE(Near(PixelAtLastFrame(50, 57), 0, 0, 0));
+    sr.flipX = true;
+    EXPECT_TRUE(Near(PixelAt(45, 50), 0, 0, 255));
 }
 
 TEST_F(EngineTest, ScreenshotIsThePngOfTheDrawnFrame)

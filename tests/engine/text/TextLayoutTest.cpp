@@ -41,6 +41,19 @@ TEST(FontTest, InterfaceFamiliesAreFoundAndUnknownOnesAreNot)
     ASSERT_TRUE(Font::Rounded());
     EXPECT_EQ(Font::Rounded()->family(), "Comfortaa");
     EXPECT_FALSE(FindFontFile("No Such Family Anywhere", false).has_value());
+    // A family without a bold face is emboldened: the same letters, more ink.
+    auto regular = Font::Get("WenQuanYi Micro Hei", false);
+    auto bold = Font::Get("WenQuanYi Micro Hei", true);
+    ASSERT_TRUE(regular && bold);
+    EXPECT_FALSE(regular->syntheticBold());
+    EXPECT_TRUE(bold->syntheticBold());
+    EXPECT_EQ(bold->file().path, regular->file().path);
+    TextStyle s;
+    s.size = 40;
+    s.font = regular;
+    const float thin = TextLayout::Build("l", s, Rect{}).bounds.width;
+    s.font = bold;
+    EXPECT_GT(TextLayout::Build("l", s, Rect{}).bounds.width, thin);
     EXPECT_EQ(Font::Get("No Such Family Anywhere"), nullptr);
 }
 
