@@ -570,8 +570,12 @@ std::vector<SolverBoard> Solver::MergeMoveRuns(std::vector<SolverBoard> chain)
 
 int Solver::MoveCount() const
 {
-    if (steps.size() <= 1)
-        return 0; // unsolved, or solved at the start
+    if (steps.empty())
+        return 0;
+    // A single element is the start itself when it was solved already, else the state after
+    // the one move.
+    if (steps.size() == 1)
+        return steps[0].getHash() == initialIndetifer ? 0 : 1;
     const bool endsWithStart = steps.back().identifier == initialIndetifer;
     return static_cast<int>(steps.size()) - (endsWithStart ? 1 : 0);
 }

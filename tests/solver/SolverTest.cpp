@@ -101,6 +101,14 @@ TEST(SolverTest, MovesAreReadWithOrWithoutTheTrailingStartingLayout)
     Solver solvedAlready(SolverBoardFrom("0,2,1,1,2"));
     solvedAlready.Solve(Algorithm::BFS);
     EXPECT_EQ(solvedAlready.MoveCount(), 0);
+    Solver oneMove(SolverBoardFrom("0,2,1,1,2 4,1,0,0,2")); // the car of column 4 moves up
+    oneMove.Solve(Algorithm::BFS);
+    ASSERT_EQ(oneMove.steps.size(), 1u);
+    ASSERT_EQ(oneMove.MoveCount(), 1);
+    EXPECT_EQ(&oneMove.StateAfterMove(0), &oneMove.steps[0]);
+    Solver none(SolverBoardFrom("0,2,1,1,2 3,2,1,0,3"));
+    none.Solve(Algorithm::BFS);
+    EXPECT_EQ(none.MoveCount(), 0);
 }
 
 TEST(SolverTest, NoSolutionLeavesStepsEmpty)
