@@ -80,64 +80,21 @@ std::vector<VehicleEntry> PackedBoard::Layout(uint64_t key) const
 
 // ---------------------------------------------------------------------------------------------
 
-void StateIndexMap::Clear()
-{
-    m_size = 0;
-    if (++m_generation == 0)
-    {
-        // After four billion clears the stamps wrap; start over with clean slots.
-        std::fill(m_slots.begin(), m_slots.end(), Slot{0, 0, 0});
-        m_generation = 1;
-    }
-}
-
 void StateIndexMap::Grow()
 {
     const size_t capacity = m_slots.empty() ? 1024 : m_slots.size() * 2;
-    std::vector<Slot> old;
-    old.swap(m_slots);
-    m_slots.assign(capacity, Slot{0, 0, 0});
+    std::vector<uint64_t> oldSlots(capacity, 0);
+    std::vector<uint32_t> oldValues(capacity, 0);
+    oldSlots.swap(m_slots);
+    oldValues.swap(m_values);
     m_shift = 64 - std::countr_zero(capacity);
-    const uint32_t gen = m_generation;
+    const uint64_t gen = m_generation;
     m_generation = 1;
     m_size = 0;
-    for (const Slot& s : old)
-        if (s.generation == gen)
-            Insert(s.key, s.value);
-}
-
-std::pair<uint32_t, bool> StateIndexMap::Insert(uint64_t key, uint32_t value)
-{
-    if ((m_size + 1) * 2 > m_slots.size())
-        Grow();
-    const size_t mask = m_slots.size() - 1;
-    for (size_t i = Home(key);; i = (i + 1) & mask)
-    {
-        Slot& s = m_slots[i];
-        if (s.generation != m_generation)
-        {
-            s = Slot{key, value, m_generation};
-            ++m_size;
-            return {value, true};
-        }
-        if (s.key == key)
-            return {s.value, false};
-    }
-}
-
-int64_t StateIndexMap::Find(uint64_t key) const
-{
-    if (m_slots.empty())
-        return -1;
-    const size_t mask = m_slots.size() - 1;
-    for (size_t i = Home(key);; i = (i + 1) & mask)
-    {
-        const Slot& s = m_slots[i];
-        if (s.generation != m_generation)
-            return -1;
-        if (s.key == key)
-            return s.value;
-    }
+    const uint64_t keyMask = (uint64_t{1} << KEY_BITS) - 1;
+    for (size_t i = 0; i < oldSlots.size(); ++i)
+        if ((oldSlots[i] >> KEY_BITS) == gen)
+            Insert(oldSlots[i] & keyMask, oldValues[i]);
 }
 
 // ---------------------------------------------------------------------------------------------

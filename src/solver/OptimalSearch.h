@@ -11,6 +11,7 @@
 #include "common/Globals.h"
 #include "solver/BoardString.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -117,33 +118,72 @@ private:
     std::array<std::array<uint64_t, 5>, PACKED_MAX_VEHICLES> m_masks{}; // whole vehicle at position
 };
 
-// Open-addressing map from state key to a 32-bit index. Clearing is O(1) (slots carry the
-// generation that wrote them), so one map can serve millions of small searches.
+// Open-addressing map from state key to a 32-bit index. A slot is one word: the key (54 bits
+// at most) with the generation that wrote it above, so clearing is O(1) and one map serves
+// millions of small searches; the indices live in a parallel array read only on a hit.
 class StateIndexMap
 {
 public:
-    void Clear();
+    void Clear()
+    {
+        m_size = 0;
+        if (++m_generation == GENERATIONS)
+        {
+            std::fill(m_slots.begin(), m_slots.end(), 0);
+            m_generation = 1;
+        }
+    }
     size_t Size() const { return m_size; }
     // {index stored for key, true if it was just inserted with `value`}
-    std::pair<uint32_t, bool> Insert(uint64_t key, uint32_t value);
+    std::pair<uint32_t, bool> Insert(uint64_t key, uint32_t value)
+    {
+        if ((m_size + 1) * 2 > m_slots.size())
+            Grow();
+        const uint64_t tagged = key | m_generation << KEY_BITS;
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = Home(key);; i = (i + 1) & mask)
+        {
+            const uint64_t slot = m_slots[i];
+            if (slot == tagged)
+                return {m_values[i], false};
+            if ((slot >> KEY_BITS) != m_generation)
+            {
+                m_slots[i] = tagged;
+                m_values[i] = value;
+                ++m_size;
+                return {value, true};
+            }
+        }
+    }
     // index of key, or -1
-    int64_t Find(uint64_t key) const;
-    size_t MemoryBytes() const { return m_slots.capacity() * sizeof(Slot); }
+    int64_t Find(uint64_t key) const
+    {
+        if (m_slots.empty())
+            return -1;
+        const uint64_t tagged = key | m_generation << KEY_BITS;
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = Home(key);; i = (i + 1) & mask)
+        {
+            const uint64_t slot = m_slots[i];
+            if (slot == tagged)
+                return m_values[i];
+            if ((slot >> KEY_BITS) != m_generation)
+                return -1;
+        }
+    }
+    size_t MemoryBytes() const { return m_slots.capacity() * (sizeof(uint64_t) + sizeof(uint32_t)); }
 
 private:
-    struct Slot
-    {
-        uint64_t key;
-        uint32_t value;
-        uint32_t generation;
-    };
+    static constexpr int KEY_BITS = PACKED_BITS * PACKED_MAX_VEHICLES;
+    static constexpr uint64_t GENERATIONS = uint64_t{1} << (64 - KEY_BITS);
     void Grow();
     size_t Home(uint64_t key) const { return size_t((key * 0x9E3779B97F4A7C15ull) >> m_shift); }
 
-    std::vector<Slot> m_slots;
+    std::vector<uint64_t> m_slots;
+    std::vector<uint32_t> m_values;
     size_t m_size = 0;
     int m_shift = 64;
-    uint32_t m_generation = 1;
+    uint64_t m_generation = 1;
 };
 
 // The reusable form of FindOptimalSolution: keeps its buffers between searches.

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <ostream>
@@ -183,12 +184,77 @@ public:
             Sample(rng);
         else
             Climb(rng);
+        return Finish();
+    }
+
+    // Every layout one change away from each source: each vehicle other than the car taken
+    // away or put on any other free place of its kind, and any vehicle added anywhere. Hard
+    // clusters lie close together, and this finds the ones the climbs walked past.
+    std::vector<PoolEntry> Sweep(const std::vector<std::string>& sources)
+    {
+        m_seen.clear();
+        m_kept.fill(0);
+        m_entries.clear();
+        for (const std::string& board : sources)
+        {
+            const std::vector<VehicleEntry> layout = ParseBoardString(board).vehicles;
+            if (layout.empty())
+                continue;
+            std::vector<VehicleEntry> changed;
+            for (size_t i = 1; i < layout.size(); ++i)
+            {
+                changed = layout;
+                changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(i));
+                Evaluate(changed, true);
+                const uint64_t occ = Occupancy(changed);
+                ForEachPlacement(layout[i].horizontal, layout[i].length, occ, changed.front(), [&](const VehicleEntry& v) {
+                    if (v == layout[i])
+                        return;
+                    changed.push_back(v);
+                    Evaluate(changed, true);
+                    changed.pop_back();
+                });
+            }
+            if (static_cast<int>(layout.size()) < MAX_VEHICLES)
+            {
+                changed = layout;
+                const uint64_t occ = Occupancy(layout);
+                for (const bool horizontal : {true, false})
+                    for (const int length : {2, 3})
+                        ForEachPlacement(horizontal, length, occ, layout.front(), [&](const VehicleEntry& v) {
+                            changed.push_back(v);
+                            Evaluate(changed, true);
+                            changed.pop_back();
+                        });
+            }
+        }
+        return Finish();
+    }
+
+private:
+    std::vector<PoolEntry> Finish()
+    {
         std::sort(m_entries.begin(), m_entries.end(),
                   [](const PoolEntry& a, const PoolEntry& b) { return a.id < b.id; });
         return std::move(m_entries);
     }
 
-private:
+    template <class Fn>
+    static void ForEachPlacement(bool horizontal, int length, uint64_t occ, const VehicleEntry& car, Fn&& fn)
+    {
+        for (int line = 0; line < 6; ++line)
+            for (int pos = 0; pos + length <= 6; ++pos)
+            {
+                VehicleEntry v;
+                v.horizontal = horizontal;
+                v.length = length;
+                v.row = horizontal ? line : pos;
+                v.column = horizontal ? pos : line;
+                if ((CellsOf(v) & occ) == 0 && !BlocksForGood(v, car))
+                    fn(v);
+            }
+    }
+
     // Explores a layout's cluster; the hardest distance, or -1 when unsolvable or too large.
     int Evaluate(const std::vector<VehicleEntry>& layout, bool climbing)
     {
@@ -272,14 +338,17 @@ private:
 std::string PoolHeader(const GeneratorConfig& c)
 {
     std::ostringstream out;
+    // The number of climbing tasks is left out: a task's work depends on its number only, so a
+    // finished run can be taken further with more climbs on the same pool.
     out << "gridlock-pool " << POOL_VERSION << " seed " << c.seed << " sampling " << c.samplingTasks << "x"
-        << c.samplesPerTask << " climbing " << c.climbTasks << "x" << c.climbIterations << " restart "
-        << c.restartAfter << " states " << c.maxClusterStates;
+        << c.samplesPerTask << " climbing x" << c.climbIterations << " restart " << c.restartAfter << " states "
+        << c.maxClusterStates;
     return out.str();
 }
 
-// Reads the finished tasks of a pool file. A block cut short by a stopped run is dropped.
-bool LoadPool(const GeneratorConfig& config, std::vector<std::vector<PoolEntry>>& tasks, std::vector<char>& done,
+// Reads the finished blocks of a pool file, by tag. A block cut short by a stopped run is
+// dropped and its job runs again.
+bool LoadPool(const GeneratorConfig& config, std::map<std::string, std::vector<PoolEntry>>& blocks,
               std::string& error)
 {
     std::ifstream in(config.poolPath);
@@ -293,32 +362,27 @@ bool LoadPool(const GeneratorConfig& config, std::vector<std::vector<PoolEntry>>
         error = "pool file " + config.poolPath + " was made with other settings (" + line + "); use another file";
         return false;
     }
-    int task = -1;
+    std::string tag;
+    bool open = false;
     std::vector<PoolEntry> block;
     while (std::getline(in, line))
     {
-        std::istringstream fields(line);
-        std::string tag;
-        fields >> tag;
-        if (tag == "task")
+        if (line.rfind("task ", 0) == 0)
         {
-            fields >> task;
+            tag = line.substr(5);
+            open = true;
             block.clear();
         }
-        else if (tag == "end")
+        else if (line.rfind("end ", 0) == 0)
         {
-            int ended = -1;
-            fields >> ended;
-            if (ended == task && task >= 0 && task < static_cast<int>(tasks.size()) && !done[task])
-            {
-                tasks[task] = std::move(block);
-                done[task] = 1;
-            }
+            if (open && line.substr(4) == tag)
+                blocks.emplace(tag, std::move(block));
             block.clear();
-            task = -1;
+            open = false;
         }
-        else if (tag == "c" && task >= 0)
+        else if (line.rfind("c ", 0) == 0 && open)
         {
+            std::istringstream fields(line.substr(2));
             std::string hex;
             PoolEntry e;
             fields >> hex >> e.moves >> e.size;
@@ -326,7 +390,7 @@ bool LoadPool(const GeneratorConfig& config, std::vector<std::vector<PoolEntry>>
             const auto id = ClusterId::FromHex(hex);
             if (!id || e.board.empty())
             {
-                task = -1; // damaged block: run the task again
+                open = false; // damaged block: run the job again
                 continue;
             }
             e.id = *id;
@@ -336,12 +400,12 @@ bool LoadPool(const GeneratorConfig& config, std::vector<std::vector<PoolEntry>>
     return true;
 }
 
-std::string PoolBlock(int task, const std::vector<PoolEntry>& entries)
+std::string PoolBlock(const std::string& tag, const std::vector<PoolEntry>& entries)
 {
-    std::string out = "task " + std::to_string(task) + "\n";
+    std::string out = "task " + tag + "\n";
     for (const PoolEntry& e : entries)
         out += "c " + e.id.ToHex() + " " + std::to_string(e.moves) + " " + std::to_string(e.size) + " " + e.board + "\n";
-    out += "end " + std::to_string(task) + "\n";
+    out += "end " + tag + "\n";
     return out;
 }
 
@@ -458,14 +522,129 @@ private:
 };
 } // namespace
 
+namespace
+{
+// One unit of work with a stable name: the numbered random tasks, then the sweeps, named by
+// their round, their number and a fingerprint of the clusters they start from.
+struct Job
+{
+    std::string tag;
+    double weight = 1;
+    std::function<std::vector<PoolEntry>(TaskRunner&)> run;
+};
+
+struct JobRunner
+{
+    JobRunner(const GeneratorConfig& c, std::map<std::string, std::vector<PoolEntry>>& b, std::ofstream& p)
+        : config(c), blocks(b), pool(p)
+    {
+    }
+
+    const GeneratorConfig& config;
+    std::map<std::string, std::vector<PoolEntry>>& blocks;
+    std::ofstream& pool;
+    std::unordered_map<ClusterId, int, ClusterIdHash> found;
+    std::array<int, 6> fill{};
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+
+    void Count(const std::vector<PoolEntry>& entries)
+    {
+        for (const PoolEntry& e : entries)
+            if (found.emplace(e.id, e.moves).second)
+                for (int p = 0; p < 6; ++p)
+                    if (e.moves >= TIER_BANDS[p].lowest && e.moves <= TIER_BANDS[p].highest)
+                        ++fill[p];
+    }
+
+    // Runs the jobs not yet in the pool; the results of all of them, in job order.
+    std::vector<std::vector<PoolEntry>> Run(const std::vector<Job>& jobs, const char* phase)
+    {
+        std::vector<std::vector<PoolEntry>> results(jobs.size());
+        std::vector<size_t> todo;
+        double workLeft = 0;
+        for (size_t j = 0; j < jobs.size(); ++j)
+        {
+            const auto it = blocks.find(jobs[j].tag);
+            if (it != blocks.end())
+            {
+                results[j] = it->second;
+                Count(results[j]);
+            }
+            else
+            {
+                todo.push_back(j);
+                workLeft += jobs[j].weight;
+            }
+        }
+        std::mutex mutex;
+        std::condition_variable wake;
+        double workDone = 0;
+        size_t finished = 0;
+        const auto phaseStart = std::chrono::steady_clock::now();
+        auto report = [&](bool last) {
+            if (!config.progress)
+                return;
+            const auto now = std::chrono::steady_clock::now();
+            const double elapsed = std::chrono::duration<double>(now - started).count();
+            const double inPhase = std::chrono::duration<double>(now - phaseStart).count();
+            std::ostringstream line;
+            line << "[catalogue] " << phase << " " << (jobs.size() - todo.size() + finished) << "/" << jobs.size();
+            for (int p = 0; p < 6; ++p)
+                line << "  " << TIER_NAMES[p] << " " << std::min(fill[p], config.perTier) << "/" << config.perTier;
+            line << "  elapsed " << Duration(elapsed);
+            if (!last && workDone > 0)
+                line << "  " << phase << " left ~" << Duration(inPhase / workDone * (workLeft - workDone));
+            *config.progress << line.str() << std::endl;
+        };
+        std::atomic<size_t> next{0};
+        bool stop = false;
+        auto worker = [&] {
+            TaskRunner runner(config);
+            for (size_t k = next++; k < todo.size(); k = next++)
+            {
+                const Job& job = jobs[todo[k]];
+                std::vector<PoolEntry> entries = job.run(runner);
+                const std::string block = pool.is_open() ? PoolBlock(job.tag, entries) : std::string();
+                std::lock_guard lock(mutex);
+                if (pool.is_open())
+                    pool << block << std::flush;
+                Count(entries);
+                results[todo[k]] = std::move(entries);
+                workDone += job.weight;
+                ++finished;
+            }
+        };
+        std::thread monitor([&] {
+            std::unique_lock lock(mutex);
+            while (!stop)
+            {
+                wake.wait_for(lock, std::chrono::duration<double>(config.progressSeconds));
+                if (!stop)
+                    report(false);
+            }
+        });
+        std::vector<std::thread> workers;
+        for (int i = 0; i < std::max(1, config.threads); ++i)
+            workers.emplace_back(worker);
+        for (std::thread& w : workers)
+            w.join();
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+            report(true);
+        }
+        wake.notify_all();
+        monitor.join();
+        return results;
+    }
+};
+} // namespace
+
 std::vector<std::vector<PoolEntry>> RunGeneratorTasks(const GeneratorConfig& config, std::string& error)
 {
-    const int total = config.samplingTasks + config.climbTasks;
-    std::vector<std::vector<PoolEntry>> tasks(total);
-    std::vector<char> done(total, 0);
-    if (!config.poolPath.empty() && !LoadPool(config, tasks, done, error))
+    std::map<std::string, std::vector<PoolEntry>> blocks;
+    if (!config.poolPath.empty() && !LoadPool(config, blocks, error))
         return {};
-
     std::ofstream pool;
     if (!config.poolPath.empty())
     {
@@ -479,93 +658,62 @@ std::vector<std::vector<PoolEntry>> RunGeneratorTasks(const GeneratorConfig& con
         if (fresh)
             pool << PoolHeader(config) << "\n" << std::flush;
     }
+    JobRunner runner(config, blocks, pool);
 
-    std::vector<int> todo;
-    for (int t = 0; t < total; ++t)
-        if (!done[t])
-            todo.push_back(t);
-
-    // Progress: distinct clusters per tier so far, and the time left from the pace so far.
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::unordered_map<ClusterId, int, ClusterIdHash> found;
-    std::array<int, 6> fill{};
-    auto count = [&](const std::vector<PoolEntry>& entries) {
-        for (const PoolEntry& e : entries)
-            if (found.emplace(e.id, e.moves).second)
-                for (int p = 0; p < 6; ++p)
-                    if (e.moves >= TIER_BANDS[p].lowest && e.moves <= TIER_BANDS[p].highest)
-                        ++fill[p];
-    };
-    for (int t = 0; t < total; ++t)
-        if (done[t])
-            count(tasks[t]);
-
-    const auto started = std::chrono::steady_clock::now();
-    // Climbing tasks cost far more than sampling ones; weigh them for the estimate.
-    auto weight = [&](int t) {
-        return t < config.samplingTasks ? config.samplesPerTask / 2500.0 : 2.3 * config.climbIterations / 3000.0;
-    };
-    double workLeft = 0;
-    for (const int t : todo)
-        workLeft += weight(t);
-    double workDone = 0;
-    size_t finished = 0;
-
-    auto report = [&](bool last) {
-        if (!config.progress)
-            return;
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        std::ostringstream line;
-        line << "[catalogue] tasks " << (total - todo.size() + finished) << "/" << total;
-        for (int p = 0; p < 6; ++p)
-            line << "  " << TIER_NAMES[p] << " " << std::min(fill[p], config.perTier) << "/" << config.perTier;
-        line << "  elapsed " << Duration(elapsed);
-        if (!last && workDone > 0)
-            line << "  left ~" << Duration(elapsed / workDone * (workLeft - workDone));
-        *config.progress << line.str() << std::endl;
-    };
-
-    std::atomic<size_t> next{0};
-    bool stopMonitor = false;
-    auto worker = [&] {
-        TaskRunner runner(config);
-        for (size_t k = next++; k < todo.size(); k = next++)
-        {
-            const int t = todo[k];
-            std::vector<PoolEntry> entries = runner.Run(t);
-            std::string block = config.poolPath.empty() ? std::string() : PoolBlock(t, entries);
-            std::lock_guard lock(mutex);
-            if (pool.is_open())
-                pool << block << std::flush;
-            count(entries);
-            tasks[t] = std::move(entries);
-            workDone += weight(t);
-            ++finished;
-        }
-    };
-    std::thread monitor([&] {
-        std::unique_lock lock(mutex);
-        while (!stopMonitor)
-        {
-            wake.wait_for(lock, std::chrono::duration<double>(config.progressSeconds));
-            if (!stopMonitor)
-                report(false);
-        }
-    });
-    std::vector<std::thread> workers;
-    for (int i = 0; i < std::max(1, config.threads); ++i)
-        workers.emplace_back(worker);
-    for (std::thread& w : workers)
-        w.join();
+    std::vector<Job> first;
+    for (int t = 0; t < config.samplingTasks + config.climbTasks; ++t)
     {
-        std::lock_guard lock(mutex);
-        stopMonitor = true;
-        report(true);
+        Job job;
+        job.tag = std::to_string(t);
+        // Climbing tasks cost far more than sampling ones; weigh them for the estimate.
+        job.weight = t < config.samplingTasks ? config.samplesPerTask / 2500.0 : 2.3 * config.climbIterations / 3000.0;
+        job.run = [t](TaskRunner& r) { return r.Run(t); };
+        first.push_back(std::move(job));
     }
-    wake.notify_all();
-    monitor.join();
-    return tasks;
+    std::vector<std::vector<PoolEntry>> all = runner.Run(first, "tasks");
+
+    // Sweeps: each round starts from the hard clusters not swept before, in id order.
+    std::unordered_set<ClusterId, ClusterIdHash> swept;
+    for (int round = 1; round <= config.sweepRounds; ++round)
+    {
+        std::map<ClusterId, const PoolEntry*> sources;
+        for (const auto& entries : all)
+            for (const PoolEntry& e : entries)
+                if (e.moves >= config.sweepFrom && !swept.count(e.id))
+                    sources.emplace(e.id, &e);
+        if (sources.empty())
+            break;
+        std::vector<Job> jobs;
+        std::vector<std::string> batch;
+        uint64_t fingerprint = 0;
+        auto flush = [&] {
+            if (batch.empty())
+                return;
+            char hex[17];
+            std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(fingerprint));
+            Job job;
+            job.tag = "sweep-" + std::to_string(round) + "-" + std::to_string(jobs.size()) + "-" + hex;
+            job.weight = static_cast<double>(batch.size());
+            job.run = [boards = batch](TaskRunner& r) { return r.Sweep(boards); };
+            jobs.push_back(std::move(job));
+            batch.clear();
+            fingerprint = 0;
+        };
+        for (const auto& [id, e] : sources)
+        {
+            swept.insert(id);
+            batch.push_back(e->board);
+            fingerprint = fingerprint * 0x100000001B3ull + ClusterIdHash{}(id);
+            if (static_cast<int>(batch.size()) == config.sweepBatch)
+                flush();
+        }
+        flush();
+        const std::string phase = "sweep " + std::to_string(round);
+        std::vector<std::vector<PoolEntry>> found = runner.Run(jobs, phase.c_str());
+        for (auto& entries : found)
+            all.push_back(std::move(entries));
+    }
+    return all;
 }
 
 GenerationResult ChooseCatalogue(const GeneratorConfig& config, const std::vector<std::vector<PoolEntry>>& tasks)

@@ -28,6 +28,9 @@ struct GeneratorConfig
     int climbTasks = 600;           // hill-climbing tasks
     int climbIterations = 3000;     // mutations tried by one climbing task
     int restartAfter = 400;         // climbing: mutations without a new best before starting over
+    int sweepRounds = 1;            // rounds of trying every single change on the hard clusters
+    int sweepFrom = 25;             // clusters at least this hard are swept
+    int sweepBatch = 8;             // clusters per sweeping job
     size_t maxClusterStates = 250000; // larger clusters are skipped while searching
     std::ostream* progress = nullptr; // progress display, or nullptr for a quiet run
     double progressSeconds = 10.0;
@@ -66,8 +69,8 @@ struct GenerationResult
 
 GenerationResult GenerateCatalogue(const GeneratorConfig& config);
 
-// Runs the tasks only (used by the tests and by GenerateCatalogue): every task's entries, in
-// task order.
+// Runs the tasks and sweeps only (used by the tests and by GenerateCatalogue): every job's
+// entries, in job order.
 std::vector<std::vector<PoolEntry>> RunGeneratorTasks(const GeneratorConfig& config, std::string& error);
 
 // Picks and orders the puzzles of every tier from the pooled clusters.

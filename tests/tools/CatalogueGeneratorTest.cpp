@@ -22,6 +22,8 @@ GeneratorConfig Tiny(int threads)
     c.climbIterations = 80;
     c.restartAfter = 30;
     c.maxClusterStates = 20000;
+    c.sweepFrom = 17; // a few sources, so the sweeps take part too
+    c.sweepBatch = 2;
     return c;
 }
 
@@ -44,7 +46,9 @@ TEST(CatalogueGeneratorTest, TheSameSeedGivesTheSameCatalogueOnOneOrFourThreads)
             EXPECT_EQ(rec.pack, p);
             EXPECT_EQ(rec.puzzle, static_cast<int>(r) + 1);
             if (r > 0)
+            {
                 EXPECT_LE(one.tiers[p][r - 1].minmove, rec.minmove);
+            }
         }
     }
     // Another seed, another catalogue.
