@@ -16,6 +16,8 @@ constexpr const char* BOARDS[] = {
     // 48 moves, the hardest start the generator has found
     "2,2,1,1,2 0,0,1,0,3 1,1,1,0,2 0,3,1,0,2 3,4,1,0,2 2,5,1,0,2 4,5,1,0,2 0,1,0,0,2 1,4,0,0,2 2,3,0,0,2 "
     "3,0,0,0,2 4,0,0,0,3 5,0,0,0,2",
+    // 5 moves, but a quarter of a million states: the memory case
+    "0,2,1,1,2 4,0,1,0,2 2,1,1,0,2 3,3,1,0,3 1,4,1,0,2 0,5,1,0,2 0,0,0,0,2 1,0,0,0,2 2,2,0,0,2 5,1,0,0,2",
 };
 
 void BM_FindOptimalSolution(benchmark::State& state)
@@ -53,6 +55,7 @@ void BM_ClusterAnalysis(benchmark::State& state)
     }
     state.counters["states"] = static_cast<double>(cluster.Size());
     state.counters["hardest"] = cluster.HardestMoves();
+    state.counters["MB"] = static_cast<double>(cluster.MemoryBytes()) / (1 << 20);
 }
-BENCHMARK(BM_ClusterAnalysis)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClusterAnalysis)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 } // namespace

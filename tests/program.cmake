@@ -107,3 +107,28 @@ gridlock_program_test(levels_sort_needs_measurements
   ARGS levels sort-1000-hard --data-dir ${GRIDLOCK_PROGRAM_TEST_DATA}/levels-empty
   CLEAN_DIR ${GRIDLOCK_PROGRAM_TEST_DATA}/levels-empty
   EXIT 1 EXPECT "run 'gridlock levels find-all-moves' first")
+
+# The committed puzzle catalogue keeps every rule it promises; the table shows the six tiers.
+gridlock_program_test(catalogue_check
+  ARGS catalogue check ${CMAKE_SOURCE_DIR}/assets/Boards/puzzles.json
+  EXPECT "OK: 24001 records pass every rule" "Easy +4000 +1/" "God +4000 +2[5-9]/"
+  REJECT "FAILED")
+
+# A catalogue that breaks the rules fails with exit code 1 and says where; bad command lines
+# of the catalogue tools exit with 2.
+gridlock_program_test(catalogue_check_fails
+  ARGS catalogue check ${CMAKE_SOURCE_DIR}/tests/tools/data/small_catalogue.json
+  EXIT 1
+  EXPECT "catalogue: 13 records, expected 24001" "FAILED")
+gridlock_program_test(catalogue_rejects_unknown_option
+  ARGS catalogue generate --out unused.json --bogus 1
+  EXIT 2
+  EXPECT "unknown option '--bogus'")
+gridlock_program_test(catalogue_rejects_bad_threads
+  ARGS catalogue generate --out unused.json --threads 0
+  EXIT 2
+  EXPECT "bad value '0' for --threads")
+gridlock_program_test(catalogue_needs_out
+  ARGS catalogue generate --seed 3
+  EXIT 2
+  EXPECT "--out FILE is required")

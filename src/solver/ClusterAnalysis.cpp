@@ -140,6 +140,9 @@ void ClusterAnalysis::MeasureMoves()
         }
     if (m_frontier.empty())
         return;
+    // The vehicle whose slide labelled a state: its other slides from there were labelled by
+    // the same earlier state already. Solved states came from no slide.
+    m_moved.assign(n, -1);
     int depth = 0;
     while (!m_frontier.empty())
     {
@@ -148,14 +151,18 @@ void ClusterAnalysis::MeasureMoves()
         for (const uint32_t s : m_frontier)
         {
             const uint64_t key = m_states[s];
-            m_board.ForEachSlide(key, m_board.Occupancy(key), [&](uint64_t next, int, int) {
-                const int64_t j = m_index.Find(next);
-                if (m_moves[j] == 255)
-                {
-                    m_moves[j] = nextDepth;
-                    m_next.push_back(static_cast<uint32_t>(j));
-                }
-            });
+            m_board.ForEachSlide(
+                key, m_board.Occupancy(key),
+                [&](uint64_t next, int vehicle, int) {
+                    const int64_t j = m_index.Find(next);
+                    if (m_moves[j] == 255)
+                    {
+                        m_moves[j] = nextDepth;
+                        m_moved[j] = static_cast<int8_t>(vehicle);
+                        m_next.push_back(static_cast<uint32_t>(j));
+                    }
+                },
+                m_moved[s]);
         }
         if (!m_next.empty())
             ++depth;
@@ -219,6 +226,7 @@ int64_t ClusterAnalysis::IndexOf(std::span<const VehicleEntry> vehicles) const
 
 size_t ClusterAnalysis::MemoryBytes() const
 {
-    return m_states.capacity() * sizeof(uint64_t) + m_moves.capacity() + m_steps.capacity() * sizeof(uint16_t) +
+    return m_states.capacity() * sizeof(uint64_t) + m_moves.capacity() + m_moved.capacity() +
+           m_steps.capacity() * sizeof(uint16_t) +
            (m_frontier.capacity() + m_next.capacity()) * sizeof(uint32_t) + m_index.MemoryBytes();
 }

@@ -82,6 +82,7 @@ private:
     PackedBoard m_board{};
     std::vector<uint64_t> m_states;
     std::vector<uint8_t> m_moves;
+    std::vector<int8_t> m_moved;
     std::vector<uint16_t> m_steps;
     std::vector<uint32_t> m_frontier;
     std::vector<uint32_t> m_next;

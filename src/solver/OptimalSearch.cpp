@@ -106,8 +106,10 @@ int OptimalSearcher::SolveKeys(const PackedBoard& board, uint64_t start, int lim
     m_seen.Clear();
     m_states.clear();
     m_parent.clear();
+    m_moved.clear();
     m_states.push_back(start);
     m_parent.push_back(0);
+    m_moved.push_back(-1);
     m_seen.Insert(start, 0);
     if (board.IsSolved(start))
     {
@@ -122,17 +124,21 @@ int OptimalSearcher::SolveKeys(const PackedBoard& board, uint64_t start, int lim
         {
             const uint64_t key = m_states[s];
             bool found = false;
-            board.ForEachSlide(key, board.Occupancy(key), [&](uint64_t next, int, int) {
-                if (found)
-                    return;
-                const uint32_t index = static_cast<uint32_t>(m_states.size());
-                if (!m_seen.Insert(next, index).second)
-                    return;
-                m_states.push_back(next);
-                m_parent.push_back(static_cast<uint32_t>(s));
-                if (board.IsSolved(next))
-                    found = true;
-            });
+            board.ForEachSlide(
+                key, board.Occupancy(key),
+                [&](uint64_t next, int vehicle, int) {
+                    if (found)
+                        return;
+                    const uint32_t index = static_cast<uint32_t>(m_states.size());
+                    if (!m_seen.Insert(next, index).second)
+                        return;
+                    m_states.push_back(next);
+                    m_parent.push_back(static_cast<uint32_t>(s));
+                    m_moved.push_back(static_cast<int8_t>(vehicle));
+                    if (board.IsSolved(next))
+                        found = true;
+                },
+                m_moved[s]);
             if (found)
             {
                 goalIndex = static_cast<uint32_t>(m_states.size() - 1);

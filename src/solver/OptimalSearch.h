@@ -79,11 +79,15 @@ public:
     std::vector<VehicleEntry> Layout(uint64_t key) const;
     void LayoutInto(uint64_t key, std::vector<VehicleEntry>& out) const;
 
-    // Every slide of every vehicle: fn(newKey, vehicle, newPosition).
-    template <class Fn> void ForEachSlide(uint64_t key, uint64_t occ, Fn&& fn) const
+    // Every slide of every vehicle but `skip` (-1: none): fn(newKey, vehicle, newPosition).
+    // A breadth-first search skips the vehicle that brought it to a state: every slide of that
+    // vehicle from there was already one slide from the state before.
+    template <class Fn> void ForEachSlide(uint64_t key, uint64_t occ, Fn&& fn, int skip = -1) const
     {
         for (int i = 0; i < m_count; ++i)
         {
+            if (i == skip)
+                continue;
             const int p = Position(key, i);
             const int len = m_length[i];
             for (int q = p - 1; q >= 0 && !(occ & m_cell[i][q]); --q)
@@ -201,4 +205,5 @@ private:
     StateIndexMap m_seen;
     std::vector<uint64_t> m_states;
     std::vector<uint32_t> m_parent;
+    std::vector<int8_t> m_moved; // vehicle whose slide reached the state, -1 for the start
 };

@@ -100,6 +100,18 @@ TEST(ClusterAnalysisTest, UnsolvableBrokenAndOversizedClusters)
     EXPECT_TRUE(cluster.Explore(Board(MEDIUM)));
 }
 
+TEST(ClusterAnalysisTest, AQuarterMillionStatesFitInAFewTensOfMegabytes)
+{
+    // A five-move puzzle whose ten vehicles wander a roomy board.
+    ClusterAnalysis cluster;
+    ASSERT_TRUE(cluster.Explore(
+        Board("0,2,1,1,2 4,0,1,0,2 2,1,1,0,2 3,3,1,0,3 1,4,1,0,2 0,5,1,0,2 0,0,0,0,2 1,0,0,0,2 2,2,0,0,2 5,1,0,0,2"),
+        true));
+    EXPECT_EQ(cluster.Size(), 249029u);
+    EXPECT_EQ(cluster.HardestMoves(), 5);
+    EXPECT_LT(cluster.MemoryBytes(), size_t{64} << 20) << cluster.MemoryBytes();
+}
+
 TEST(ClusterAnalysisTest, CanonicalOrderPutsTheCarFirstAndKeepsLineOrder)
 {
     const std::vector<VehicleEntry> ordered = CanonicalVehicleOrder(Board("4,0,0,0,2 2,2,1,1,2 3,5,1,0,2 0,5,1,0,3"));
