@@ -25,10 +25,10 @@ struct GeneratorConfig
     int perTier = 4000;             // puzzles per tier
     int samplingTasks = 150;        // random-layout tasks
     int samplesPerTask = 2500;      // layouts drawn by one sampling task
-    int climbTasks = 600;           // hill-climbing tasks
+    int climbTasks = 360;           // hill-climbing tasks
     int climbIterations = 3000;     // mutations tried by one climbing task
     int restartAfter = 400;         // climbing: mutations without a new best before starting over
-    int sweepRounds = 1;            // rounds of trying every single change on the hard clusters
+    int sweepRounds = 2;            // rounds of trying every single change on the hard clusters
     int sweepFrom = 25;             // clusters at least this hard are swept
     int sweepBatch = 8;             // clusters per sweeping job
     size_t maxClusterStates = 250000; // larger clusters are skipped while searching
