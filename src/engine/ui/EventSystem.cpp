@@ -7,6 +7,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+#include <glm/mat4x4.hpp>
+#include <glm/matrix.hpp>
 
 namespace engine
 {
@@ -19,18 +23,55 @@ struct Walk
     int depth = 0;
 };
 
-void Visit(GameObject& go, int sortingOrder, Walk& w, bool isStart)
+bool Inside(const Rect& r, glm::vec2 p)
+{
+    return p.x >= r.x && p.x <= r.xMax() && p.y >= r.y && p.y <= r.yMax();
+}
+
+// Walks down the drawing order, carrying what the objects above decided: a subtree under a
+// group that lets the pointer through, or outside a mask, is skipped whole.
+void Visit(GameObject& go, int sortingOrder, Walk& w, bool isStart, bool blocks, const glm::mat4& parentToWorld,
+           const Rect& parentRect)
 {
     if (!go.activeInHierarchy())
         return;
-    if (auto* c = go.GetComponent<Canvas>(); c && !isStart && c->enabled() && c->overrideSorting)
-        return; // hit-tested with its own canvas
-    for (auto* g : go.GetComponents<Graphic>())
+    // Positions and rectangles are carried down, so each element costs one step, not a walk up.
+    RectTransform* rt = go.GetComponent<RectTransform>();
+    Rect rect{};
+    if (rt)
+    {
+        if (!isStart)
+            rt->SyncIn(parentRect);
+        rect = rt->RectIn(parentRect);
+    }
+    const glm::mat4 toWorld = isStart ? go.transform().LocalToWorld() : parentToWorld * go.transform().LocalMatrix();
+    glm::vec2 local{0.0f};
+    bool localKnown = false;
+    std::vector<Graphic*> graphics;
+    for (std::size_t i = 0; i < go.componentCount(); ++i)
+    {
+        Component& c = go.componentAt(i);
+        if (auto* canvas = dynamic_cast<Canvas*>(&c); canvas && !isStart && canvas->enabled() && canvas->overrideSorting)
+            return; // hit-tested with its own canvas
+        if (auto* g = dynamic_cast<CanvasGroup*>(&c); g && g->enabled())
+            blocks = (g->ignoreParentGroups ? true : blocks) && g->blocksRaycasts;
+        if (auto* m = dynamic_cast<Mask*>(&c); m && m->enabled() && !Inside(m->ScreenRect(), w.point))
+            return;
+        if (auto* g = dynamic_cast<Graphic*>(&c))
+            graphics.push_back(g);
+    }
+    for (Graphic* g : graphics)
     {
         const int depth = w.depth++;
-        if (!g->enabled() || !g->raycastTarget || g->destroyPending())
+        if (!blocks || !g->enabled() || !g->raycastTarget || g->destroyPending() || !rt)
             continue;
-        if (!CanvasGroup::BlocksRaycastsAt(go) || !Mask::PassesMasks(go, w.point) || !g->Raycast(w.point))
+        if (!localKnown)
+        {
+            const glm::vec4 p = glm::inverse(toWorld) * glm::vec4(w.point, 0.0f, 1.0f);
+            local = {p.x, p.y};
+            localKnown = true;
+        }
+        if (!g->RaycastLocal(local, rect))
             continue;
         RaycastResult r;
         r.gameObject = &go;
@@ -42,7 +83,7 @@ void Visit(GameObject& go, int sortingOrder, Walk& w, bool isStart)
         w.out->push_back(r);
     }
     for (GameObject* child : go.children())
-        Visit(*child, sortingOrder, w, false);
+        Visit(*child, sortingOrder, w, false, blocks, toWorld, rect);
 }
 
 template <class T, class F>
@@ -82,8 +123,16 @@ std::vector<RaycastResult> EventSystem::RaycastAll(glm::vec2 point) const
     {
         if (!c->isActiveAndEnabled() || !(c->isRootCanvas() || c->overrideSorting))
             continue;
+        GameObject& start = c->gameObject();
+        // A separately sorted canvas still obeys the groups and masks above it.
+        if (GameObject* parent = start.parent())
+            if (!CanvasGroup::BlocksRaycastsAt(*parent) || !Mask::PassesMasks(*parent, point))
+                continue;
         Walk w{point, &out};
-        Visit(c->gameObject(), c->effectiveSortingOrder(), w, true);
+        RectTransform& startRect = c->rectTransform();
+        startRect.SyncChain();
+        Visit(start, c->effectiveSortingOrder(), w, true, true, glm::mat4(1.0f),
+              startRect.parentRect() ? startRect.parentRect()->rect() : Rect{});
     }
     std::stable_sort(out.begin(), out.end(), [](const RaycastResult& a, const RaycastResult& b) {
         if (a.sortingOrder != b.sortingOrder)

@@ -105,7 +105,13 @@ Color Graphic::DrawColor(float groupAlpha) const
 
 bool Graphic::Raycast(glm::vec2 screenPoint) const
 {
-    return rectTransform().ContainsWorldPoint(screenPoint);
+    const RectTransform& rt = rectTransform();
+    return RaycastLocal(rt.WorldToLocal(screenPoint), rt.rect());
+}
+
+bool Graphic::RaycastLocal(glm::vec2 p, const Rect& r) const
+{
+    return p.x >= r.x && p.x <= r.xMax() && p.y >= r.y && p.y <= r.yMax();
 }
 
 // ---- Image -----------------------------------------------------------------------------------

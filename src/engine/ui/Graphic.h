@@ -46,8 +46,10 @@ public:
     Color DrawColor(float groupAlpha) const;
 
     virtual void Draw(UiDrawContext& context) = 0;
-    // Whether a screen point hits this element (inside its rectangle by default).
-    virtual bool Raycast(glm::vec2 screenPoint) const;
+    // Whether a screen point hits this element.
+    bool Raycast(glm::vec2 screenPoint) const;
+    // The same for the point in local space, given the element's rectangle: inside it by default.
+    virtual bool RaycastLocal(glm::vec2 localPoint, const Rect& rect) const;
 
     void Update() override;
 

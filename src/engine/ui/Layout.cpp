@@ -46,30 +46,42 @@ float LayoutValue(const RectTransform& rt, int axis, float (LayoutSource::*value
 
 bool IgnoresLayout(const GameObject& go)
 {
-    for (auto* e : go.GetComponents<LayoutElement>())
-        if (e->enabled() && e->ignoreLayout)
+    for (std::size_t i = 0; i < go.componentCount(); ++i)
+        if (auto* e = dynamic_cast<LayoutElement*>(&go.componentAt(i)); e && e->enabled() && e->ignoreLayout)
             return true;
     return false;
 }
 
-// Pre-order list of the active rectangles under (and including) root.
-void Collect(RectTransform& root, std::vector<RectTransform*>& out)
+struct Node
 {
-    out.push_back(&root);
-    for (GameObject* child : root.gameObject().children())
+    RectTransform* rect;
+    LayoutGroup* group;
+    ContentSizeFitter* fitter;
+};
+
+// Pre-order list of the active rectangles under (and including) root, with their group and
+// fitter, found in one look at each object's components.
+void Collect(RectTransform& root, std::vector<Node>& out)
+{
+    Node node{&root, nullptr, nullptr};
+    const GameObject& go = root.gameObject();
+    for (std::size_t i = 0; i < go.componentCount(); ++i)
+    {
+        Component& c = go.componentAt(i);
+        if (!node.group)
+            if (auto* g = dynamic_cast<LayoutGroup*>(&c); g && g->enabled())
+                node.group = g;
+        if (!node.fitter)
+            if (auto* f = dynamic_cast<ContentSizeFitter*>(&c); f && f->enabled())
+                node.fitter = f;
+    }
+    out.push_back(node);
+    for (GameObject* child : go.children())
         if (child->activeSelf())
             if (auto* rt = child->GetComponent<RectTransform>())
                 Collect(*rt, out);
 }
 
-template <class T>
-T* Enabled(GameObject& go)
-{
-    for (auto* c : go.GetComponents<T>())
-        if (c->enabled())
-            return c;
-    return nullptr;
-}
 } // namespace
 
 float LayoutUtility::GetMinSize(const RectTransform& rt, int axis)
@@ -89,24 +101,24 @@ float LayoutUtility::GetFlexibleSize(const RectTransform& rt, int axis)
 
 void LayoutUtility::Rebuild(RectTransform& root)
 {
-    std::vector<RectTransform*> all;
+    std::vector<Node> all;
     Collect(root, all);
     for (int axis = 0; axis < 2; ++axis)
     {
         for (auto it = all.rbegin(); it != all.rend(); ++it)
-            if (auto* group = Enabled<LayoutGroup>((*it)->gameObject()))
-                group->CalculateLayoutInput(axis);
-        for (RectTransform* rt : all)
+            if (it->group)
+                it->group->CalculateLayoutInput(axis);
+        for (const Node& n : all)
         {
-            rt->Sync();
-            if (auto* fitter = Enabled<ContentSizeFitter>(rt->gameObject()))
-                fitter->SetLayout(axis);
-            if (auto* group = Enabled<LayoutGroup>(rt->gameObject()))
-                group->SetLayout(axis);
+            n.rect->Sync();
+            if (n.fitter)
+                n.fitter->SetLayout(axis);
+            if (n.group)
+                n.group->SetLayout(axis);
         }
     }
-    for (RectTransform* rt : all)
-        rt->Sync();
+    for (const Node& n : all)
+        n.rect->Sync();
 }
 
 // ---- LayoutGroup ---------------------------------------------------------------------------
@@ -124,6 +136,14 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const
             if (auto* rt = child->GetComponent<RectTransform>())
                 out.push_back(rt);
     return out;
+}
+
+const std::vector<RectTransform*>& LayoutGroup::PassChildren(int axis)
+{
+    // A pass starts with the horizontal input; the hierarchy does not change during a pass.
+    if (axis == 0)
+        m_passChildren = LayoutChildren();
+    return m_passChildren;
 }
 
 float LayoutGroup::AlignmentOnAxis(int axis) const
@@ -173,7 +193,7 @@ void HorizontalOrVerticalLayoutGroup::CalculateLayoutInput(int axis)
     const bool along = axis == (m_vertical ? 1 : 0);
     const float pad = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
     float totalMin = pad, totalPreferred = pad, totalFlexible = 0.0f;
-    const auto children = LayoutChildren();
+    const auto& children = PassChildren(axis);
     for (RectTransform* child : children)
     {
         float min = 0, preferred = 0, flexible = 0;
@@ -208,7 +228,7 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis)
     const float size = self().size()[axis];
     const float pad = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
     const float alignment = AlignmentOnAxis(axis);
-    const auto children = LayoutChildren();
+    const auto& children = m_passChildren;
 
     if (!along)
     {
@@ -289,7 +309,7 @@ glm::ivec2 GridLayoutGroup::CellCounts(int count) const
 
 void GridLayoutGroup::CalculateLayoutInput(int axis)
 {
-    const int n = static_cast<int>(LayoutChildren().size());
+    const int n = static_cast<int>(PassChildren(axis).size());
     const float pad = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
     int minCells = 1, preferredCells = 1;
     if (axis == 0)
@@ -322,7 +342,7 @@ void GridLayoutGroup::CalculateLayoutInput(int axis)
 
 void GridLayoutGroup::SetLayout(int axis)
 {
-    const auto children = LayoutChildren();
+    const auto& children = m_passChildren;
     if (children.empty())
         return;
     const int n = static_cast<int>(children.size());

@@ -96,6 +96,9 @@ public:
     std::vector<RectTransform*> LayoutChildren() const;
 
 protected:
+    // The children as found at the start of the current layout pass (the horizontal input).
+    const std::vector<RectTransform*>& PassChildren(int axis);
+    std::vector<RectTransform*> m_passChildren;
     RectTransform& self() const;
     // Where content of `requiredSpace` starts along `axis` (from the left / top edge).
     float GetStartOffset(int axis, float requiredSpace) const;

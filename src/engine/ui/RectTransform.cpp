@@ -26,7 +26,15 @@ void RectTransform::Awake()
 RectTransform* RectTransform::parentRect() const
 {
     GameObject* p = gameObject().parent();
-    return p ? p->GetComponent<RectTransform>() : nullptr;
+    if (!p)
+        return nullptr;
+    // Looking the component up is the costly part of a layout pass: remember it per parent.
+    if (p != m_cachedParentObject || !m_cachedParent)
+    {
+        m_cachedParentObject = p;
+        m_cachedParent = p->GetComponent<RectTransform>();
+    }
+    return m_cachedParent.get();
 }
 
 Rect RectTransform::ParentRect() const
@@ -38,7 +46,11 @@ Rect RectTransform::ParentRect() const
 
 Rect RectTransform::rect() const
 {
-    const Rect parent = ParentRect();
+    return RectIn(ParentRect());
+}
+
+Rect RectTransform::RectIn(const Rect& parent) const
+{
     const glm::vec2 size{parent.width * (m_anchorMax.x - m_anchorMin.x) + m_sizeDelta.x,
                          parent.height * (m_anchorMax.y - m_anchorMin.y) + m_sizeDelta.y};
     return Rect{-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
@@ -58,11 +70,16 @@ glm::vec2 RectTransform::AnchorReference(const Rect& parent) const
 
 void RectTransform::Sync()
 {
+    SyncIn(ParentRect());
+}
+
+void RectTransform::SyncIn(const Rect& parentRect)
+{
     glm::vec3& local = transform().localPosition;
     // Someone moved the transform directly (a position tween): keep that move.
     if (m_written && (local.x != m_lastWritten.x || local.y != m_lastWritten.y))
         m_anchoredPosition += glm::vec2(local.x, local.y) - m_lastWritten;
-    const glm::vec2 p = AnchorReference(ParentRect()) + m_anchoredPosition;
+    const glm::vec2 p = AnchorReference(parentRect) + m_anchoredPosition;
     local.x = p.x;
     local.y = p.y;
     m_lastWritten = p;

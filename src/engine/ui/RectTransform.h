@@ -19,6 +19,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/render/Screen.h"
 
 namespace engine
@@ -71,6 +72,8 @@ public:
 
     // The element in its own local space (origin at the pivot).
     Rect rect() const;
+    // The same, given the parent's rectangle (saves walking up when it is known).
+    Rect RectIn(const Rect& parentRect) const;
     glm::vec2 size() const;
     // Corners in local / world space: bottom-left, top-left, top-right, bottom-right.
     std::array<glm::vec3, 4> GetLocalCorners() const;
@@ -85,6 +88,7 @@ public:
     RectTransform* parentRect() const;
     // Puts localPosition in step with the anchors, for this element only (its parent assumed in step).
     void Sync();
+    void SyncIn(const Rect& parentRect);
     // Syncs every element from the top of the chain down to this one.
     void SyncChain() const;
 
@@ -101,6 +105,9 @@ private:
     glm::vec2 m_sizeDelta{100.0f, 100.0f};
     glm::vec2 m_lastWritten{0.0f};
     bool m_written = false;
+    // The parent's rectangle as last looked up, for the object that was the parent then.
+    mutable const GameObject* m_cachedParentObject = nullptr;
+    mutable Ref<RectTransform> m_cachedParent;
 };
 
 // The RectTransform of an object, added when missing.

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "engine/input/Input.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Selectable.h"
 
@@ -187,4 +188,22 @@ TEST_F(EventSystemTest, ToggleGroupKeepsOneOn)
     Click(ScreenAt({300, 0}));
     EXPECT_FALSE(group.AnyTogglesOn());
     EXPECT_EQ(changes.back(), "2 off");
+}
+
+TEST_F(EventSystemTest, TouchesFromInputReachTheControls)
+{
+    MakeButton(*canvasObject, "Button", {0, 0}, {300, 300});
+    InputSystem input; // turns the queued finger events into the frame's touches
+    Runtime::Get().AddSystem(&input);
+    EventSystem::Get().readInput = true;
+    Frame();
+    Input::FingerDown(1, ScreenAt({10, 10}));
+    Frame();
+    EXPECT_TRUE(clicks.empty());
+    Input::FingerMove(1, ScreenAt({12, 10}));
+    Frame();
+    Input::FingerUp(1, ScreenAt({12, 10}));
+    Frame();
+    EXPECT_EQ(clicks, std::vector<std::string>{"Button"});
+    Input::Reset();
 }

@@ -1,0 +1,93 @@
+// What the canvases put on screen: order, clipping, fading and fills, read back as pixels.
+#include "engine/render/EngineFixture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+using namespace engine;
+using enginetest::Near;
+
+class UiDrawTest : public enginetest::EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        UseOffscreen(200, 200); // black background
+        root = &scene().CreateObject("Canvas");
+        root->AddComponent<Canvas>();
+        CanvasScaler& s = root->AddComponent<CanvasScaler>();
+        s.uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
+        s.scaleFactor = 1.0f;
+    }
+    // A plain coloured rectangle with its bottom-left corner at (x, y) of the screen.
+    Image& Box(GameObject& parent, float x, float y, float w, float h, Color c)
+    {
+        GameObject& go = parent.CreateChild("Box");
+        RectTransform& rt = RectOf(go);
+        rt.Place({0, 0}, {0, 0}, {x, y}, {w, h});
+        Image& image = go.AddComponent<Image>();
+        image.color = c;
+        return image;
+    }
+    GameObject* root = nullptr;
+};
+
+TEST_F(UiDrawTest, LaterSiblingsDrawOverEarlierAndMasksClipTheirChildren)
+{
+    Box(*root, 20, 20, 100, 100, Color(1, 0, 0));
+    Box(*root, 60, 60, 100, 100, Color(0, 1, 0));
+    Image& window = Box(*root, 130, 10, 40, 40, Color(0, 0, 1));
+    window.gameObject().AddComponent<Mask>().showMaskGraphic = false;
+    // A child four times wider than its masked parent (parent-relative coordinates).
+    Box(window.gameObject(), -60, 10, 160, 20, Color(1, 1, 1));
+    Step();
+
+    EXPECT_TRUE(Near(PixelAtLastFrame(30, 30), 255, 0, 0));
+    EXPECT_TRUE(Near(PixelAtLastFrame(100, 100), 0, 255, 0)) << "the later sibling is on top";
+    EXPECT_TRUE(Near(PixelAtLastFrame(150, 30), 255, 255, 255)) << "inside the mask";
+    EXPECT_TRUE(Near(PixelAtLastFrame(150, 15), 0, 0, 0)) << "mask graphic hidden";
+    EXPECT_TRUE(Near(PixelAtLastFrame(185, 30), 0, 0, 0)) << "clipped right of the mask";
+    EXPECT_TRUE(Near(PixelAtLastFrame(125, 30), 0, 0, 0)) << "clipped left of the mask";
+}
+
+TEST_F(UiDrawTest, CanvasGroupsFadeAndSeparatelySortedCanvasesDrawOnTop)
+{
+    GameObject& faded = root->CreateChild("Faded");
+    RectOf(faded).Stretch();
+    faded.AddComponent<CanvasGroup>().alpha = 0.5f;
+    Box(faded, 10, 10, 50, 50, Color(1, 1, 1));
+
+    Image& popup = Box(*root, 100, 100, 50, 50, Color(1, 0, 0));
+    Canvas& own = popup.gameObject().AddComponent<Canvas>();
+    own.overrideSorting = true;
+    own.sortingOrder = 5;
+    Box(*root, 120, 120, 50, 50, Color(0, 0, 1)); // later, but under the separately sorted popup
+    Step();
+
+    const auto half = PixelAtLastFrame(30, 30);
+    EXPECT_NEAR(half.r, 128, 10);
+    EXPECT_TRUE(Near(PixelAtLastFrame(130, 130), 255, 0, 0));
+    EXPECT_TRUE(Near(PixelAtLastFrame(160, 160), 0, 0, 255));
+}
+
+TEST_F(UiDrawTest, FilledImagesShowOnlyTheirShare)
+{
+    Image& bar = Box(*root, 0, 0, 100, 40, Color(1, 1, 1));
+    bar.type = Image::Type::Filled;
+    bar.fillMethod = Image::FillMethod::Horizontal;
+    bar.fillAmount = 0.3f;
+    Image& dial = Box(*root, 100, 100, 100, 100, Color(0, 1, 0));
+    dial.type = Image::Type::Filled;
+    dial.fillMethod = Image::FillMethod::Radial360;
+    dial.fillOrigin = 2; // from the top, clockwise: a quarter is the top-right quadrant
+    dial.fillAmount = 0.25f;
+    Step();
+
+    EXPECT_TRUE(Near(PixelAtLastFrame(20, 20), 255, 255, 255));
+    EXPECT_TRUE(Near(PixelAtLastFrame(40, 20), 0, 0, 0));
+    EXPECT_TRUE(Near(PixelAtLastFrame(180, 180), 0, 255, 0));
+    EXPECT_TRUE(Near(PixelAtLastFrame(120, 180), 0, 0, 0));
+    EXPECT_TRUE(Near(PixelAtLastFrame(180, 120), 0, 0, 0));
+}
