@@ -47,7 +47,12 @@ void Board::PopulateBoard(int id, bool solved)
 {
     for (Block* block : blocks)
         if (block && block->IsAlive())
+        {
+            // Off at once: within a frame the object lives on until the frame ends, and a car
+            // left standing in the exit would otherwise win the new level as soon as it loads.
+            block->gameObject().SetActive(false);
             engine::Destroy(block->gameObject());
+        }
     blocks.clear();
     m_ModelBlocks.clear();
     cells = BoardCells{};

@@ -9,7 +9,7 @@
 void WinTrigger::OnTriggerEnter2D(engine::Collider2D& other)
 {
     engine::GameObject& object = other.gameObject();
-    if (object.layer() != VEHICLE_LAYER)
+    if (object.layer() != VEHICLE_LAYER || object.destroyPending())
         return;
     const Block* block = object.GetComponent<Block>();
     if (!block || !block->player)

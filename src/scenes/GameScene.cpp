@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
 #include "play/Board.h"
 #include "play/BoardSprite.h"
 #include "play/ExitGuide.h"
@@ -60,26 +61,84 @@ class LevelLauncher : public engine::Behaviour
 public:
     LevelLauncher(LevelAddress level, PlayField field) : m_level(level), m_field(field) {}
 
-    void Start() override { StartRoutine(Launch()); }
+    void Start() override
+    {
+        if (m_field.gameController)
+            m_won = m_field.gameController->LevelComplete.Subscribe([this](Difficult, int, int, int) {
+                // Without the screens around it, a won level simply leads to the next one.
+                Invoke([this] { Open(m_level.Next()); }, NEXT_LEVEL_DELAY);
+            });
+        StartRoutine(Launch());
+    }
 
 private:
+    static constexpr float NEXT_LEVEL_DELAY = 1.5f;
+
     engine::Routine Launch()
     {
         co_await engine::WaitFrames(1);
+        Open(m_level);
+    }
+
+    void Open(LevelAddress level)
+    {
         if (!m_field.gameController)
-            co_return;
-        engine::Log::Info("Opening level " + std::string(DifficultName(m_level.difficulty)) + " " +
-                          std::to_string(m_level.stage) + " " + std::to_string(m_level.level));
+            return;
+        m_level = level;
+        engine::Log::Info("Opening level " + std::string(DifficultName(level.difficulty)) + " " +
+                          std::to_string(level.stage) + " " + std::to_string(level.level));
         if (m_field.skinManager)
         {
-            m_field.skinManager->changeSkin(int(m_level.difficulty));
+            m_field.skinManager->changeSkin(int(level.difficulty));
             m_field.skinManager->showCanvas();
         }
-        m_field.gameController->LoadLevel(m_level.difficulty, m_level.stage, m_level.level, false);
+        m_field.gameController->LoadLevel(level.difficulty, level.stage, level.level, false);
     }
 
     LevelAddress m_level;
     PlayField m_field;
+    engine::Subscription m_won;
+};
+
+// When a level is won the board is switched off at once; a copy of the player's car drives on
+// out through the exit so the win reads as the car leaving.
+class DriveOut : public engine::Behaviour
+{
+public:
+    explicit DriveOut(PlayField field) : m_field(field) {}
+
+    void Start() override
+    {
+        if (m_field.gameController)
+            m_won = m_field.gameController->LevelComplete.Subscribe([this](Difficult, int, int, int) { Play(); });
+    }
+
+private:
+    static constexpr float SECONDS = 0.55f;
+    static constexpr float DISTANCE = 8.0f;
+
+    void Play()
+    {
+        if (!m_field.board || m_field.board->blocks.empty())
+            return;
+        const Block* car = m_field.board->blocks.front();
+        const auto* body = car ? car->gameObject().GetComponent<engine::SpriteRenderer>() : nullptr;
+        if (!body)
+            return;
+        engine::GameObject& ghost = gameObject().scene().CreateObject("DrivingOut");
+        ghost.transform().localPosition = car->transform().position();
+        ghost.transform().localRotation = car->transform().rotation();
+        ghost.transform().localScale = car->transform().lossyScale();
+        auto& picture = ghost.AddComponent<engine::SpriteRenderer>(body->sprite);
+        picture.sortingOrder = PlayOrder::VEHICLE;
+        const glm::vec3 away = ghost.transform().localPosition + glm::vec3(DISTANCE, 0.0f, 0.0f);
+        engine::Tween::Move(ghost, away, SECONDS)
+            .SetEase(engine::EaseType::easeInQuad)
+            .OnComplete([&ghost] { engine::Destroy(ghost); });
+    }
+
+    PlayField m_field;
+    engine::Subscription m_won;
 };
 
 engine::SpriteRenderer& AddPicture(engine::GameObject& object, std::shared_ptr<engine::Sprite> sprite, int order)
@@ -169,6 +228,8 @@ PlayField BuildPlayField(engine::Scene& scene, engine::GameObject& registry)
     game.m_BGMName = "game";
     field.gameController = &game;
     field.exitGuide = &exitGuide;
+
+    playField.AddComponent<DriveOut>(field);
 
     // Nothing is in play until a level is loaded.
     boardObject.SetActive(false);

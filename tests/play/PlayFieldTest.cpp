@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/tween/Tween.h"
 #include "engine/anim/Animator.h"
 #include "play/Board.h"
 #include "play/ExitGuide.h"
@@ -159,6 +160,14 @@ TEST_F(PlayFieldTest, PlayingTheOptimalSolutionByTouchWinsInExactlyMinmove)
         EXPECT_EQ(onMoves, record.minmove);
         EXPECT_FALSE(board().gameObject().activeSelf()) << "the board is switched off on a win";
     }
+    // The car drives on out of the exit after the last win, then is gone.
+    engine::GameObject* ghost = scene().Find("DrivingOut");
+    ASSERT_TRUE(ghost);
+    const float x = ghost->transform().position().x;
+    Frame(3);
+    EXPECT_GT(ghost->transform().position().x, x);
+    Frame(40);
+    EXPECT_FALSE(scene().Find("DrivingOut"));
 }
 
 TEST_F(PlayFieldTest, TheHeldVehicleFollowsTheFingerOnTheScaledBoardAndStopsAtItsLimits)
@@ -272,4 +281,22 @@ TEST_F(PlayFieldTest, ExitGuidesStandOnTheExitRowAndADragHidesThem)
     EXPECT_EQ(field.exitGuide->m_ExitGuides[0]->GetComponent<engine::Animator>()->currentState(), ExitGuide::END_STATE);
     engine::Input::FingerUp(0, Screen({0.5f, 4.0f, 0.0f}));
     Frame();
+}
+
+TEST_F(PlayFieldTest, ALevelOpenedRightAfterAWinIsNotWonByTheDepartingCar)
+{
+    Load(2);
+    // Replayed a moment after the win, from a delayed call as the screens do: in that frame
+    // the old car still stands in the exit while the new layout is built.
+    engine::Subscription replay = game().LevelComplete.Subscribe([this](Difficult, int, int, int) {
+        engine::Tween::DelayedCall(nullptr, 0.1f, [this] { game().ReplayLevel(); });
+    });
+    const PuzzlesLoader::Puzzle& record = PuzzlesLoader::boardsData.at(2);
+    const ParsedBoard start = ParseBoardString(record.board);
+    for (const OptimalMove& move : FindOptimalSolution(start.vehicles).solution)
+        Drag(*board().blocks[std::size_t(move.vehicle - 1)], SignedCells(move));
+    Frame(30);
+    EXPECT_EQ(completions.size(), 1u);
+    EXPECT_TRUE(board().gameObject().activeSelf()) << "the replayed level is in play";
+    EXPECT_EQ(board().blocks.at(0)->column, start.vehicles.at(0).column) << "the car is back at its start";
 }
