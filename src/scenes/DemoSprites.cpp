@@ -132,7 +132,11 @@ void BuildDemoSpritesScene(Scene& scene)
     camera.orthographicSize = 5.0f;
     camera.backgroundColor = Color::Hex(0x1d2633);
 
-    Label(scene, "GRIDLOCK", Font::Display(), 0.8f, {0, 4.3f, 0}, Color::Hex(0xffcc33));
+    auto& title = Label(scene, "GRIDLOCK", Font::Display(), 0.8f, {0, 4.3f, 0}, Color::Hex(0xffcc33));
+    title.style().material.outlineWidth = 0.06f;
+    title.style().material.outlineColor = Color::Hex(0x7a4a00);
+    title.style().material.shadowOffset = {0.03f, -0.07f};
+    title.style().material.shadowColor = Color(0, 0, 0, 0.45f);
     Label(scene, "platform sample", Font::Rounded(), 0.3f, {0, 3.7f, 0}, Color::Hex(0xb8c4d4));
 
     // A pulsing star: scale there and back forever.

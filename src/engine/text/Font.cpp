@@ -157,21 +157,28 @@ std::vector<std::shared_ptr<Font>>& Font::DefaultFallbacks()
     return fallbacks;
 }
 
-FontFace* Font::Face(int pixelSize)
+FontFace* Font::Face(int pixelSize, int outlinePixels)
 {
     pixelSize = std::clamp(pixelSize, 1, 1024);
-    if (auto it = m_Faces.find(pixelSize); it != m_Faces.end()) return it->second.get();
+    outlinePixels = std::clamp(outlinePixels, 0, 64);
+    const auto slot = std::make_pair(pixelSize, outlinePixels);
+    if (auto it = m_Faces.find(slot); it != m_Faces.end()) return it->second.get();
     if (!EnsureTextEngine()) return nullptr;
     TTF_Font* ttf = TTF_OpenFontIndex(m_File.path.c_str(), pixelSize, m_File.index);
     if (!ttf) {
         Log::Error("[Text] cannot open font " + m_File.path + ": " + TTF_GetError());
-        m_Faces[pixelSize] = nullptr;
+        m_Faces[slot] = nullptr;
         return nullptr;
     }
     if (m_SyntheticBold) TTF_SetFontStyle(ttf, TTF_STYLE_BOLD);
+    if (outlinePixels > 0) TTF_SetFontOutline(ttf, outlinePixels);
     TTF_SetFontKerning(ttf, 1);
-    const std::string key = m_File.path + "#" + std::to_string(m_File.index) + "@" + std::to_string(pixelSize) +
-                            (m_SyntheticBold ? "b" : "");
+    std::string key = m_File.path + "#" + std::to_string(m_File.index) + "@" + std::to_string(pixelSize);
+    if (m_SyntheticBold) key += "b";
+    if (outlinePixels > 0) {
+        key += "o";
+        key += std::to_string(outlinePixels);
+    }
     hb_font_t* shaper = nullptr;
     if (hb_blob_t* blob = hb_blob_create_from_file_or_fail(m_File.path.c_str())) {
         hb_face_t* hbFace = hb_face_create(blob, static_cast<unsigned>(m_File.index));
@@ -182,7 +189,7 @@ FontFace* Font::Face(int pixelSize)
     }
     auto face = std::make_unique<FontFace>(ttf, shaper, key, pixelSize);
     FontFace* raw = face.get();
-    m_Faces[pixelSize] = std::move(face);
+    m_Faces[slot] = std::move(face);
     return raw;
 }
 

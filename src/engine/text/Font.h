@@ -80,8 +80,9 @@ public:
     const FontFile& file() const { return m_File; }
     bool syntheticBold() const { return m_SyntheticBold; }
 
-    // The face at a pixel size (opened once); null when the file cannot be opened.
-    FontFace* Face(int pixelSize);
+    // The face at a pixel size (opened once); null when the file cannot be opened. With an
+    // outline, glyphs are the outline ring of that many pixels (drawn behind the fill).
+    FontFace* Face(int pixelSize, int outlinePixels = 0);
 
     // Fonts tried, in order, for characters this one lacks.
     std::vector<std::shared_ptr<Font>> fallbacks;
@@ -91,7 +92,7 @@ private:
     Font() = default;
     FontFile m_File;
     bool m_SyntheticBold = false;
-    std::map<int, std::unique_ptr<FontFace>> m_Faces;
+    std::map<std::pair<int, int>, std::unique_ptr<FontFace>> m_Faces;   // (size, outline)
 };
 
 // Starts SDL_ttf once; safe to call often. False when it cannot start.

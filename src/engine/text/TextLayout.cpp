@@ -1,7 +1,11 @@
 #include "engine/text/TextLayout.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <tuple>
+
+#include <glm/geometric.hpp>
 
 #include "engine/render/Renderer.h"
 #include "engine/text/Font.h"
@@ -60,6 +64,7 @@ bool IsCjk(char32_t c)
 }
 
 struct Shaped {
+    Font* font = nullptr;
     FontFace* face = nullptr;
     const Glyph* glyph = nullptr;
     float advance = 0.0f;   // without kerning
@@ -100,11 +105,17 @@ TextLayout TextLayout::Build(std::string_view utf8, const TextStyle& style, cons
     std::shared_ptr<Font> font = style.font;
     if (!font && !Font::DefaultFallbacks().empty()) font = Font::DefaultFallbacks().front();
     FontFace* primary = font ? font->Face(pixelSize) : nullptr;
-    std::vector<FontFace*> fallbackFaces;
+    Font* primaryFont = primary ? font.get() : nullptr;
+    std::vector<std::pair<Font*, FontFace*>> fallbackFaces;
     if (font)
         for (auto& f : font->fallbacks)
-            if (FontFace* face = f ? f->Face(pixelSize) : nullptr) fallbackFaces.push_back(face);
-    if (!primary && !fallbackFaces.empty()) primary = fallbackFaces.front();
+            if (FontFace* face = f ? f->Face(pixelSize) : nullptr) fallbackFaces.push_back({f.get(), face});
+    if (!primary && !fallbackFaces.empty()) std::tie(primaryFont, primary) = fallbackFaces.front();
+    layout.emSize = size;
+    layout.material = style.material;
+    const int outlinePixels = style.material.hasOutline()
+                                  ? std::max(1, static_cast<int>(std::lround(style.material.outlineWidth * pixelSize)))
+                                  : 0;
 
     const float ascender = primary ? primary->ascent() * k : size * 0.8f;
     const float descender = primary ? primary->descent() * k : -size * 0.2f;
@@ -118,10 +129,12 @@ TextLayout TextLayout::Build(std::string_view utf8, const TextStyle& style, cons
         Shaped& s = shaped[i];
         if (c == '\n' || !primary) continue;
         s.face = primary;
+        s.font = primaryFont;
         if (!primary->HasGlyph(c))
-            for (FontFace* f : fallbackFaces)
-                if (f->HasGlyph(c)) {
-                    s.face = f;
+            for (const auto& [f, face] : fallbackFaces)
+                if (face->HasGlyph(c)) {
+                    s.face = face;
+                    s.font = f;
                     break;
                 }
         GlyphAtlas& atlas = GlyphAtlas::For(*s.face);
@@ -234,6 +247,25 @@ TextLayout TextLayout::Build(std::string_view utf8, const TextStyle& style, cons
                 ch.uvs[1] = {u0, v0};
                 ch.uvs[2] = {u1, v0};
                 ch.uvs[3] = {u1, v1};
+                if (outlinePixels > 0 && shaped[j].font)
+                    if (FontFace* ring = shaped[j].font->Face(pixelSize, outlinePixels)) {
+                        GlyphAtlas& ringAtlas = GlyphAtlas::For(*ring);
+                        if (std::find(layout.atlases.begin(), layout.atlases.end(), ringAtlas.id()) ==
+                            layout.atlases.end())
+                            layout.atlases.push_back(ringAtlas.id());
+                        const Glyph& o = ringAtlas.Get(text[j]);
+                        if (o.visible) {
+                            ch.outlinePage = o.page;
+                            const float a0 = o.atlasPos.x / s, a1 = (o.atlasPos.x + o.atlasSize.x) / s;
+                            const float b0 = o.atlasPos.y / s, b1 = (o.atlasPos.y + o.atlasSize.y) / s;
+                            ch.outlineUvs[0] = {a0, b1};
+                            ch.outlineUvs[1] = {a0, b0};
+                            ch.outlineUvs[2] = {a1, b0};
+                            ch.outlineUvs[3] = {a1, b1};
+                            // The ring's ink is the fill's grown evenly on every side.
+                            ch.outlineGrow = glm::vec2(o.atlasSize - g->atlasSize) * 0.5f * k;
+                        }
+                    }
                 if (!anyInk) {
                     minX = l, maxX = rr, minY = b, maxY = t;
                     anyInk = true;
@@ -261,23 +293,51 @@ glm::vec2 TextLayout::Measure(std::string_view utf8, const TextStyle& style, flo
     return Build(utf8, s, Rect{0, 0, maxWidth, 0}).preferredSize;
 }
 
-void DrawText(Renderer& renderer, const TextLayout& layout, const glm::mat4& toScreen, Color tint)
+namespace {
+
+void DrawPass(Renderer& renderer, const TextLayout& layout, const glm::mat4& toScreen, Color tint, bool ring,
+              glm::vec2 offset, const Color* color)
 {
-    if (!layout.valid()) return;
     for (const CharacterInfo& ch : layout.characters) {
-        if (!ch.isVisible || !ch.page) continue;
-        const Texture* tex = ch.page->TextureFor(renderer);
+        const GlyphAtlasPage* page = ring ? ch.outlinePage : ch.page;
+        if (!ch.isVisible || !page) continue;
+        const Texture* tex = page->TextureFor(renderer);
         if (!tex) continue;
+        glm::vec2 v[4] = {ch.vertices[0], ch.vertices[1], ch.vertices[2], ch.vertices[3]};
+        if (ring) {
+            // Grow along the quad's own axes, so moved (bent, scaled) quads keep their ring.
+            const glm::vec2 ex = v[3] - v[0], ey = v[1] - v[0];
+            const float lx = glm::length(ex), ly = glm::length(ey);
+            const glm::vec2 ux = lx > 0 ? ex / lx : glm::vec2(1, 0), uy = ly > 0 ? ey / ly : glm::vec2(0, 1);
+            const glm::vec2 gx = ux * ch.outlineGrow.x, gy = uy * ch.outlineGrow.y;
+            v[0] += -gx - gy;
+            v[1] += -gx + gy;
+            v[2] += gx + gy;
+            v[3] += gx - gy;
+        }
         std::array<glm::vec2, 4> corners, uvs;
         std::array<Color, 4> colors;
-        for (int i = 0; i < 4; ++i) {
-            const glm::vec4 p = toScreen * glm::vec4(ch.vertices[i], 0.0f, 1.0f);
-            corners[static_cast<size_t>(i)] = {p.x, p.y};
-            uvs[static_cast<size_t>(i)] = ch.uvs[i];
-            colors[static_cast<size_t>(i)] = ch.colors[i] * tint;
+        for (size_t i = 0; i < 4; ++i) {
+            const glm::vec4 p = toScreen * glm::vec4(v[i] + offset, 0.0f, 1.0f);
+            corners[i] = {p.x, p.y};
+            uvs[i] = ring ? ch.outlineUvs[i] : ch.uvs[i];
+            // Rings and shadows take their own colour and the character's opacity.
+            colors[i] = color ? color->WithAlpha(color->a * ch.colors[i].a) * tint : ch.colors[i] * tint;
         }
         renderer.DrawQuad(tex, corners, uvs, colors);
     }
+}
+
+}  // namespace
+
+void DrawText(Renderer& renderer, const TextLayout& layout, const glm::mat4& toScreen, Color tint)
+{
+    if (!layout.valid()) return;
+    const TextMaterial& m = layout.material;
+    const bool ring = m.hasOutline();
+    if (m.hasShadow()) DrawPass(renderer, layout, toScreen, tint, ring, m.shadowOffset * layout.emSize, &m.shadowColor);
+    if (ring) DrawPass(renderer, layout, toScreen, tint, true, glm::vec2(0.0f), &m.outlineColor);
+    DrawPass(renderer, layout, toScreen, tint, false, glm::vec2(0.0f), nullptr);
 }
 
 }  // namespace engine

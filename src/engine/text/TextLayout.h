@@ -27,6 +27,18 @@ class Renderer;
 enum class TextAlign { Left, Center, Right };
 enum class VerticalAlign { Top, Middle, Bottom };
 
+// How the glyphs are painted besides their fill: an outline ring and a drop shadow, both
+// behind the fill. Sizes are fractions of the em size, so they scale with the text.
+struct TextMaterial {
+    float outlineWidth = 0.0f;              // e.g. 0.06: a ring of 6 % of the size
+    Color outlineColor = Color::Black();
+    glm::vec2 shadowOffset{0.0f};           // e.g. {0.03, -0.06}: right and down; y up
+    Color shadowColor = Color(0, 0, 0, 0.5f);
+
+    bool hasOutline() const { return outlineWidth > 0.0f && outlineColor.a > 0.0f; }
+    bool hasShadow() const { return shadowOffset != glm::vec2(0.0f) && shadowColor.a > 0.0f; }
+};
+
 struct TextStyle {
     std::shared_ptr<Font> font;
     float size = 36.0f;           // em size in layout units
@@ -36,6 +48,7 @@ struct TextStyle {
     bool wrap = true;             // wrap at the box width (when it is above 0)
     float lineSpacing = 1.0f;     // multiple of the font's line height
     float characterSpacing = 0.0f;   // extra advance per character, layout units
+    TextMaterial material;
 };
 
 // One character of the text, visible or not. Corner order of `vertices`, `uvs` and `colors`:
@@ -52,6 +65,11 @@ struct CharacterInfo {
     glm::vec2 uvs[4]{};
     Color colors[4]{};
     const GlyphAtlasPage* page = nullptr;
+    // The outline ring's glyph (with an outlined material): drawn over the quad grown by
+    // outlineGrow on each side, along the quad's own edges (so it follows moved corners).
+    const GlyphAtlasPage* outlinePage = nullptr;
+    glm::vec2 outlineUvs[4]{};
+    glm::vec2 outlineGrow{0.0f};
 };
 
 struct LineInfo {
@@ -74,6 +92,8 @@ public:
     Rect bounds;                  // ink of all visible glyphs
     glm::vec2 preferredSize{0};   // widest line x total line height
     float lineHeight = 0.0f;
+    float emSize = 0.0f;
+    TextMaterial material;
 
     // Ids of the glyph atlases the quads point into.
     std::vector<uint64_t> atlases;

@@ -2,6 +2,8 @@
 // glyph quads drawn from it.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "../render/EngineFixture.h"
@@ -191,6 +193,38 @@ TEST_F(EngineTest, TextIsDrawnWhereItsQuadsAreAndEditedQuadsAreDrawnMoved)
     EXPECT_EQ(text.mesh().generation(), generation);   // the edit was drawn, not rebuilt away
     EXPECT_TRUE(Near(PixelAtLastFrame(cx, cy), 0, 0, 0, 10));
     EXPECT_TRUE(Near(PixelAtLastFrame(cx, cy + 30), 255, 255, 0, 40));
+}
+
+TEST_F(EngineTest, OutlineAndShadowArePaintedBehindTheFill)
+{
+    UseOffscreen(200, 100, 5.0f);   // 10 pixels per unit
+    auto& text = scene().CreateObject("label").AddComponent<TextRenderer>();
+    text.SetText("I");
+    text.style().font = Font::Display();
+    text.style().size = 6.0f;   // 60 pixels
+    text.style().color = Color(1, 1, 1);
+    m_System->DrawFrame();
+    const auto& c = text.mesh().layout().characters[0];
+    const int left = static_cast<int>(std::floor(100 + 10 * c.vertices[0].x));
+    const int midY = static_cast<int>(50 + 10 * (c.vertices[0].y + c.vertices[1].y) / 2);
+    const int bottom = static_cast<int>(std::floor(50 + 10 * c.vertices[0].y));
+    const int midX = static_cast<int>(100 + 10 * (c.vertices[0].x + c.vertices[2].x) / 2);
+    EXPECT_TRUE(Near(PixelAtLastFrame(midX, midY), 255, 255, 255, 20));
+    EXPECT_TRUE(Near(PixelAtLastFrame(left - 3, midY), 0, 0, 0, 10));
+
+    text.style().material.outlineWidth = 0.1f;   // 6 pixels
+    text.style().material.outlineColor = Color(1, 0, 0);
+    m_System->DrawFrame();
+    EXPECT_TRUE(Near(PixelAtLastFrame(left - 3, midY), 255, 0, 0, 30));
+    EXPECT_TRUE(Near(PixelAtLastFrame(midX, midY), 255, 255, 255, 20));   // the fill stays on top
+    EXPECT_TRUE(Near(PixelAtLastFrame(left - 10, midY), 0, 0, 0, 10));
+
+    text.style().material.outlineWidth = 0;
+    text.style().material.shadowOffset = {0, -0.2f};   // 12 pixels down
+    text.style().material.shadowColor = Color(0, 0, 1);
+    m_System->DrawFrame();
+    EXPECT_TRUE(Near(PixelAtLastFrame(midX, bottom - 6), 0, 0, 255, 30));
+    EXPECT_TRUE(Near(PixelAtLastFrame(left - 3, midY), 0, 0, 0, 10));
 }
 
 }  // namespace
