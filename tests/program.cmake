@@ -132,3 +132,9 @@ gridlock_program_test(catalogue_needs_out
   ARGS catalogue generate --seed 3
   EXIT 2
   EXPECT "--out FILE is required")
+# find-all-moves over the packaged catalogue measures all 12000 levels it covers.
+gridlock_program_test(levels_find_all_moves
+  ARGS levels find-all-moves --data-dir ${GRIDLOCK_PROGRAM_TEST_DATA}/levels-measured
+  CLEAN_DIR ${GRIDLOCK_PROGRAM_TEST_DATA}/levels-measured
+  EXPECT "find-all-moves: 12000/12000 \\(100%\\)" "^12000 levels measured|\n12000 levels measured"
+  REJECT "\\[error\\]")
