@@ -8,6 +8,10 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/tween/Tween.h"
 #include "engine/anim/Animator.h"
 #include "play/Board.h"
@@ -299,4 +303,46 @@ TEST_F(PlayFieldTest, ALevelOpenedRightAfterAWinIsNotWonByTheDepartingCar)
     EXPECT_EQ(completions.size(), 1u);
     EXPECT_TRUE(board().gameObject().activeSelf()) << "the replayed level is in play";
     EXPECT_EQ(board().blocks.at(0)->column, start.vehicles.at(0).column) << "the car is back at its start";
+}
+
+TEST_F(PlayFieldTest, ADragEndsWhereTheFingerCrossesTheInterfaceAndDoesNotResume)
+{
+    Load(1);
+    Block& lowTruck = *board().blocks[3]; // row 4, columns 0-2, free to slide three cells right
+    const glm::vec3 home = Board::GetWorldPosition(lowTruck);
+
+    // A button-sized panel over row 4's right-hand end, and a decoration on layer 9 over its
+    // middle, which does not count as interface.
+    engine::GameObject& canvasObject = scene().CreateObject("HUD");
+    canvasObject.AddComponent<engine::Canvas>();
+    const auto place = [&](const char* name, glm::vec3 boardLocal, int layer) {
+        engine::GameObject& element = canvasObject.CreateChild(name);
+        element.SetLayer(layer);
+        const glm::vec2 at = Screen(boardLocal);
+        engine::RectOf(element).Place({0, 0}, {0.5f, 0.5f}, at, {60.0f, 60.0f});
+        element.AddComponent<engine::Image>();
+    };
+    place("Button", home + glm::vec3(Board::step * 3.0f, 0, 0), 5);
+    place("Sparkle", home + glm::vec3(Board::step * 1.0f, 0, 0), TouchController::IGNORED_UI_LAYER);
+    engine::Canvas::ForceUpdateCanvases();
+
+    engine::Input::FingerDown(0, Screen(home));
+    Frame();
+    for (int i = 1; i <= 12; ++i) // on past the sparkle, onto the button
+    {
+        engine::Input::FingerMove(0, Screen(home + glm::vec3(Board::step * 3.0f * float(i) / 12.0f, 0, 0)));
+        Frame();
+        if (i <= 6)
+            EXPECT_EQ(game().heldBlock(), &lowTruck) << "layer 9 is not interface, step " << i;
+    }
+    EXPECT_EQ(game().heldBlock(), nullptr) << "the drag ended on the button";
+    // Back over the board: the finger was released and stays ignored.
+    engine::Input::FingerMove(0, Screen(home + glm::vec3(Board::step * 0.5f, 0, 0)));
+    Frame(15);
+    EXPECT_EQ(game().heldBlock(), nullptr);
+    EXPECT_EQ(lowTruck.column, 3) << "it snapped where the finger left the board";
+    EXPECT_EQ(game().moves, 1);
+    engine::Input::FingerUp(0, Screen(home));
+    Frame();
+    EXPECT_EQ(game().moves, 1);
 }
