@@ -241,14 +241,12 @@ void BuildGameScene(engine::Scene& scene)
     // Controllers are created beneath this object so that the registry finds them.
     engine::GameObject& registry = scene.CreateObject("InstanceController");
     registry.AddComponent<InstanceController>();
+    // Reads the catalogue at its start and then lives across scene loads; a second one made by
+    // a reload of this scene removes itself.
+    scene.CreateObject("PuzzlesLoader").AddComponent<PuzzlesLoader>();
     const PlayField field = BuildPlayField(scene, registry);
     if (g_startLevel)
-    {
-        // Reads the catalogue at its start and then lives across scene loads; a second one made
-        // by a reload of this scene removes itself.
-        scene.CreateObject("PuzzlesLoader").AddComponent<PuzzlesLoader>();
         scene.CreateObject("LevelLauncher").AddComponent<LevelLauncher>(*g_startLevel, field);
-    }
 }
 
 void SetStartLevel(std::optional<LevelAddress> level)

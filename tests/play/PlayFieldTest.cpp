@@ -346,3 +346,30 @@ TEST_F(PlayFieldTest, ADragEndsWhereTheFingerCrossesTheInterfaceAndDoesNotResume
     Frame();
     EXPECT_EQ(game().moves, 1);
 }
+
+TEST_F(PlayFieldTest, CatalogueLevelsPlayedOptimallyByTouchAreWonInTheirPar)
+{
+    ASSERT_TRUE(PuzzlesLoader::Load()) << "the game's catalogue";
+    struct Level
+    {
+        Difficult d;
+        int stage, level;
+    };
+    for (const Level& l : {Level{Difficult::Easy, 1, 1}, Level{Difficult::Hard, 3, 17}, Level{Difficult::God, 40, 100}})
+    {
+        completions.clear();
+        field.skinManager->changeSkin(int(l.d));
+        game().LoadLevel(l.d, l.stage, l.level, false);
+        Frame();
+        const PuzzlesLoader::Puzzle& record =
+            PuzzlesLoader::boardsData.at(std::size_t(GameController::GetBoardNumber(l.d, l.stage, l.level)));
+        ASSERT_EQ(GameController::m_MinimumMoves, record.minmove);
+        const OptimalResult best = FindOptimalSolution(ParseBoardString(record.board).vehicles);
+        ASSERT_TRUE(best.solvable);
+        for (const OptimalMove& move : best.solution)
+            Drag(*board().blocks[std::size_t(move.vehicle - 1)], SignedCells(move), 0, false, 5);
+        ASSERT_EQ(completions.size(), 1u) << DifficultName(l.d) << " " << l.stage << " " << l.level;
+        EXPECT_EQ(completions[0], record.minmove);
+        EXPECT_EQ(GameController::m_MovesTaken, record.minmove);
+    }
+}
