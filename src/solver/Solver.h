@@ -19,8 +19,12 @@
 // same to the last field; it just works on packed vehicle positions and an occupancy bitboard
 // and builds SolverBoard objects only for the states it returns.
 //
+// The visited states live in a packed set only while Solve runs (there is no map of SolverBoards
+// keyed by hash to read afterwards); each thread keeps its own search memory between solves.
+//
 // Vehicles that are not on the grid (SolverBoard::isPlaced false - the remove boost's victims)
-// keep their records and never move.
+// keep their records and never move: moving one would write it back onto the grid over cells
+// that may since belong to another vehicle.
 
 #include "common/Globals.h"
 #include "solver/BoardModel.h"
