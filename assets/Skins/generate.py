@@ -251,7 +251,7 @@ def truck(kind, color, style):
 
 def shadow(cells):
     h = cells * 100
-    defs = lin("sh", [(0, "#000000", 0.0), (0.12, "#000000", 0.34), (0.88, "#000000", 0.34),
+    defs = lin("sh", [(0, "#000000", 0.0), (0.12, "#000000", 0.42), (0.88, "#000000", 0.42),
                       (1, "#000000", 0.0)], 0, 0, 1, 0)
     b = (f'<rect x="9" y="5" width="82" height="{h - 10}" rx="28" fill="#000000" fill-opacity="0.12"/>\n'
          f'<rect x="13" y="9" width="74" height="{h - 18}" rx="24" fill="url(#sh)"/>\n')
@@ -287,7 +287,7 @@ def guide_arrow():
 
 def drive_trail():
     """The player's car's second child: speed streaks behind it while it is being driven."""
-    defs = lin("tr", [(0, "#ffffff", 0.0), (1, "#ffffff", 0.75)], 0, 1, 0, 0)
+    defs = lin("tr", [(0, "#ffffff", 0.0), (1, "#ffffff", 0.5)], 0, 1, 0, 0)
     b = ('<rect x="22" y="0" width="8" height="60" rx="4" fill="url(#tr)"/>\n'
          '<rect x="46" y="10" width="8" height="50" rx="4" fill="url(#tr)"/>\n'
          '<rect x="70" y="0" width="8" height="60" rx="4" fill="url(#tr)"/>\n')
@@ -436,22 +436,31 @@ def background(name, t):
                   f'M{x - r / 2:.1f} {y + r * 0.87:.1f} L{x + r / 2:.1f} {y - r * 0.87:.1f}" stroke="#ffffff" '
                   f'stroke-width="3" stroke-linecap="round" opacity="0.9"/>\n')
     elif name == "Lava":
-        defs += lin("lava", [(0, "#fff08a", 1), (0.4, "#ff8a1f", 1), (1, "#d22a00", 1)], 0, 0, 1, 1)
-        for _ in range(18):
+        # Basalt plates floating on glowing lava: the backdrop is the molten glow, and dark
+        # hexagonal plates with a little gap between them let it shine through the seams.
+        defs += rad("glow", [(0, "#ffb21f", 1), (0.45, "#ff5a00", 1), (1, "#8a1400", 1)], 0.5, 0.45, 0.75)
+        b = f'<rect x="0" y="0" width="{W}" height="{H}" fill="url(#glow)"/>\n'
+        import math
+        r = 64.0
+        dx, dy = r * math.sqrt(3), r * 1.5
+        row = 0
+        y = -r
+        while y < H + r:
+            x = -dx + (dx / 2 if row % 2 else 0)
+            while x < W + dx:
+                rr = r - rnd.uniform(5, 12)
+                pts = " ".join(f"{x + rr * math.cos(math.radians(60 * k + 30)):.0f},{y + rr * math.sin(math.radians(60 * k + 30)):.0f}"
+                               for k in range(6))
+                shade = rnd.choice(["#2a1f1d", "#332624", "#241b1a", "#3a2b27"])
+                b += f'<polygon points="{pts}" fill="{shade}" stroke="#1a1110" stroke-width="3"/>\n'
+                if rnd.random() < 0.25:
+                    b += f'<circle cx="{x + rnd.uniform(-20, 20):.0f}" cy="{y + rnd.uniform(-20, 20):.0f}" r="{rnd.uniform(4, 9):.0f}" fill="#4a3833"/>\n'
+                x += dx
+            y += dy
+            row += 1
+        for _ in range(40):
             x, y = rnd.randint(0, W), rnd.randint(0, H)
-            pts = f"M{x} {y}"
-            for _ in range(6):
-                x += rnd.randint(-120, 120)
-                y += rnd.randint(40, 140)
-                pts += f" L{x} {y}"
-            b += f'<path d="{pts}" fill="none" stroke="#ff5a00" stroke-width="26" stroke-linecap="round" stroke-linejoin="round" opacity="0.35"/>\n'
-            b += f'<path d="{pts}" fill="none" stroke="url(#lava)" stroke-width="9" stroke-linecap="round" stroke-linejoin="round"/>\n'
-        for _ in range(24):
-            x, y, r = rnd.randint(0, W), rnd.randint(0, H), rnd.randint(40, 110)
-            b += f'<ellipse cx="{x}" cy="{y}" rx="{r}" ry="{r * 0.7:.0f}" fill="#2b1d1d" stroke="#4a2a22" stroke-width="6"/>\n'
-        for _ in range(50):
-            x, y = rnd.randint(0, W), rnd.randint(0, H)
-            b += f'<circle cx="{x}" cy="{y}" r="{rnd.choice([3, 4, 6])}" fill="#ffb347" opacity="0.8"/>\n'
+            b += f'<circle cx="{x}" cy="{y}" r="{rnd.choice([3, 4, 5])}" fill="#ffd27a" opacity="0.85"/>\n'
     return svg(W, H, b, defs, scale=1)
 
 
