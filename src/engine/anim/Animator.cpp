@@ -143,7 +143,10 @@ void Animator::Play(const std::string& state, float normalizedTime)
     Enter(state, std::max(0.0f, normalizedTime) * len);
 }
 
-void Animator::SetTrigger(const std::string& name) { m_Triggers.insert(name); }
+void Animator::SetTrigger(const std::string& name)
+{
+    if (isActiveAndEnabled()) m_Triggers.insert(name);
+}
 void Animator::ResetTrigger(const std::string& name) { m_Triggers.erase(name); }
 
 float Animator::normalizedTime() const
@@ -157,6 +160,8 @@ void Animator::OnEnable()
 {
     if (m_State.empty() && controller && !controller->defaultState().empty()) Enter(controller->defaultState(), 0.0f);
 }
+
+void Animator::OnDisable() { m_Triggers.clear(); }
 
 void Animator::Update() { Advance(Time::deltaTime); }
 

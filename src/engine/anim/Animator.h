@@ -15,7 +15,9 @@
 // advances the state's time and writes every track's value at that time. A trigger without a
 // matching transition stays pending until one matches or ResetTrigger clears it. A state that
 // does not loop holds its last frame; an exit transition (no trigger) leaves it when it ends.
-// Disabling the animator freezes the objects as they are; enabling resumes the same state.
+// Disabling the animator (or its object) freezes the objects as they are and drops pending
+// triggers; enabling resumes the same state. A trigger set while the animator is not running
+// is ignored, so a guide that was hidden does not end its next pulse at once.
 #include <functional>
 #include <map>
 #include <memory>
@@ -127,6 +129,7 @@ public:
     float normalizedTime() const;
 
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
     // Advances by dt seconds now (Update does this with the frame's game time).

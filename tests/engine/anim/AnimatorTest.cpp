@@ -131,6 +131,32 @@ TEST_F(AnimatorTest, DisabledAnimatorsHoldTheirObjectsAndKeepTriggersPending)
     Step(kDt);
     EXPECT_TRUE(animator->IsInState("Spin"));
     EXPECT_FALSE(animator->IsTriggerSet("Go"));
+
+    // Switched off, pending triggers are dropped and new ones ignored.
+    animator->Play("Spin");
+    animator->SetTrigger("Go");
+    guide->SetActive(false);
+    EXPECT_FALSE(animator->IsTriggerSet("Go"));
+    animator->SetTrigger("Go");
+    EXPECT_FALSE(animator->IsTriggerSet("Go"));
+    guide->SetActive(true);
+    animator->Play("Rest");
+    Step(kDt, 3);
+    EXPECT_TRUE(animator->IsInState("Rest"));
+}
+
+TEST_F(AnimatorTest, AHiddenGuideShownAgainPulsesUntilItIsToldToStop)
+{
+    // Hide while switched off (the guides start off), then show: the pulse must run.
+    guide->SetActive(false);
+    animator->SetTrigger("EndPulse");
+    guide->SetActive(true);
+    animator->Play("Exit Guide Pulse 0");
+    Step(kDt, 10);
+    EXPECT_TRUE(animator->IsInState("Exit Guide Pulse 0"));
+    animator->SetTrigger("EndPulse");
+    Step(kDt);
+    EXPECT_TRUE(animator->IsInState("Fade"));
 }
 
 TEST_F(AnimatorTest, ClipEventsRunOncePerPassIncludingLoops)
