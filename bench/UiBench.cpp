@@ -35,8 +35,7 @@ Canvas& BuildGrid(int count)
     view.AddComponent<Mask>();
     GameObject& content = view.CreateChild("Content");
     RectTransform& c = RectOf(content);
-    c.SetAnchors({0, 1}, {1, 1});
-    c.SetPivot({0.5f, 1});
+    c.StretchAcrossTop(0);
     auto& grid = content.AddComponent<GridLayoutGroup>();
     grid.cellSize = {168, 168};
     grid.spacing = {22, 22};

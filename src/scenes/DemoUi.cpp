@@ -127,9 +127,7 @@ GameObject& Column(GameObject& row, const char* name, const char* caption)
     column.AddComponent<LayoutElement>().flexibleWidth = 1;
     GameObject& label = column.CreateChild("Caption");
     RectTransform& lr = RectOf(label);
-    lr.SetAnchors({0, 1}, {1, 1});
-    lr.SetPivot({0.5f, 1});
-    lr.SetSizeDelta({0, 60});
+    lr.StretchAcrossTop(60);
     AddText(label, caption, 38, kMuted, Font::Condensed());
     return column;
 }
@@ -190,9 +188,7 @@ void BuildDropdown(GameObject& column, DemoUiController& controller)
     viewport.AddComponent<Mask>();
     GameObject& content = viewport.CreateChild("Content");
     RectTransform& contentRect = RectOf(content);
-    contentRect.SetAnchors({0, 1}, {1, 1});
-    contentRect.SetPivot({0.5f, 1});
-    contentRect.SetSizeDelta({0, 84});
+    contentRect.StretchAcrossTop(84);
     ScrollRect& scroll = tpl.AddComponent<ScrollRect>();
     scroll.content = &contentRect;
     scroll.viewport = &RectOf(viewport);
@@ -201,9 +197,7 @@ void BuildDropdown(GameObject& column, DemoUiController& controller)
 
     GameObject& item = content.CreateChild("Item");
     RectTransform& itemRect = RectOf(item);
-    itemRect.SetAnchors({0, 1}, {1, 1});
-    itemRect.SetPivot({0.5f, 1});
-    itemRect.SetSizeDelta({0, 84});
+    itemRect.StretchAcrossTop(84);
     GameObject& background = item.CreateChild("Item Background");
     RectOf(background).Stretch(0, 4, 0, 4);
     Image& backgroundImage = AddImage(background, Rounded(), kPanelLight, true);
@@ -269,9 +263,7 @@ void BuildLevelGrid(GameObject& canvas, DemoUiController& controller)
     viewport.AddComponent<Mask>();
     GameObject& content = viewport.CreateChild("Content");
     RectTransform& contentRect = RectOf(content);
-    contentRect.SetAnchors({0, 1}, {1, 1});
-    contentRect.SetPivot({0.5f, 1});
-    contentRect.SetSizeDelta({0, 0});
+    contentRect.StretchAcrossTop(0);
     auto& grid = content.AddComponent<GridLayoutGroup>();
     grid.cellSize = {168, 168};
     grid.spacing = {22, 22};
@@ -325,18 +317,12 @@ void BuildDemoUiScene(Scene& scene)
 
     GameObject& title = canvasObject.CreateChild("Title");
     RectTransform& titleRect = RectOf(title);
-    titleRect.SetAnchors({0, 1}, {1, 1});
-    titleRect.SetPivot({0.5f, 1});
-    titleRect.SetSizeDelta({-80, 120});
-    titleRect.SetAnchoredPosition({0, -60});
+    titleRect.StretchAcrossTop(120, 60, 40);
     AddText(title, "GRIDLOCK  INTERFACE", 76, kAccent, Font::Display());
 
     GameObject& row = canvasObject.CreateChild("Controls");
     RectTransform& rowRect = RectOf(row);
-    rowRect.SetAnchors({0, 1}, {1, 1});
-    rowRect.SetPivot({0.5f, 1});
-    rowRect.SetSizeDelta({-80, 250});
-    rowRect.SetAnchoredPosition({0, -200});
+    rowRect.StretchAcrossTop(250, 200, 40);
     AddImage(row, Rounded(), kPanel, true).raycastTarget = false;
     auto& layout = row.AddComponent<HorizontalLayoutGroup>();
     layout.padding = {24, 24, 24, 24};
@@ -344,10 +330,7 @@ void BuildDemoUiScene(Scene& scene)
 
     GameObject& status = canvasObject.CreateChild("Status");
     RectTransform& statusRect = RectOf(status);
-    statusRect.SetAnchors({0, 1}, {1, 1});
-    statusRect.SetPivot({0.5f, 1});
-    statusRect.SetSizeDelta({-80, 90});
-    statusRect.SetAnchoredPosition({0, -475});
+    statusRect.StretchAcrossTop(90, 475, 40);
     controller.status = &AddText(status, "Tap a level, or drag the list", 44, kMuted, Font::Condensed());
 
     BuildToggle(Column(row, "Effects", "Sound effects"), controller);

@@ -52,31 +52,33 @@ void Buffer::Add(std::size_t index, float value)
         samples[index % samples.size()] += value;
 }
 
+// Adds `sample(t)` for t from 0 over `seconds` into out from sample `at` on.
+template <class F>
+void Render(Buffer& out, std::size_t at, double seconds, F&& sample)
+{
+    const std::size_t n = Samples(seconds);
+    for (std::size_t i = 0; i < n; ++i)
+        out.Add(at + i, static_cast<float>(sample(static_cast<double>(i) / kRate)));
+}
+
 void Piano(Buffer& out, std::size_t at, double hz, double seconds, float level)
 {
     // Two-operator FM with a decaying index: a warm electric-piano tone.
     const double release = 0.25;
-    const std::size_t n = Samples(seconds + release);
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        const double t = static_cast<double>(i) / kRate;
-        const double env = Envelope(t, 0.004, 2.2, seconds, release);
+    Render(out, at, seconds + release, [&](double t) {
         const double index = 1.6 * std::exp(-t * 5.0) + 0.25;
         const double mod = std::sin(kTau * hz * t) * index;
         const double tine = 0.06 * std::sin(kTau * hz * 4.0 * t) * std::exp(-t * 14.0);
-        out.Add(at + i, static_cast<float>(level * env * (std::sin(kTau * hz * t + mod) + tine)));
-    }
+        return level * Envelope(t, 0.004, 2.2, seconds, release) * (std::sin(kTau * hz * t + mod) + tine);
+    });
 }
 
 void Pad(Buffer& out, std::size_t at, double hz, double seconds, float level)
 {
     // Three slightly detuned soft tones with a slow swell.
     const double release = 0.8;
-    const std::size_t n = Samples(seconds + release);
     const std::array<double, 3> detune{0.997, 1.0, 1.004};
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        const double t = static_cast<double>(i) / kRate;
+    Render(out, at, seconds + release, [&](double t) {
         double env = t < 0.6 ? 0.5 - 0.5 * std::cos(kTau * 0.5 * t / 0.6) : 1.0;
         if (t > seconds)
             env *= 0.5 + 0.5 * std::cos(kTau * 0.5 * std::min(1.0, (t - seconds) / release));
@@ -86,21 +88,17 @@ void Pad(Buffer& out, std::size_t at, double hz, double seconds, float level)
             const double p = kTau * hz * d * t;
             v += std::sin(p) + 0.18 * std::sin(2.0 * p) + 0.05 * std::sin(3.0 * p);
         }
-        out.Add(at + i, static_cast<float>(level * env * v / 3.0));
-    }
+        return level * env * v / 3.0;
+    });
 }
 
 void Bass(Buffer& out, std::size_t at, double hz, double seconds, float level)
 {
     const double release = 0.12;
-    const std::size_t n = Samples(seconds + release);
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        const double t = static_cast<double>(i) / kRate;
-        const double env = Envelope(t, 0.01, 1.2, seconds, release);
+    Render(out, at, seconds + release, [&](double t) {
         const double p = kTau * hz * t;
-        out.Add(at + i, static_cast<float>(level * env * (std::sin(p) + 0.3 * std::sin(2.0 * p))));
-    }
+        return level * Envelope(t, 0.01, 1.2, seconds, release) * (std::sin(p) + 0.3 * std::sin(2.0 * p));
+    });
 }
 
 void Bell(Buffer& out, std::size_t at, double hz, double seconds, float level)
@@ -110,78 +108,60 @@ void Bell(Buffer& out, std::size_t at, double hz, double seconds, float level)
     const std::array<double, 4> gain{1.0, 0.45, 0.22, 0.1};
     const std::array<double, 4> decay{3.0, 5.0, 8.0, 12.0};
     const double release = 0.1;
-    const std::size_t n = Samples(seconds + release);
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        const double t = static_cast<double>(i) / kRate;
+    Render(out, at, seconds + release, [&](double t) {
         double v = 0.0;
         for (std::size_t k = 0; k < ratio.size(); ++k)
             v += gain[k] * std::exp(-t * decay[k]) * std::sin(kTau * hz * ratio[k] * t);
-        out.Add(at + i, static_cast<float>(level * Envelope(t, 0.002, 0.0, seconds, release) * v));
-    }
+        return level * Envelope(t, 0.002, 0.0, seconds, release) * v;
+    });
 }
 
 void Hat(Buffer& out, std::size_t at, float level, std::uint32_t& seed)
 {
-    const std::size_t n = Samples(0.06);
     float previous = 0.0f;
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        const double t = static_cast<double>(i) / kRate;
+    Render(out, at, 0.06, [&](double t) {
         const float white = Random(seed);
         const float high = white - previous; // first difference: a gentle high-pass
         previous = white;
-        out.Add(at + i, static_cast<float>(level * 0.5 * high * Envelope(t, 0.001, 70.0, 0.05, 0.01)));
-    }
+        return level * 0.5 * high * Envelope(t, 0.001, 70.0, 0.05, 0.01);
+    });
 }
 
 void Kick(Buffer& out, std::size_t at, float level)
 {
-    const std::size_t n = Samples(0.3);
     double phase = 0.0;
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        const double t = static_cast<double>(i) / kRate;
-        const double hz = 48.0 + 70.0 * std::exp(-t * 30.0);
-        phase += kTau * hz / kRate;
-        out.Add(at + i, static_cast<float>(level * Envelope(t, 0.002, 9.0, 0.25, 0.05) * std::sin(phase)));
-    }
+    Render(out, at, 0.3, [&](double t) {
+        phase += kTau * (48.0 + 70.0 * std::exp(-t * 30.0)) / kRate;
+        return level * Envelope(t, 0.002, 9.0, 0.25, 0.05) * std::sin(phase);
+    });
 }
 
 void Sweep(Buffer& out, std::size_t at, double hz0, double hz1, double seconds, float level)
 {
-    const std::size_t n = Samples(seconds);
     double phase = 0.0;
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        const double u = static_cast<double>(i) / static_cast<double>(n);
-        const double hz = hz0 * std::pow(hz1 / hz0, u);
-        phase += kTau * hz / kRate;
+    Render(out, at, seconds, [&](double t) {
+        const double u = t / seconds;
+        phase += kTau * hz0 * std::pow(hz1 / hz0, u) / kRate;
         const double env = std::sin(kTau * 0.5 * u) * std::sin(kTau * 0.5 * u) * (1.0 - 0.5 * u);
-        out.Add(at + i, static_cast<float>(level * env * (std::sin(phase) + 0.15 * std::sin(2.0 * phase))));
-    }
+        return level * env * (std::sin(phase) + 0.15 * std::sin(2.0 * phase));
+    });
 }
 
 void NoiseSweep(Buffer& out, std::size_t at, double hz0, double hz1, double seconds, float level,
                 std::uint32_t& seed)
 {
     // A two-pole resonant band-pass over white noise, its centre gliding.
-    const std::size_t n = Samples(seconds);
     double y1 = 0.0;
     double y2 = 0.0;
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        const double u = static_cast<double>(i) / static_cast<double>(n);
-        const double centre = hz0 * std::pow(hz1 / hz0, u);
+    Render(out, at, seconds, [&](double t) {
+        const double u = t / seconds;
         const double r = 0.985;
-        const double c = 2.0 * r * std::cos(kTau * centre / kRate);
-        const double x = Random(seed);
-        const double y = (1.0 - r) * x + c * y1 - r * r * y2;
+        const double c = 2.0 * r * std::cos(kTau * hz0 * std::pow(hz1 / hz0, u) / kRate);
+        const double y = (1.0 - r) * Random(seed) + c * y1 - r * r * y2;
         y2 = y1;
         y1 = y;
-        const double env = std::pow(std::sin(kTau * 0.5 * u), 2.0);
-        out.Add(at + i, static_cast<float>(level * 6.0 * env * y));
-    }
+        return level * 6.0 * std::pow(std::sin(kTau * 0.5 * u), 2.0) * y;
+    });
 }
 
 void Reverb(Buffer& buffer, float wet)

@@ -109,36 +109,38 @@ glm::vec3 RectTransform::anchoredPosition3D() const
     return {p.x, p.y, transform().localPosition.z};
 }
 
-void RectTransform::SetAnchorMin(glm::vec2 v)
+// Every setter first takes over any direct move of the transform, changes one value, then puts
+// the transform where the new values say.
+template <class F>
+void RectTransform::Edit(F&& change)
 {
     Sync();
-    m_anchorMin = v;
+    change();
     Sync();
+}
+
+void RectTransform::SetAnchorMin(glm::vec2 v)
+{
+    Edit([&] { m_anchorMin = v; });
 }
 void RectTransform::SetAnchorMax(glm::vec2 v)
 {
-    Sync();
-    m_anchorMax = v;
-    Sync();
+    Edit([&] { m_anchorMax = v; });
 }
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max)
 {
-    Sync();
-    m_anchorMin = min;
-    m_anchorMax = max;
-    Sync();
+    Edit([&] {
+        m_anchorMin = min;
+        m_anchorMax = max;
+    });
 }
 void RectTransform::SetPivot(glm::vec2 v)
 {
-    Sync();
-    m_pivot = v;
-    Sync();
+    Edit([&] { m_pivot = v; });
 }
 void RectTransform::SetAnchoredPosition(glm::vec2 v)
 {
-    Sync();
-    m_anchoredPosition = v;
-    Sync();
+    Edit([&] { m_anchoredPosition = v; });
 }
 void RectTransform::SetAnchoredPosition3D(glm::vec3 v)
 {
@@ -147,9 +149,7 @@ void RectTransform::SetAnchoredPosition3D(glm::vec3 v)
 }
 void RectTransform::SetSizeDelta(glm::vec2 v)
 {
-    Sync();
-    m_sizeDelta = v;
-    Sync();
+    Edit([&] { m_sizeDelta = v; });
 }
 
 glm::vec2 RectTransform::offsetMin() const
@@ -182,12 +182,23 @@ void RectTransform::Stretch(float left, float bottom, float right, float top)
 
 void RectTransform::Place(glm::vec2 anchor, glm::vec2 pivotValue, glm::vec2 position, glm::vec2 sizeValue)
 {
-    Sync();
-    m_anchorMin = m_anchorMax = anchor;
-    m_pivot = pivotValue;
-    m_sizeDelta = sizeValue;
-    m_anchoredPosition = position;
-    Sync();
+    Edit([&] {
+        m_anchorMin = m_anchorMax = anchor;
+        m_pivot = pivotValue;
+        m_sizeDelta = sizeValue;
+        m_anchoredPosition = position;
+    });
+}
+
+void RectTransform::StretchAcrossTop(float height, float fromTop, float sideInset)
+{
+    Edit([&] {
+        m_anchorMin = {0.0f, 1.0f};
+        m_anchorMax = {1.0f, 1.0f};
+        m_pivot = {0.5f, 1.0f};
+        m_sizeDelta = {-2.0f * sideInset, height};
+        m_anchoredPosition = {0.0f, -fromTop};
+    });
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float value)
@@ -204,13 +215,14 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 {
     const int axis = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
     const bool fromEnd = edge == Edge::Top || edge == Edge::Right;
-    Sync();
-    const float anchor = fromEnd ? 1.0f : 0.0f;
-    m_anchorMin[axis] = anchor;
-    m_anchorMax[axis] = anchor;
-    m_sizeDelta[axis] = value;
-    m_anchoredPosition[axis] = fromEnd ? -inset - value * (1.0f - m_pivot[axis]) : inset + value * m_pivot[axis];
-    Sync();
+    Edit([&] {
+        const float anchor = fromEnd ? 1.0f : 0.0f;
+        m_anchorMin[axis] = anchor;
+        m_anchorMax[axis] = anchor;
+        m_sizeDelta[axis] = value;
+        m_anchoredPosition[axis] =
+            fromEnd ? -inset - value * (1.0f - m_pivot[axis]) : inset + value * m_pivot[axis];
+    });
 }
 
 std::array<glm::vec3, 4> RectTransform::GetLocalCorners() const

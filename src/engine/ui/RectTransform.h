@@ -64,6 +64,9 @@ public:
     void Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
     // Pin to one anchor point with a size and a position.
     void Place(glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position, glm::vec2 size);
+    // Across the parent's top edge: `height` tall, its top `fromTop` below the parent's, with
+    // `sideInset` left free on both sides (headers, list content, list entries).
+    void StretchAcrossTop(float height, float fromTop = 0, float sideInset = 0);
 
     // Size along an axis, keeping the anchors.
     void SetSizeWithCurrentAnchors(Axis axis, float size);
@@ -95,6 +98,8 @@ public:
     void Awake() override;
 
 private:
+    template <class F>
+    void Edit(F&& change);
     glm::vec2 AnchorReference(const Rect& parent) const;
     Rect ParentRect() const;
 

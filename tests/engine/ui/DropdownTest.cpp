@@ -31,14 +31,10 @@ protected:
         viewport.AddComponent<Mask>();
         GameObject& content = viewport.CreateChild("Content");
         RectTransform& contentRect = RectOf(content);
-        contentRect.SetAnchors({0, 1}, {1, 1});
-        contentRect.SetPivot({0.5f, 1});
-        contentRect.SetSizeDelta({0, 100});
+        contentRect.StretchAcrossTop(100);
         GameObject& item = content.CreateChild("Item");
         RectTransform& itemRect = RectOf(item);
-        itemRect.SetAnchors({0, 1}, {1, 1});
-        itemRect.SetPivot({0.5f, 1});
-        itemRect.SetSizeDelta({0, 100});
+        itemRect.StretchAcrossTop(100);
         Image& background = Element(item, "Item Background", {0, 0}, {500, 100}).AddComponent<Image>();
         Image& check = Element(item, "Item Checkmark", {-200, 0}, {40, 40}).AddComponent<Image>();
         Text& label = Element(item, "Item Label", {0, 0}, {400, 90}).AddComponent<Text>();

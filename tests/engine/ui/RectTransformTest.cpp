@@ -64,6 +64,9 @@ TEST_F(RectTransformTest, AnchorsAndPivotsGiveTheRightRectanglesAcrossScreensAnd
     barRect.SetPivot({0.5f, 1.0f});
     barRect.SetSizeDelta({-40, 200}); // 20 in from each side, 200 tall
     barRect.SetAnchoredPosition({0, -10});
+    // The same bar in one call.
+    RectTransform& sameBar = RectOf(canvasObject->CreateChild("SameBar"));
+    sameBar.StretchAcrossTop(200, 10, 20);
 
     GameObject& corner = canvasObject->CreateChild("Corner");
     RectOf(corner).Place({1, 0}, {1, 0}, {-30, 50}, {160, 80});
@@ -91,6 +94,8 @@ TEST_F(RectTransformTest, AnchorsAndPivotsGiveTheRightRectanglesAcrossScreensAnd
 
         EXPECT_NEAR(canvas->rectTransform().size().x, cw, 0.01f) << what;
         ExpectRect(barRect.WorldRect(), 20 * s, c.h - 210 * s, (cw - 40) * s, 200 * s, what + " bar");
+        const Rect b = barRect.WorldRect();
+        ExpectRect(sameBar.WorldRect(), b.x, b.y, b.width, b.height, what + " same bar");
         ExpectRect(RectOf(corner).WorldRect(), c.w - 190 * s, 50 * s, 160 * s, 80 * s, what + " corner");
         ExpectRect(RectOf(square).WorldRect(), c.w * 0.5f - 25 * s, c.h * 0.5f - 75 * s, 100 * s, 100 * s,
                    what + " square");

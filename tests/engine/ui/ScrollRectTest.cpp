@@ -45,10 +45,7 @@ protected:
         view.AddComponent<Mask>();
         GameObject& contentObject = view.CreateChild("Content");
         RectTransform& c = RectOf(contentObject);
-        c.SetAnchors({0, 1}, {1, 1});
-        c.SetPivot({0.5f, 1});
-        c.SetSizeDelta({0, 1200});
-        c.SetAnchoredPosition({0, 0});
+        c.StretchAcrossTop(1200);
         contentObject.AddComponent<Image>();
         T& scroll = view.AddComponent<T>();
         scroll.content = &c;
