@@ -206,6 +206,31 @@ bool BoxCollider2D::OverlapPoint(glm::vec2 world) const
     return sign != 0 || (c[0] == world);
 }
 
+std::optional<float> BoxCollider2D::IntersectRay(glm::vec2 origin, glm::vec2 direction, float maxDistance) const
+{
+    // In the box's own space the ray stays a straight line with the same parameter.
+    const glm::vec3 o = transform().InverseTransformPoint({origin, 0.0f});
+    const glm::vec3 e = transform().InverseTransformPoint({origin + direction, 0.0f});
+    const glm::vec2 lo{o.x, o.y};
+    const glm::vec2 ld = glm::vec2(e.x, e.y) - lo;
+    const glm::vec2 h = size * 0.5f;
+    float t0 = 0.0f, t1 = maxDistance;
+    for (int axis = 0; axis < 2; ++axis) {
+        const float p = lo[axis] - offset[axis];
+        if (std::fabs(ld[axis]) < 1e-9f) {
+            if (p < -h[axis] || p > h[axis]) return std::nullopt;
+            continue;
+        }
+        float a = (-h[axis] - p) / ld[axis];
+        float b = (h[axis] - p) / ld[axis];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1) return std::nullopt;
+    }
+    return t0;
+}
+
 // ---------------------------------------------------------------- queries
 
 const std::vector<Collider2D*>& Physics2D::colliders() { return W().colliders; }
@@ -237,14 +262,23 @@ RaycastHit2D Physics2D::Raycast(glm::vec2 origin, glm::vec2 direction, float dis
         if (Collider2D* c = OverlapPoint(origin, layerMask)) best = RaycastHit2D{c, origin, 0.0f};
         return best;
     }
-    // March along the ray in small steps: colliders are few and rays short in this game.
-    const glm::vec2 dir = direction / std::sqrt(direction.x * direction.x + direction.y * direction.y);
-    const int steps = std::max(1, static_cast<int>(std::ceil(distance / 0.01f)));
-    for (int i = 0; i <= steps; ++i) {
-        const float d = distance * static_cast<float>(i) / static_cast<float>(steps);
-        if (Collider2D* c = OverlapPoint(origin + dir * d, layerMask)) return RaycastHit2D{c, origin + dir * d, d};
-    }
-    return best;
+    const float len = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+    const glm::vec2 dir = direction / len;
+    std::vector<std::pair<float, Collider2D*>> hits;
+    for (Collider2D* c : W().colliders)
+        if (layerMask & (1 << c->layer()))
+            if (auto d = c->IntersectRay(origin, dir, distance)) hits.push_back({*d, c});
+    if (hits.empty()) return best;
+    // Nearest first; at the same distance the topmost, as for point queries.
+    const float nearest = std::min_element(hits.begin(), hits.end())->first;
+    std::vector<Collider2D*> atNearest;
+    for (const auto& [d, c] : hits)
+        if (d <= nearest + 1e-6f) atNearest.push_back(c);
+    std::sort(atNearest.begin(), atNearest.end(), [](const Collider2D* a, const Collider2D* b) {
+        if (a->sortOrder() != b->sortOrder()) return a->sortOrder() > b->sortOrder();
+        return a->enableSequence() > b->enableSequence();
+    });
+    return RaycastHit2D{atNearest.front(), origin + dir * nearest, nearest};
 }
 
 void Physics2D::UpdateContacts()

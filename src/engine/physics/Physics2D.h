@@ -42,6 +42,9 @@ public:
     // The collider's outline in world space: corners bottom-left, top-left, top-right, bottom-right.
     virtual void WorldCorners(glm::vec2 out[4]) const = 0;
     virtual bool OverlapPoint(glm::vec2 world) const = 0;
+    // Distance along a ray (unit direction) to where it enters the collider, 0 when it starts
+    // inside; nothing when it misses within maxDistance.
+    virtual std::optional<float> IntersectRay(glm::vec2 origin, glm::vec2 direction, float maxDistance) const = 0;
     // Axis-aligned world bounds: min and max.
     void WorldBounds(glm::vec2& min, glm::vec2& max) const;
     bool Overlaps(const Collider2D& other) const;
@@ -62,6 +65,7 @@ public:
 
     void WorldCorners(glm::vec2 out[4]) const override;
     bool OverlapPoint(glm::vec2 world) const override;
+    std::optional<float> IntersectRay(glm::vec2 origin, glm::vec2 direction, float maxDistance) const override;
 };
 
 struct RaycastHit2D {

@@ -47,7 +47,13 @@ TEST_F(PhysicsTest, PointQueryFindsTheColliderUnderThePointOnTheAskedLayers)
     EXPECT_EQ(Physics2D::OverlapPoint({3.2f, 0.2f}), &wall);
     EXPECT_EQ(Physics2D::OverlapPoint({3.2f, 0.2f}, Physics2D::LayerMask(8)), nullptr);
     EXPECT_EQ(Physics2D::Raycast({0.5f, 0.1f}, {0, 0}, 0.0f, Physics2D::LayerMask(8)).collider, &car);
-    EXPECT_EQ(Physics2D::Raycast({-2, 0}, {1, 0}, 5.0f).collider, &car);
+    const RaycastHit2D ray = Physics2D::Raycast({-2, 0}, {2, 0}, 5.0f);   // any length of direction
+    EXPECT_EQ(ray.collider, &car);
+    EXPECT_NEAR(ray.distance, 2 - 0.83f, 1e-4);
+    EXPECT_NEAR(ray.point.x, -0.83f, 1e-4);
+    EXPECT_FALSE(Physics2D::Raycast({-2, 0}, {1, 0}, 1.0f));        // stops short
+    EXPECT_EQ(Physics2D::Raycast({-2, 0}, {1, 0}, 10.0f, Physics2D::LayerMask(0)).collider, &wall);
+    EXPECT_FALSE(Physics2D::Raycast({-2, 1}, {1, 0}, 10.0f));       // passes above both
 
     // Turned a quarter, scaled and parented, the collider follows its world transform.
     auto& board = scene().CreateObject("board");
