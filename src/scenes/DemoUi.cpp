@@ -20,6 +20,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTween.h"
 
 using namespace engine;
 
@@ -226,6 +227,10 @@ void BuildDropdown(GameObject& column, DemoUiController& controller)
     });
 }
 
+// Knob centre from the track's left end, on and off.
+constexpr float kKnobOn = 170.0f - 44.0f;
+constexpr float kKnobOff = 44.0f;
+
 void BuildMusicSwitch(GameObject& column, DemoUiController& controller)
 {
     GameObject& area = ControlArea(column);
@@ -234,7 +239,7 @@ void BuildMusicSwitch(GameObject& column, DemoUiController& controller)
     Image& trackImage = AddImage(track, Art("pill.svg", 44.0f), kAccent, true);
     GameObject& knob = track.CreateChild("Knob");
     RectTransform& knobRect = RectOf(knob);
-    knobRect.Place({1, 0.5f}, {1, 0.5f}, {-10, 0}, {68, 68});
+    knobRect.Place({0, 0.5f}, {0.5f, 0.5f}, {kKnobOn, 0}, {68, 68});
     Image& knobImage = AddImage(knob, Art("knob.svg"), Color::White());
     knobImage.raycastTarget = false;
     GameObject& note = knob.CreateChild("Note");
@@ -244,10 +249,12 @@ void BuildMusicSwitch(GameObject& column, DemoUiController& controller)
     toggle.targetGraphic = &trackImage;
     toggle.SetIsOnWithoutNotify(true);
     toggle.onValueChanged.AddListener([&controller, &trackImage, &knobRect, &note](bool on) {
-        trackImage.color = on ? kAccent : kOff;
-        knobRect.Place({on ? 1.0f : 0.0f, 0.5f}, {on ? 1.0f : 0.0f, 0.5f}, {on ? -10.0f : 10.0f, 0}, {68, 68});
+        // The knob slides across and the colours follow it.
+        Tween::Cancel(knobRect.gameObject());
+        UiTween::AnchoredX(knobRect, on ? kKnobOn : kKnobOff, 0.15f).SetEase(EaseType::easeOutQuad);
+        UiTween::ColorTo(trackImage, on ? kAccent : kOff, 0.15f);
         if (auto* noteImage = note.GetComponent<Image>())
-            noteImage->color = on ? kAccent : kOff;
+            UiTween::ColorTo(*noteImage, on ? kAccent : kOff, 0.15f);
         controller.SetMusic(on);
     });
 }
