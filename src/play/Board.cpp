@@ -43,22 +43,29 @@ std::optional<std::string> Board::PuzzleText(int id, bool solved)
     return solved ? record->solvedBoard : record->board;
 }
 
-void Board::PopulateBoard(int id, bool solved)
+std::vector<VehicleEntry> Board::StartLayout(int id, bool solved)
 {
-    for (Block* block : blocks)
-        if (block && block->IsAlive())
-        {
-            // Off at once: within a frame the object lives on until the frame ends, and a car
-            // left standing in the exit would otherwise win the new level as soon as it loads.
-            block->gameObject().SetActive(false);
-            engine::Destroy(block->gameObject());
-        }
+    // Records of a model-only layout have no objects; scene vehicles go with their objects.
+    if (m_ModelBlocks.empty())
+        for (Block* block : blocks)
+            if (block && block->IsAlive())
+            {
+                // Off at once: within a frame the object lives on until the frame ends, and a
+                // car left standing in the exit would otherwise win the new level at once.
+                block->gameObject().SetActive(false);
+                engine::Destroy(block->gameObject());
+            }
     blocks.clear();
     m_ModelBlocks.clear();
     cells = BoardCells{};
-
     std::vector<VehicleEntry> entries;
     ReadLayout(id, solved, entries);
+    return entries;
+}
+
+void Board::PopulateBoard(int id, bool solved)
+{
+    const std::vector<VehicleEntry> entries = StartLayout(id, solved);
     for (std::size_t k = 0; k < entries.size(); ++k)
     {
         const VehicleEntry& e = entries[k];
@@ -74,8 +81,9 @@ void Board::PopulateBoard(int id, bool solved)
         }
         if (!recipe)
         {
+            // Ids must keep matching list positions, so the layout stops here.
             engine::Log::Error("Board: no vehicle template for entry " + std::to_string(k + 1));
-            continue;
+            break;
         }
         engine::GameObject& instance = recipe(gameObject());
         Block& block = instance.AddComponent<Block>();
@@ -92,11 +100,7 @@ void Board::PopulateBoard(int id, bool solved)
 
 void Board::PopulateBoard2(int id, bool solved)
 {
-    blocks.clear();
-    m_ModelBlocks.clear();
-    cells = BoardCells{};
-    std::vector<VehicleEntry> entries;
-    ReadLayout(id, solved, entries);
+    const std::vector<VehicleEntry> entries = StartLayout(id, solved);
     for (std::size_t k = 0; k < entries.size(); ++k)
     {
         const VehicleEntry& e = entries[k];

@@ -24,6 +24,8 @@ namespace engine
 class Sprite;
 }
 
+struct VehicleEntry;
+
 class Board : public engine::Behaviour
 {
 public:
@@ -73,8 +75,10 @@ private:
     bool isEmpty(int row, int column) const;
     static bool isOnBoard(int row, int column);
     Block* getTargetBlock() const;
+    // Clears the vehicles, the grid and the list, and reads the record's entries.
+    std::vector<VehicleEntry> StartLayout(int boardID, bool solved);
     // Parses the record into entries; false (logged) when it cannot be laid out.
-    bool ReadLayout(int boardID, bool solved, std::vector<struct VehicleEntry>& out) const;
+    bool ReadLayout(int boardID, bool solved, std::vector<VehicleEntry>& out) const;
 
     ObjectTemplate block2;
     ObjectTemplate block3;

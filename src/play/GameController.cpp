@@ -187,6 +187,9 @@ void GameController::TouchEvent(int /*touchIndex*/, TouchType touchType, glm::ve
             if (!block)
                 return;
             touchedBlock = block;
+            // Taken again while it still snaps home: the snap ends first, or it would pull the
+            // vehicle away from the finger for the rest of its 0.15 s.
+            PlayServices::FinishSnap(*touchedBlock);
             moveRange = board->GetMoveRange(*touchedBlock);
             m_OldBlockPos = Board::GetWorldPosition(*touchedBlock);
             PlayServices::Tint(*touchedBlock, HELD_GREY);

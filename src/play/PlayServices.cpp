@@ -25,4 +25,9 @@ void SnapHome(Block& block, glm::vec3 home, float seconds)
 {
     engine::Tween::MoveLocal(block.gameObject(), home, seconds).SetEase(engine::EaseType::easeInQuad);
 }
+
+void FinishSnap(Block& block)
+{
+    engine::Tween::Cancel(block.gameObject(), /*complete=*/true);
+}
 } // namespace PlayServices

@@ -18,4 +18,6 @@ engine::GameObject* ObjectAt(glm::vec3 worldPoint);
 void Tint(Block& block, float grey);
 // Moves the vehicle to `home` (relative to the board) over `seconds` with easeInQuad.
 void SnapHome(Block& block, glm::vec3 home, float seconds);
+// Ends a snap still running on the vehicle, at its end position.
+void FinishSnap(Block& block);
 } // namespace PlayServices

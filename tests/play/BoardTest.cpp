@@ -65,6 +65,12 @@ TEST_F(BoardTest, ModelLayoutStoresVerticalVehiclesByTheirBottomCell)
     board.PopulateBoard2(2, true); // the solved layout replaces everything
     EXPECT_EQ(board.blocks[0]->column, 4);
     EXPECT_TRUE(board.isCompleted());
+
+    board.PopulateBoard(1, false); // scene objects after model records: nothing to destroy
+    EXPECT_EQ(board.gameObject().children().size(), 2u);
+    board.PopulateBoard2(1, false); // and back: the scene vehicles go
+    engine::Runtime::Get().Step(0.016f);
+    EXPECT_TRUE(board.gameObject().children().empty());
 }
 
 TEST_F(BoardTest, SceneLayoutPlacesTurnsAndReplacesVehicles)

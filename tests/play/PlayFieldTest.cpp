@@ -373,3 +373,24 @@ TEST_F(PlayFieldTest, CatalogueLevelsPlayedOptimallyByTouchAreWonInTheirPar)
         EXPECT_EQ(GameController::m_MovesTaken, record.minmove);
     }
 }
+
+TEST_F(PlayFieldTest, AVehicleTakenAgainWhileSnappingFollowsTheFinger)
+{
+    Load(1);
+    Block& lowTruck = *board().blocks[3]; // row 4, columns 0-2
+    const glm::vec3 home = Board::GetWorldPosition(lowTruck);
+    engine::Input::FingerDown(0, Screen(home));
+    Frame();
+    engine::Input::FingerMove(0, Screen(home + glm::vec3(Board::step * 0.4f, 0, 0)));
+    Frame();
+    engine::Input::FingerUp(0, Screen(home + glm::vec3(Board::step * 0.4f, 0, 0)));
+    Frame(); // snapping back home now
+    engine::Input::FingerDown(0, Screen(home + glm::vec3(Board::step * 0.3f, 0, 0)));
+    Frame();
+    engine::Input::FingerMove(0, Screen(home + glm::vec3(Board::step * 1.7f, 0, 0)));
+    Frame(3);
+    EXPECT_NEAR(lowTruck.transform().localPosition.x, home.x + Board::step * 1.7f, 1e-3f);
+    engine::Input::FingerUp(0, Screen(home + glm::vec3(Board::step * 1.7f, 0, 0)));
+    Frame(15);
+    EXPECT_EQ(lowTruck.column, 2);
+}
