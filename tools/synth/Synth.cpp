@@ -12,6 +12,7 @@ namespace synth
 namespace
 {
 constexpr double kTau = 6.283185307179586;
+constexpr double kBrightest = 12000.0; // Hz
 
 float Random(std::uint32_t& seed)
 {
@@ -111,7 +112,8 @@ void Bell(Buffer& out, std::size_t at, double hz, double seconds, float level)
     Render(out, at, seconds + release, [&](double t) {
         double v = 0.0;
         for (std::size_t k = 0; k < ratio.size(); ++k)
-            v += gain[k] * std::exp(-t * decay[k]) * std::sin(kTau * hz * ratio[k] * t);
+            if (hz * ratio[k] < kBrightest) // high partials only sound shrill (and fold back past Nyquist)
+                v += gain[k] * std::exp(-t * decay[k]) * std::sin(kTau * hz * ratio[k] * t);
         return level * Envelope(t, 0.002, 0.0, seconds, release) * v;
     });
 }

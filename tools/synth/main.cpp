@@ -124,14 +124,15 @@ Buffer WinMusic()
     return out;
 }
 
-Buffer Effect(double seconds, const std::function<void(Buffer&)>& draw, float reverb, double fadeOut = 0.03)
+Buffer Effect(double seconds, const std::function<void(Buffer&)>& draw, float reverb, double fadeOut = 0.03,
+              float peak = 0.7f)
 {
     Buffer out(static_cast<std::size_t>(kRate * seconds));
     draw(out);
     if (reverb > 0.0f)
         Reverb(out, reverb);
     FadeEnds(out, 0.002, fadeOut);
-    Normalise(out, 0.7f);
+    Normalise(out, peak);
     return out;
 }
 
@@ -169,11 +170,12 @@ const std::vector<Clip>& Clips()
          }},
         {"toggle_on", false,
          [] {
-             return Effect(0.12, [](Buffer& b) { Sweep(b, 0, 620.0, 990.0, 0.09, 0.6f); }, 0.0f);
+             // Short and dense: quieter than the rest so it sounds as loud.
+             return Effect(0.12, [](Buffer& b) { Sweep(b, 0, 620.0, 990.0, 0.09, 0.6f); }, 0.0f, 0.03, 0.45f);
          }},
         {"toggle_off", false,
          [] {
-             return Effect(0.12, [](Buffer& b) { Sweep(b, 0, 900.0, 560.0, 0.09, 0.6f); }, 0.0f);
+             return Effect(0.12, [](Buffer& b) { Sweep(b, 0, 900.0, 560.0, 0.09, 0.6f); }, 0.0f, 0.03, 0.45f);
          }},
         // A choice accepted: a quick major third on bells.
         {"confirm", false,
