@@ -148,25 +148,41 @@ void Dropdown::Show()
         m_entries.emplace_back(toggle);
     }
 
-    // Content as tall as the entries; a list with few entries shrinks to fit them.
+    // Content as tall as the entries; a list with fewer entries than fit shrinks to them.
     RectTransform& contentRect = RectOf(*content);
-    const float contentHeight = itemHeight * static_cast<float>(options.size()) +
-                                std::max(0.0f, contentRect.size().y - itemHeight);
-    const float extra = contentRect.size().y - contentHeight;
+    const float contentHeight = itemHeight * static_cast<float>(options.size());
     contentRect.SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, contentHeight);
-    if (extra > 0.0f)
+    if (RectTransform* viewportRect = contentRect.parentRect())
     {
-        RectTransform& listRect = RectOf(list);
-        listRect.SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, listRect.size().y - extra);
+        const float spare = viewportRect->size().y - contentHeight;
+        if (spare > 0.0f)
+        {
+            RectTransform& listRect = RectOf(list);
+            listRect.SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, listRect.size().y - spare);
+        }
     }
     list.SetActive(true);
 
+    Canvas* rootCanvas = nullptr;
+    for (GameObject* o = &gameObject(); o; o = o->parent())
+        if (auto* c = o->GetComponent<Canvas>(); c && o != &list)
+            rootCanvas = c;
+    // A list that would hang off the bottom of the screen opens upwards instead.
+    if (rootCanvas)
+    {
+        RectTransform& listRect = RectOf(list);
+        const Rect screen = rootCanvas->rectTransform().WorldRect();
+        if (listRect.WorldRect().y < screen.y)
+        {
+            const glm::vec2 aMin = listRect.anchorMin(), aMax = listRect.anchorMax();
+            listRect.SetAnchors({aMin.x, 1.0f - aMax.y}, {aMax.x, 1.0f - aMin.y});
+            listRect.SetPivot({listRect.pivot().x, 1.0f - listRect.pivot().y});
+            listRect.SetAnchoredPosition({listRect.anchoredPosition().x, -listRect.anchoredPosition().y});
+        }
+    }
+
     // A full-screen catcher just below the list closes it on a click elsewhere.
     {
-        Canvas* rootCanvas = nullptr;
-        for (GameObject* o = &gameObject(); o; o = o->parent())
-            if (auto* c = o->GetComponent<Canvas>())
-                rootCanvas = c;
         if (rootCanvas)
         {
             GameObject& blocker = rootCanvas->gameObject().CreateChild("Blocker");

@@ -12,9 +12,9 @@ class DropdownTest : public UiFixture
 protected:
     // A drop-down with the usual template: Template / Viewport / Content / Item (toggle with a
     // background, a check mark and a label).
-    Dropdown& MakeDropdown()
+    Dropdown& MakeDropdown(float y = 400)
     {
-        GameObject& root = Panel(*canvasObject, "Dropdown", {0, 400}, {500, 100}).gameObject();
+        GameObject& root = Panel(*canvasObject, "Dropdown", {0, y}, {500, 100}).gameObject();
         Dropdown& d = root.AddComponent<Dropdown>();
         GameObject& caption = Element(root, "Label", {0, 0}, {480, 90});
         d.captionText = &caption.AddComponent<Text>();
@@ -115,4 +115,18 @@ TEST_F(DropdownTest, ClickOpensAListFromTheTemplateAndChoosingClosesIt)
     EXPECT_FALSE(d.IsExpanded());
     EXPECT_EQ(d.value(), 2);
     EXPECT_EQ(reported.size(), 1u);
+}
+
+TEST_F(DropdownTest, AListThatWouldLeaveTheScreenOpensUpwards)
+{
+    Dropdown& d = MakeDropdown(-800); // its list would hang below the bottom of the screen
+    Refresh();
+    d.Show();
+    ASSERT_TRUE(d.IsExpanded());
+    Frame();
+    const Rect list = RectOf(*d.list()).WorldRect();
+    const Rect box = RectOf(d.gameObject()).WorldRect();
+    EXPECT_NEAR(list.height, 400, 0.5f) << "four entries of 100: the list shrinks to them";
+    EXPECT_GE(list.y, box.yMax() - 0.5f) << "above the drop-down";
+    EXPECT_LE(list.yMax(), 1920.5f);
 }
