@@ -14,8 +14,8 @@ namespace {
 
 std::vector<Renderable*>& Registry()
 {
-    static std::vector<Renderable*> registry;
-    return registry;
+    static auto* registry = new std::vector<Renderable*>();   // outlives every renderable
+    return *registry;
 }
 uint64_t g_NextSequence = 1;
 uint64_t g_Removals = 0;   // counts unregistrations, so a draw pass notices one cheaply

@@ -61,8 +61,10 @@ size_t TextureCache::size() const { return m_Entries.size(); }
 
 std::vector<Renderer*>& Renderer::Live()
 {
-    static std::vector<Renderer*> live;
-    return live;
+    // Never destroyed: sprites and atlases held in statics forget their textures here at exit,
+    // in whatever order the statics go.
+    static auto* live = new std::vector<Renderer*>();
+    return *live;
 }
 
 void Renderer::ForgetEverywhere(const void* owner)
