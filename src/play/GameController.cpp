@@ -72,6 +72,7 @@ int GameController::GetBoardNumber(Difficult diff, int stage, int level)
 
 void GameController::LoadLevel(Difficult difficult, int stage, int level, bool solved_)
 {
+    EndRunningBoost();
     m_CurrentLevel = {int(difficult), stage, level};
     engine::Log::Info("m_CurrentLevel = " + std::to_string(int(difficult)) + " " + std::to_string(stage) + " " +
                       std::to_string(level));

@@ -76,6 +76,30 @@ public:
     void SetSolverMove(bool running) { _solverMove = running; }
     std::vector<int>& blocksToRemove() { return m_BlocksToRemove; }
 
+    // --- The hint boosts (GameControllerBoosts.cpp) ---
+    // The grant: pays the coins of a rewarded video watched for them, otherwise runs the boost
+    // in UIController::m_HintType. Nothing when `finished` is false.
+    void AfterRewardedFinish(bool finished);
+    void SolveBoard();
+    // Plays the solution's next (merged) move as a slide, up to HINT_MOVES per use.
+    void NextAutoMove(std::shared_ptr<Solver> solver);
+    // Flashes the vehicle of the solution's next move.
+    void HighlightNextMove(std::shared_ptr<Solver> solver);
+
+private:
+    // --- The hint boosts (GameControllerBoosts.cpp) ---
+    void AddCurrency(int amount);
+    void RemoveBlock();
+    // The first vehicle of the board's list that is the player's car, or null.
+    Block* PlayerBlock() const;
+    // A boost found nothing to do: its token (if one was spent) goes back under prefsKey and the
+    // exit guides point the way out.
+    void NothingToDo(const char* prefsKey);
+    // Adds the use back when the boost was paid with a token.
+    void GiveTokenBack(const char* prefsKey);
+    // A level load ends an automatic move chain that is still running.
+    void EndRunningBoost();
+
 private:
     // The drag cycle; `position` is the touch point in world units.
     void TouchEvent(int touchIndex, TouchType touchType, glm::vec3 position);
