@@ -13,6 +13,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/text/Font.h"
+#include "engine/text/TextLayout.h"
 #include "engine/text/TextRenderer.h"
 
 using namespace engine;
@@ -51,3 +52,17 @@ static void BM_RenderFrame40Sprites20Texts(benchmark::State& state)
     Runtime::Get().Reset();
 }
 BENCHMARK(BM_RenderFrame40Sprites20Texts)->Unit(benchmark::kMillisecond);
+
+// Laying out one title again, as the curved-text effect does every frame while it animates.
+static void BM_TextLayoutTitle(benchmark::State& state)
+{
+    TextStyle style;
+    style.font = Font::Display();
+    style.size = 64;
+    style.align = TextAlign::Center;
+    style.material.outlineWidth = state.range(0) ? 0.06f : 0.0f;
+    const Rect box{-400, -50, 800, 100};
+    TextLayout::Build("LEVEL COMPLETE!", style, box);   // glyphs rasterised once
+    for (auto _ : state) benchmark::DoNotOptimize(TextLayout::Build("LEVEL COMPLETE!", style, box).characters.data());
+}
+BENCHMARK(BM_TextLayoutTitle)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

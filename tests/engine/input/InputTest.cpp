@@ -145,6 +145,36 @@ TEST_F(InputTest, WindowEventsBecomeTouchesQuitAndResizes)
     Step();
     EXPECT_EQ(frames.back(), "0:Began@20,370 1:Began@100,300");
 
+    // Motion with the button held moves finger 0; motion without it only moves the pointer.
+    SDL_Event m{};
+    m.type = SDL_MOUSEMOTION;
+    m.motion.x = 40;
+    m.motion.y = 50;
+    m.motion.state = SDL_BUTTON_LMASK;
+    SDL_PushEvent(&m);
+    SDL_Event up{};
+    up.type = SDL_FINGERUP;
+    up.tfinger.fingerId = 77;
+    up.tfinger.x = 0.5f;
+    up.tfinger.y = 0.25f;
+    SDL_PushEvent(&up);
+    Step();
+    EXPECT_EQ(frames.back(), "0:Moved@40,350 1:Ended@100,300");
+    SDL_Event r{};
+    r.type = SDL_MOUSEBUTTONUP;
+    r.button.button = SDL_BUTTON_LEFT;
+    r.button.x = 41;
+    r.button.y = 50;
+    SDL_PushEvent(&r);
+    SDL_Event hover{};
+    hover.type = SDL_MOUSEMOTION;
+    hover.motion.x = 90;
+    hover.motion.y = 90;
+    SDL_PushEvent(&hover);
+    Step();
+    EXPECT_EQ(frames.back(), "0:Ended@41,350");
+    EXPECT_EQ(Input::mousePosition(), glm::vec2(90, 310));
+
     SDL_SetWindowSize(window->window(), 300, 600);
     SDL_Event q{};
     q.type = SDL_QUIT;
