@@ -333,7 +333,9 @@ TEST_F(PlayFieldTest, ADragEndsWhereTheFingerCrossesTheInterfaceAndDoesNotResume
         engine::Input::FingerMove(0, Screen(home + glm::vec3(Board::step * 3.0f * float(i) / 12.0f, 0, 0)));
         Frame();
         if (i <= 6)
+        {
             EXPECT_EQ(game().heldBlock(), &lowTruck) << "layer 9 is not interface, step " << i;
+        }
     }
     EXPECT_EQ(game().heldBlock(), nullptr) << "the drag ended on the button";
     // Back over the board: the finger was released and stays ignored.
