@@ -277,6 +277,7 @@ int main(int argc, char** argv)
                   static_cast<double>(engine::Time::time));
     engine::Log::Info(stopped);
     engine::Runtime::Get().Shutdown();
+    engine::AudioSystem::Get().Close();
     display.reset();
     engine::Application::CloseDataFolderServices();
     return code;

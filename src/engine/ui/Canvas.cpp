@@ -36,18 +36,23 @@ void DrawTree(GameObject& go, UiDrawContext& ctx, bool isStart)
     if (!isStart && StartsOwnDrawing(go))
         return;
     const float parentAlpha = ctx.alpha;
-    for (auto* g : go.GetComponents<CanvasGroup>())
-        if (g->enabled())
-            ctx.alpha = g->ignoreParentGroups ? g->alpha : ctx.alpha * g->alpha;
     Mask* mask = nullptr;
-    for (auto* m : go.GetComponents<Mask>())
-        if (m->enabled())
+    for (std::size_t i = 0; i < go.componentCount(); ++i)
+    {
+        Component& c = go.componentAt(i);
+        if (auto* g = dynamic_cast<CanvasGroup*>(&c); g && g->enabled())
+            ctx.alpha = g->ignoreParentGroups ? g->alpha : ctx.alpha * g->alpha;
+        else if (auto* m = dynamic_cast<Mask*>(&c); m && m->enabled())
             mask = m;
-    for (auto* graphic : go.GetComponents<Graphic>())
-        if (graphic->enabled() && (!mask || mask->showMaskGraphic))
-            graphic->Draw(ctx);
+    }
+    if (ctx.alpha > 0.0f)
+        for (std::size_t i = 0; i < go.componentCount(); ++i)
+            if (auto* graphic = dynamic_cast<Graphic*>(&go.componentAt(i));
+                graphic && graphic->enabled() && (!mask || mask->showMaskGraphic))
+                graphic->Draw(ctx);
     if (mask)
         ctx.renderer.PushClip(mask->ScreenRect());
+    // Children are visited even under a transparent group: one that ignores its parents shows.
     for (GameObject* child : go.children())
         DrawTree(*child, ctx, false);
     if (mask)
