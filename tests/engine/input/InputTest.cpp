@@ -117,6 +117,35 @@ TEST_F(InputTest, MouseButtonsReportTheirEdgesForOneFrame)
 
 namespace {
 
+// SDL events as the platform delivers them; window coordinates count from the top-left.
+void PushButton(Uint32 type, int x, int y)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+void PushMotion(int x, int y, Uint32 buttons)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.state = buttons;
+    SDL_PushEvent(&e);
+}
+void PushFinger(Uint32 type, SDL_FingerID id, float x, float y)   // x, y: 0..1 of the window
+{
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    SDL_PushEvent(&e);
+}
+
 // The platform side: SDL events of a (dummy-driver) window become touches in screen points
 // with the origin at the bottom-left, window closing asks the program to quit, resizes reach
 // Screen.
@@ -130,55 +159,26 @@ TEST_F(InputTest, WindowEventsBecomeTouchesQuitAndResizes)
     window->MakeCurrent();
     ASSERT_EQ(Screen::height(), 400);
 
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = 20;
-    e.button.y = 30;   // from the top
-    SDL_PushEvent(&e);
-    SDL_Event f{};
-    f.type = SDL_FINGERDOWN;
-    f.tfinger.fingerId = 77;
-    f.tfinger.x = 0.5f;
-    f.tfinger.y = 0.25f;
-    SDL_PushEvent(&f);
+    PushButton(SDL_MOUSEBUTTONDOWN, 20, 30);
+    PushFinger(SDL_FINGERDOWN, 77, 0.5f, 0.25f);
     Step();
     EXPECT_EQ(frames.back(), "0:Began@20,370 1:Began@100,300");
 
     // Motion with the button held moves finger 0; motion without it only moves the pointer.
-    SDL_Event m{};
-    m.type = SDL_MOUSEMOTION;
-    m.motion.x = 40;
-    m.motion.y = 50;
-    m.motion.state = SDL_BUTTON_LMASK;
-    SDL_PushEvent(&m);
-    SDL_Event up{};
-    up.type = SDL_FINGERUP;
-    up.tfinger.fingerId = 77;
-    up.tfinger.x = 0.5f;
-    up.tfinger.y = 0.25f;
-    SDL_PushEvent(&up);
+    PushMotion(40, 50, SDL_BUTTON_LMASK);
+    PushFinger(SDL_FINGERUP, 77, 0.5f, 0.25f);
     Step();
     EXPECT_EQ(frames.back(), "0:Moved@40,350 1:Ended@100,300");
-    SDL_Event r{};
-    r.type = SDL_MOUSEBUTTONUP;
-    r.button.button = SDL_BUTTON_LEFT;
-    r.button.x = 41;
-    r.button.y = 50;
-    SDL_PushEvent(&r);
-    SDL_Event hover{};
-    hover.type = SDL_MOUSEMOTION;
-    hover.motion.x = 90;
-    hover.motion.y = 90;
-    SDL_PushEvent(&hover);
+    PushButton(SDL_MOUSEBUTTONUP, 41, 50);
+    PushMotion(90, 90, 0);
     Step();
     EXPECT_EQ(frames.back(), "0:Ended@41,350");
     EXPECT_EQ(Input::mousePosition(), glm::vec2(90, 310));
 
     SDL_SetWindowSize(window->window(), 300, 600);
-    SDL_Event q{};
-    q.type = SDL_QUIT;
-    SDL_PushEvent(&q);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
     Step();
     EXPECT_TRUE(Runtime::Get().quitRequested);
     EXPECT_EQ(Screen::width(), 300);

@@ -169,14 +169,21 @@ TEST(TextLayoutTest, GlyphQuadsHaveTheirFourCornersInOrder)
 using enginetest::EngineTest;
 using enginetest::Near;
 
+// A world text in the display face; sizes in world units (10 pixels each on the targets below).
+TextRenderer& WorldText(Scene& scene, const char* text, float size, Color color)
+{
+    auto& t = scene.CreateObject("label").AddComponent<TextRenderer>();
+    t.SetText(text);
+    t.style().font = Font::Display();
+    t.style().size = size;
+    t.style().color = color;
+    return t;
+}
+
 TEST_F(EngineTest, TextIsDrawnWhereItsQuadsAreAndEditedQuadsAreDrawnMoved)
 {
     UseOffscreen(200, 100, 5.0f);   // 10 pixels per unit
-    auto& text = scene().CreateObject("label").AddComponent<TextRenderer>();
-    text.SetText("IIII");
-    text.style().font = Font::Display();
-    text.style().size = 4.0f;   // 40 pixels
-    text.style().color = Color(1, 1, 0);
+    auto& text = WorldText(scene(), "IIII", 4.0f, Color(1, 1, 0));   // 40 pixels
     text.style().align = TextAlign::Center;
     text.style().verticalAlign = VerticalAlign::Middle;
     text.SetBoxSize({20, 10});
@@ -198,11 +205,7 @@ TEST_F(EngineTest, TextIsDrawnWhereItsQuadsAreAndEditedQuadsAreDrawnMoved)
 TEST_F(EngineTest, OutlineAndShadowArePaintedBehindTheFill)
 {
     UseOffscreen(200, 100, 5.0f);   // 10 pixels per unit
-    auto& text = scene().CreateObject("label").AddComponent<TextRenderer>();
-    text.SetText("I");
-    text.style().font = Font::Display();
-    text.style().size = 6.0f;   // 60 pixels
-    text.style().color = Color(1, 1, 1);
+    auto& text = WorldText(scene(), "I", 6.0f, Color(1, 1, 1));   // 60 pixels
     m_System->DrawFrame();
     const auto& c = text.mesh().layout().characters[0];
     const int left = static_cast<int>(std::floor(100 + 10 * c.vertices[0].x));
