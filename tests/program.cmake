@@ -92,6 +92,14 @@ gridlock_program_test(demo_screenshot_window
   CLEAN_DIR ${GRIDLOCK_PROGRAM_TEST_DATA}/demo-window
   EXPECT_ONCE "screenshot written to [^\n]*window\\.png"
   REJECT "\\[error\\]")
+# The interface sample at a tall phone size: every clip and sprite it uses is found.
+gridlock_program_test(demo_ui_screenshot
+  ARGS --headless --demo-ui --frames 30 --size 1080x2340
+       --screenshot ${GRIDLOCK_PROGRAM_TEST_DATA}/demo-ui/ui.png --data-dir ${GRIDLOCK_PROGRAM_TEST_DATA}/demo-ui
+  CLEAN_DIR ${GRIDLOCK_PROGRAM_TEST_DATA}/demo-ui
+  EXPECT_ONCE "screenshot written to [^\n]*ui\\.png"
+  EXPECT "scene \"DemoUi\" loaded" "audio: output is SDL_mixer"
+  REJECT "\\[error\\]" "\\[warning\\]")
 gridlock_program_test(screenshot_unwritable
   ARGS --headless --frames 1 --screenshot ${GRIDLOCK_PROGRAM_TEST_DATA}/no-such-folder/x/shot.png
        --data-dir ${GRIDLOCK_PROGRAM_TEST_DATA}/unwritable
