@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "scenes/DemoSprites.h"
 #include "scenes/DemoUi.h"
 #include "scenes/GameScene.h"
+#include "scenes/InputScript.h"
 #include "scenes/Scenes.h"
 #include "tools/CatalogueCommand.h"
 #include "tools/SolveCommand.h"
@@ -42,6 +45,7 @@ struct RunOptions
     bool demoSprites = false;
     bool demoUi = false;
     std::optional<LevelAddress> level;
+    std::vector<InputScriptStep> inputScript;
 };
 
 struct Option
@@ -150,6 +154,17 @@ const std::vector<Option>& Options()
              return ParseCount(v[0], o.seed) && o.seed <= 0xFFFFFFFFLL ? std::string()
                                                                       : Quoted(v[0]) + " is not a seed 0..4294967295";
          }},
+        {"--input-script", "FILE", 1, "play the touches of FILE (wait N / tap NAME / drag NAME DX DY N) in the Game scene",
+         [](RunOptions& o, char** v) {
+             std::ifstream in(v[0], std::ios::binary);
+             if (!in)
+                 return "cannot read " + Quoted(v[0]);
+             std::ostringstream text;
+             text << in.rdbuf();
+             if (auto error = ParseInputScript(text.str(), o.inputScript))
+                 return Quoted(v[0]) + ", " + *error;
+             return std::string();
+         }},
         {"--level", "DIFFICULTY STAGE LEVEL", 3, "open the Game scene on that level, e.g. --level Hard 3 17",
          [](RunOptions& o, char** v) {
              LevelAddress address;
@@ -254,6 +269,7 @@ int main(int argc, char** argv)
         engine::Random::Seed(static_cast<std::uint32_t>(run.seed));
     RegisterScenes();
     SetStartLevel(run.level);
+    SetInputScript(run.inputScript);
     if (run.demoUi)
     {
         engine::SceneManager::Register(kDemoUiScene, BuildDemoUiScene);

@@ -18,6 +18,8 @@
 #include "play/WinTrigger.h"
 #include "progress/PuzzlesLoader.h"
 #include "progress/SkinManager.h"
+#include "scenes/BoostButtons.h"
+#include "scenes/InputScript.h"
 #include "shell/InstanceController.h"
 
 #include <algorithm>
@@ -245,6 +247,8 @@ void BuildGameScene(engine::Scene& scene)
     // a reload of this scene removes itself.
     scene.CreateObject("PuzzlesLoader").AddComponent<PuzzlesLoader>();
     const PlayField field = BuildPlayField(scene, registry);
+    BuildBoostButtons(scene, registry, *field.board);
+    AddInputScriptPlayer(scene);
     if (g_startLevel)
         scene.CreateObject("LevelLauncher").AddComponent<LevelLauncher>(*g_startLevel, field);
 }

@@ -1,0 +1,197 @@
+#include "scenes/BoostButtons.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Sprite.h"
+#include "engine/text/Font.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "play/Board.h"
+#include "play/GameController.h"
+#include "progress/CurrencyController.h"
+#include "ui/UIController.h"
+
+#include <memory>
+#include <string>
+
+using namespace engine;
+
+namespace
+{
+const Color kPanel = Color(0.08f, 0.10f, 0.14f, 0.82f);
+const Color kBadge = Color::Hex(0x101418);
+const Color kShop = Color::Hex(0xf2b134);
+const Color kLabel = Color::White();
+
+std::shared_ptr<Sprite> Art(const char* name, float border = 0.0f)
+{
+    auto sprite = Sprite::Load(std::string("Ui/Boosts/") + name);
+    if (sprite && border > 0.0f)
+        sprite->border = glm::vec4(border);
+    return sprite;
+}
+
+Image& AddImage(GameObject& go, std::shared_ptr<Sprite> sprite, Color color, bool sliced = false)
+{
+    Image& image = go.AddComponent<Image>();
+    image.sprite = std::move(sprite);
+    image.color = color;
+    image.type = sliced ? Image::Type::Sliced : Image::Type::Simple;
+    return image;
+}
+
+Text& AddLabel(GameObject& go, const std::string& text, float size, Color color, std::shared_ptr<Font> font)
+{
+    Text& t = go.AddComponent<Text>();
+    t.SetText(text);
+    t.SetFontSize(size);
+    if (font)
+        t.SetFont(std::move(font));
+    t.color = color;
+    t.SetAlignment(TextAlign::Center, VerticalAlign::Middle);
+    t.style().wrap = false;
+    t.raycastTarget = false;
+    return t;
+}
+
+// Shows the controls while a level is in play, fills the counters when a level starts, and
+// keeps the move counter in step with the game controller.
+class BoostPanel : public Behaviour
+{
+public:
+    BoostPanel(GameObject& content, Board& board, Text& moves) : m_content(content), m_board(board), m_moves(moves) {}
+
+    void Awake() override
+    {
+        m_levelStart = GameController::LevelStart.Subscribe([](Difficult, int, int, bool) {
+            if (UIController* ui = UIController::instance())
+                ui->UpdateHintButtonInteractability();
+        });
+        m_content.SetActive(false);
+    }
+    void Update() override
+    {
+        const bool playing = m_board.gameObject().activeSelf();
+        if (m_content.activeSelf() != playing)
+            m_content.SetActive(playing);
+        if (GameController::m_MovesTaken != m_shown)
+        {
+            m_shown = GameController::m_MovesTaken;
+            m_moves.SetText("MOVES  " + std::to_string(m_shown));
+        }
+    }
+
+private:
+    GameObject& m_content;
+    Board& m_board;
+    Text& m_moves;
+    int m_shown = -1;
+    Subscription m_levelStart;
+};
+
+struct BuiltButton
+{
+    Button* button = nullptr;
+    Text* counter = nullptr;
+    GameObject* shop = nullptr;
+};
+
+// One boost button: a coloured tile with its icon and name, the stock in a badge at its top
+// right corner, and the shop badge ("+") laid over the stock badge for when it runs out.
+BuiltButton AddBoostButton(GameObject& row, const char* name, const char* label, const char* icon, Color color,
+                           float x)
+{
+    GameObject& object = row.CreateChild(name);
+    RectOf(object).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {280, 230});
+    Image& tile = AddImage(object, Art("Button.svg", 30.0f), color, true);
+    Button& button = object.AddComponent<Button>();
+    button.targetGraphic = &tile;
+    button.colors.disabledColor = Color(0.55f, 0.55f, 0.55f, 0.45f);
+
+    GameObject& iconObject = object.CreateChild("Icon");
+    RectOf(iconObject).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0, -30}, {100, 100});
+    AddImage(iconObject, Art(icon), Color::White()).raycastTarget = false;
+
+    GameObject& caption = object.CreateChild("Label");
+    RectOf(caption).Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0, 28}, {260, 64});
+    AddLabel(caption, label, 46, kLabel, Font::Display());
+
+    BuiltButton built;
+    built.button = &button;
+    GameObject& badge = object.CreateChild("Counter");
+    RectOf(badge).Place({1.0f, 1.0f}, {0.5f, 0.5f}, {-18, -18}, {86, 86});
+    AddImage(badge, Art("Badge.svg"), kBadge).raycastTarget = false;
+    GameObject& count = badge.CreateChild("Value");
+    RectOf(count).Stretch(0, 4, 0, 0);
+    built.counter = &AddLabel(count, "0", 44, Color::White(), Font::Display());
+
+    GameObject& shop = object.CreateChild("Shop");
+    RectOf(shop).Place({1.0f, 1.0f}, {0.5f, 0.5f}, {-18, -18}, {86, 86});
+    AddImage(shop, Art("Badge.svg"), kShop).raycastTarget = false;
+    GameObject& plus = shop.CreateChild("Plus");
+    RectOf(plus).Stretch(0, 6, 0, 0);
+    AddLabel(plus, "+", 64, kBadge, Font::Display());
+    shop.SetActive(false);
+    built.shop = &shop;
+    return built;
+}
+} // namespace
+
+BoostButtons BuildBoostButtons(Scene& scene, GameObject& registry, Board& board)
+{
+    BoostButtons parts;
+    if (!registry.GetComponentInChildren<CurrencyController>())
+        registry.CreateChild("CurrencyController").AddComponent<CurrencyController>();
+    UIController* ui = registry.GetComponentInChildren<UIController>();
+    if (!ui)
+        ui = &registry.CreateChild("UIController").AddComponent<UIController>();
+    parts.ui = ui;
+
+    GameObject& canvasObject = scene.CreateObject("BoostCanvas");
+    canvasObject.AddComponent<Canvas>().sortingOrder = 10;
+    CanvasScaler& scaler = canvasObject.AddComponent<CanvasScaler>();
+    scaler.referenceResolution = {1080, 1920};
+    scaler.matchWidthOrHeight = 0.0f;
+    parts.canvas = &canvasObject;
+
+    GameObject& content = canvasObject.CreateChild("Content");
+    RectOf(content).Stretch();
+
+    GameObject& movesObject = content.CreateChild("Moves");
+    RectOf(movesObject).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0, -150}, {520, 96});
+    AddImage(movesObject, Art("Button.svg", 30.0f), kPanel, true).raycastTarget = false;
+    GameObject& movesText = movesObject.CreateChild("Value");
+    RectOf(movesText).Stretch(0, 4, 0, 0);
+    parts.moves = &AddLabel(movesText, "MOVES  0", 50, Color::White(), Font::Display());
+
+    GameObject& row = content.CreateChild("Boosts");
+    RectOf(row).Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0, 130}, {980, 290});
+    AddImage(row, Art("Button.svg", 30.0f), kPanel, true).raycastTarget = false;
+
+    const BuiltButton solve = AddBoostButton(row, "SolveButton", "SOLVE", "Solve.svg", Color::Hex(0x2fb5a7), -315);
+    const BuiltButton highlight =
+        AddBoostButton(row, "HighlightButton", "HINT", "Highlight.svg", Color::Hex(0xe0a021), 0);
+    const BuiltButton remove = AddBoostButton(row, "RemoveButton", "REMOVE", "Remove.svg", Color::Hex(0xe0553a), 315);
+
+    ui->hintButton = solve.button;
+    ui->solverUseCounterText = solve.counter;
+    ui->m_HintShopButton = solve.shop;
+    ui->m_HighlightButton = highlight.button;
+    ui->m_HighlightUseCounterText = highlight.counter;
+    ui->m_HighlightShopButton = highlight.shop;
+    ui->m_RemoveButton = remove.button;
+    ui->m_RemoveUseCounterText = remove.counter;
+    ui->m_RemoveShopButton = remove.shop;
+    solve.button->onClick.AddListener([ui] { ui->HintButtonClick(); });
+    highlight.button->onClick.AddListener([ui] { ui->HighlightHintButtonClick(); });
+    remove.button->onClick.AddListener([ui] { ui->RemoveHintButtonClick(); });
+    parts.solve = solve.button;
+    parts.highlight = highlight.button;
+    parts.remove = remove.button;
+
+    canvasObject.AddComponent<BoostPanel>(content, board, *parts.moves);
+    return parts;
+}

@@ -1,0 +1,167 @@
+#include "scenes/InputScript.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+namespace
+{
+std::vector<InputScriptStep> g_script;
+
+bool ReadFloat(const std::string& text, float& out)
+{
+    char* end = nullptr;
+    const float v = std::strtof(text.c_str(), &end);
+    if (text.empty() || *end != '\0')
+        return false;
+    out = v;
+    return true;
+}
+
+bool ReadCount(const std::string& text, int& out)
+{
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || v < 0 || v > 1000000)
+        return false;
+    out = int(v);
+    return true;
+}
+
+// Where the object lies on the screen, in the touch system's pixels.
+std::optional<glm::vec2> ScreenPointOf(const std::string& name)
+{
+    engine::GameObject* object = engine::SceneManager::ActiveScene().Find(name);
+    if (!object)
+        return std::nullopt;
+    if (auto* rect = object->GetComponent<engine::RectTransform>())
+    {
+        const engine::Rect r = rect->WorldRect();
+        return glm::vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    }
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera)
+        return std::nullopt;
+    const glm::vec3 p = camera->WorldToScreenPoint(object->transform().position());
+    return glm::vec2(p.x, p.y);
+}
+
+glm::vec2 WorldOffsetOnScreen(glm::vec2 from, float dx, float dy)
+{
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera)
+        return from;
+    const glm::vec3 a = camera->WorldToScreenPoint({0.0f, 0.0f, 0.0f});
+    const glm::vec3 b = camera->WorldToScreenPoint({dx, dy, 0.0f});
+    return from + glm::vec2(b.x - a.x, b.y - a.y);
+}
+
+class InputScriptPlayer : public engine::Behaviour
+{
+public:
+    explicit InputScriptPlayer(std::vector<InputScriptStep> steps) : m_steps(std::move(steps)) {}
+    void Start() override { StartRoutine(Play()); }
+
+private:
+    engine::Routine Play()
+    {
+        for (const InputScriptStep& step : m_steps)
+        {
+            if (step.kind == InputScriptStep::Kind::Wait)
+            {
+                co_await engine::WaitFrames(step.frames);
+                continue;
+            }
+            const std::optional<glm::vec2> start = ScreenPointOf(step.object);
+            if (!start)
+            {
+                engine::Log::Error("[InputScript] No active object \"" + step.object + "\"; step skipped.");
+                continue;
+            }
+            engine::Log::Info("[InputScript] " + std::string(step.kind == InputScriptStep::Kind::Tap ? "tap " : "drag ") +
+                              step.object);
+            engine::Input::FingerDown(0, *start);
+            co_await engine::WaitFrames(1);
+            glm::vec2 end = *start;
+            if (step.kind == InputScriptStep::Kind::Drag)
+            {
+                end = WorldOffsetOnScreen(*start, step.dx, step.dy);
+                const int frames = std::max(step.frames, 1);
+                for (int i = 1; i <= frames; ++i)
+                {
+                    engine::Input::FingerMove(0, *start + (end - *start) * (float(i) / float(frames)));
+                    co_await engine::WaitFrames(1);
+                }
+            }
+            engine::Input::FingerUp(0, end);
+            co_await engine::WaitFrames(1);
+        }
+        engine::Log::Info("[InputScript] done");
+    }
+
+    std::vector<InputScriptStep> m_steps;
+};
+} // namespace
+
+std::optional<std::string> ParseInputScript(std::string_view text, std::vector<InputScriptStep>& out)
+{
+    std::vector<InputScriptStep> steps;
+    std::istringstream lines{std::string(text)};
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line))
+    {
+        ++number;
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;)
+            w.push_back(word);
+        if (w.empty() || w[0][0] == '#')
+            continue;
+        const std::string where = "line " + std::to_string(number) + ": ";
+        InputScriptStep step;
+        if (w[0] == "wait" && w.size() == 2)
+        {
+            if (!ReadCount(w[1], step.frames))
+                return where + "'" + w[1] + "' is not a number of frames";
+        }
+        else if (w[0] == "tap" && w.size() == 2)
+        {
+            step.kind = InputScriptStep::Kind::Tap;
+            step.object = w[1];
+        }
+        else if (w[0] == "drag" && w.size() == 5)
+        {
+            step.kind = InputScriptStep::Kind::Drag;
+            step.object = w[1];
+            if (!ReadFloat(w[2], step.dx) || !ReadFloat(w[3], step.dy))
+                return where + "the offset '" + w[2] + " " + w[3] + "' is not two numbers";
+            if (!ReadCount(w[4], step.frames) || step.frames == 0)
+                return where + "'" + w[4] + "' is not a number of frames above 0";
+        }
+        else
+            return where + "expected 'wait N', 'tap NAME' or 'drag NAME DX DY N', got '" + line + "'";
+        steps.push_back(std::move(step));
+    }
+    out = std::move(steps);
+    return std::nullopt;
+}
+
+void SetInputScript(std::vector<InputScriptStep> steps)
+{
+    g_script = std::move(steps);
+}
+
+void AddInputScriptPlayer(engine::Scene& scene)
+{
+    if (!g_script.empty())
+        scene.CreateObject("InputScript").AddComponent<InputScriptPlayer>(g_script);
+}

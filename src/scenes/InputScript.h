@@ -1,0 +1,46 @@
+#pragma once
+// Touches played from a small text script, so that checks of the running program (headless or
+// in a window) can press buttons and drag vehicles exactly as a finger does. One step a line:
+//
+//   wait N              let N frames pass
+//   tap NAME            a finger goes down on the object's centre and is lifted the next frame
+//   drag NAME DX DY N   a finger goes down on the object's centre, moves by (DX, DY) world units
+//                       over N frames and is lifted
+//   # ...               a comment (blank lines are skipped too)
+//
+// NAME is the name (or path) of an active object of the scene: an interface element is found by
+// its rectangle, any other object by its position as the main camera sees it. A step whose
+// object is missing logs an error and is skipped.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine
+{
+class Scene;
+}
+
+struct InputScriptStep
+{
+    enum class Kind
+    {
+        Wait,
+        Tap,
+        Drag,
+    };
+    Kind kind = Kind::Wait;
+    std::string object;
+    float dx = 0.0f;
+    float dy = 0.0f;
+    int frames = 0;
+};
+
+// The steps of a script, or the message of its first bad line ("line 3: ...").
+std::optional<std::string> ParseInputScript(std::string_view text, std::vector<InputScriptStep>& out);
+
+// A script to play once the Game scene has started (the --input-script option); empty: none.
+void SetInputScript(std::vector<InputScriptStep> steps);
+// Adds the player of the script set above to the scene, when there is one.
+void AddInputScriptPlayer(engine::Scene& scene);
