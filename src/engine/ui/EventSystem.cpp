@@ -369,5 +369,22 @@ void EventSystem::PreUpdate()
             PointerUp(t.fingerId, t.position);
             break;
         }
+    // A mouse moving with no button down hovers (highlights) what it is over.
+    const glm::vec2 mouse = Input::mousePosition();
+    if (mouse != m_lastMouse)
+    {
+        m_lastMouse = mouse;
+        if (!Input::GetMouseButton(0))
+            Hover(mouse);
+    }
+}
+
+void EventSystem::Hover(glm::vec2 point)
+{
+    Slot& s = Data(kHoverPointer);
+    s.data->position = point;
+    const auto hits = RaycastAll(point);
+    s.data->pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+    UpdateHover(s, s.data->pointerCurrentRaycast.gameObject);
 }
 } // namespace engine

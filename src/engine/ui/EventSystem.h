@@ -15,7 +15,8 @@
 //    view does not fire when the view is dragged;
 //  - release: OnPointerUp on the pressed object, OnPointerClick when the release lands on the
 //    same handler, OnEndDrag on the drag target;
-//  - enter/exit as the pointer crosses objects while pressed.
+//  - enter/exit as the pointer crosses objects while pressed, and as the mouse moves with no
+//    button down (hover).
 // Controls decide for themselves whether they react (a non-interactable button ignores the
 // press, but still catches it: nothing behind it gets the event).
 
@@ -159,6 +160,9 @@ public:
     void PointerUp(int pointerId, glm::vec2 screenPoint);
     // The wheel over a point.
     void Scroll(glm::vec2 screenPoint, glm::vec2 wheel);
+    // A pointer hovering with no button down (the mouse): enter and exit only.
+    void Hover(glm::vec2 screenPoint);
+    static constexpr int kHoverPointer = -1;
     // Drops every pointer without events (scene changes).
     void Reset();
 
@@ -187,5 +191,6 @@ private:
     void UpdateHover(Slot& s, GameObject* now);
     void Release(Slot& s);
     std::vector<Slot> m_pointers;
+    glm::vec2 m_lastMouse{0.0f};
 };
 } // namespace engine

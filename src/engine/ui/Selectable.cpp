@@ -35,7 +35,7 @@ Selectable::State Selectable::currentState() const
         return State::Disabled;
     if (m_pressed)
         return State::Pressed;
-    if (m_hovered)
+    if (m_hovers > 0)
         return State::Highlighted;
     return State::Normal;
 }
@@ -85,13 +85,13 @@ void Selectable::OnPointerUp(PointerEventData&)
 
 void Selectable::OnPointerEnter(PointerEventData&)
 {
-    m_hovered = true;
+    ++m_hovers;
     ApplyState(false);
 }
 
 void Selectable::OnPointerExit(PointerEventData&)
 {
-    m_hovered = false;
+    m_hovers = std::max(0, m_hovers - 1);
     ApplyState(false);
 }
 
@@ -103,7 +103,7 @@ void Selectable::OnEnable()
 void Selectable::OnDisable()
 {
     m_pressed = false;
-    m_hovered = false;
+    m_hovers = 0;
 }
 
 void Selectable::Update()

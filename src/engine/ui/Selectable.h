@@ -70,7 +70,7 @@ protected:
 private:
     bool m_interactable = true;
     bool m_pressed = false;
-    bool m_hovered = false;
+    int m_hovers = 0; // pointers over the control (a finger and the mouse may both be)
     State m_shown = State::Normal;
     bool m_shownValid = false;
 };

@@ -205,5 +205,24 @@ TEST_F(EventSystemTest, TouchesFromInputReachTheControls)
     Input::FingerUp(1, ScreenAt({12, 10}));
     Frame();
     EXPECT_EQ(clicks, std::vector<std::string>{"Button"});
+
+    // The mouse with no button down highlights what it is over, and a press and release on it
+    // leaves it highlighted while the mouse stays.
+    Button* button = canvasObject->FindChild("Button")->GetComponent<Button>();
+    Input::MouseMoved(ScreenAt({0, 0}));
+    Frame();
+    EXPECT_EQ(button->currentState(), Selectable::State::Highlighted);
+    Input::MouseButton(0, true);
+    Input::FingerDown(0, ScreenAt({0, 0}));
+    Frame();
+    EXPECT_EQ(button->currentState(), Selectable::State::Pressed);
+    Input::MouseButton(0, false);
+    Input::FingerUp(0, ScreenAt({0, 0}));
+    Frame();
+    EXPECT_EQ(button->currentState(), Selectable::State::Highlighted);
+    EXPECT_EQ(clicks.size(), 2u);
+    Input::MouseMoved(ScreenAt({500, 500}));
+    Frame();
+    EXPECT_EQ(button->currentState(), Selectable::State::Normal);
     Input::Reset();
 }
