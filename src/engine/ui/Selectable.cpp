@@ -175,6 +175,12 @@ void ToggleGroup::OnDestroy()
     m_toggles.clear();
 }
 
+ToggleGroup::~ToggleGroup()
+{
+    // Also for a group that never woke (OnDestroy only reaches awoken components).
+    OnDestroy();
+}
+
 // ---- Toggle ----------------------------------------------------------------------------------
 
 Toggle::~Toggle()

@@ -90,6 +90,7 @@ class Toggle;
 class ToggleGroup : public Behaviour
 {
 public:
+    ~ToggleGroup() override;
     // False: one toggle of the group is always on.
     bool allowSwitchOff = false;
 
