@@ -51,7 +51,8 @@ foreach(bad IN ITEMS
     "negative_seconds|--seconds;-1|'-1' is not a number of seconds"
     "not_a_number|--seconds;4s|'4s' is not a number of seconds"
     "fractional_frames|--frames;2.5|'2.5' is not a whole number"
-    "seed_too_large|--seed;4294967296|'4294967296' is not a seed")
+    "seed_too_large|--seed;4294967296|'4294967296' is not a seed"
+    "input_script_missing|--input-script;/nonexistent/touches.txt|cannot read '/nonexistent/touches.txt'")
   string(REPLACE "|" ";" parts "${bad}")
   list(GET parts 0 case)
   list(GET parts -1 message)

@@ -132,7 +132,7 @@ BuiltButton AddBoostButton(GameObject& row, const char* name, const char* label,
     RectOf(shop).Place({1.0f, 1.0f}, {0.5f, 0.5f}, {-18, -18}, {86, 86});
     AddImage(shop, Art("Badge.svg"), kShop).raycastTarget = false;
     GameObject& plus = shop.CreateChild("Plus");
-    RectOf(plus).Stretch(0, 6, 0, 0);
+    RectOf(plus).Stretch(0, 0, 0, 4);
     AddLabel(plus, "+", 64, kBadge, Font::Display());
     shop.SetActive(false);
     built.shop = &shop;

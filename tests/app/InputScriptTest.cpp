@@ -1,0 +1,43 @@
+// Reading the touch scripts of --input-script: the three steps and the message of a bad line.
+#include "scenes/InputScript.h"
+
+#include <gtest/gtest.h>
+
+TEST(InputScriptTest, ReadsWaitsTapsAndDragsAndSkipsCommentsAndBlankLines)
+{
+    std::vector<InputScriptStep> steps;
+    ASSERT_EQ(ParseInputScript("# open the level\nwait 10\n\n  tap SolveButton\ndrag Player 6 -0.5 30\n", steps),
+              std::nullopt);
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].kind, InputScriptStep::Kind::Wait);
+    EXPECT_EQ(steps[0].frames, 10);
+    EXPECT_EQ(steps[1].kind, InputScriptStep::Kind::Tap);
+    EXPECT_EQ(steps[1].object, "SolveButton");
+    EXPECT_EQ(steps[2].kind, InputScriptStep::Kind::Drag);
+    EXPECT_EQ(steps[2].object, "Player");
+    EXPECT_FLOAT_EQ(steps[2].dx, 6.0f);
+    EXPECT_FLOAT_EQ(steps[2].dy, -0.5f);
+    EXPECT_EQ(steps[2].frames, 30);
+}
+
+TEST(InputScriptTest, ABadLineIsNamedAndNothingIsTaken)
+{
+    const struct
+    {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"wait 1\nwait ten\n", "line 2: 'ten' is not a number of frames"},
+        {"wait -3\n", "line 1: '-3' is not a number of frames"},
+        {"drag Player right 0 5\n", "line 1: the offset 'right 0' is not two numbers"},
+        {"drag Player 1 0 0\n", "line 1: '0' is not a number of frames above 0"},
+        {"tap\n", "line 1: expected 'wait N', 'tap NAME' or 'drag NAME DX DY N', got 'tap'"},
+        {"click SolveButton\n", "line 1: expected 'wait N', 'tap NAME' or 'drag NAME DX DY N', got 'click SolveButton'"},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<InputScriptStep> steps{InputScriptStep{}};
+        EXPECT_EQ(ParseInputScript(c.script, steps), std::optional<std::string>(c.message)) << c.script;
+        EXPECT_EQ(steps.size(), 1u) << "a refused script leaves the steps alone";
+    }
+}
