@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL_mixer.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -238,6 +240,20 @@ TEST_F(AudioTest, DisablingOrDestroyingTheSourceStopsIt)
     source->Play();
     Destroy(source->gameObject());
     EXPECT_EQ(AudioSystem::Get().device().activeVoices(), 0);
+}
+
+TEST_F(AudioTest, TheMixerCanDecodeBothClipFormats)
+{
+    AudioSystem::Get().device();
+    bool wav = false, ogg = false;
+    for (int i = 0; i < Mix_GetNumChunkDecoders(); ++i)
+    {
+        const std::string name = Mix_GetChunkDecoder(i);
+        wav = wav || name == "WAVE";
+        ogg = ogg || name == "OGG";
+    }
+    EXPECT_TRUE(wav);
+    EXPECT_TRUE(ogg);
 }
 
 TEST_F(AudioTest, BadClipsAreRefused)
