@@ -20,6 +20,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuild.h"
 #include "engine/ui/UiTween.h"
 
 using namespace engine;
@@ -35,39 +36,12 @@ const Color kMuted = Color::Hex(0x9aa6b8);
 
 std::shared_ptr<Sprite> Art(const char* name, float border = 0.0f)
 {
-    auto sprite = Sprite::Load(std::string("Demo/Ui/") + name);
-    if (sprite && border > 0.0f)
-        sprite->border = glm::vec4(border);
-    return sprite;
+    return LoadSprite(std::string("Demo/Ui/") + name, border);
 }
 
 std::shared_ptr<Sprite> Rounded()
 {
     return Art("rounded.svg", 28.0f);
-}
-
-Image& AddImage(GameObject& go, std::shared_ptr<Sprite> sprite, Color color, bool sliced = false)
-{
-    Image& image = go.AddComponent<Image>();
-    image.sprite = std::move(sprite);
-    image.color = color;
-    image.type = sliced ? Image::Type::Sliced : Image::Type::Simple;
-    return image;
-}
-
-Text& AddText(GameObject& go, const std::string& text, float size, Color color, std::shared_ptr<Font> font,
-              TextAlign align = TextAlign::Center)
-{
-    Text& t = go.AddComponent<Text>();
-    t.SetText(text);
-    t.SetFontSize(size);
-    if (font)
-        t.SetFont(std::move(font));
-    t.color = color;
-    t.SetAlignment(align, VerticalAlign::Middle);
-    t.style().wrap = false;
-    t.raycastTarget = false;
-    return t;
 }
 
 // Plays the menu music and the effects, and keeps the mixer's levels in step with the switches.
@@ -129,7 +103,7 @@ GameObject& Column(GameObject& row, const char* name, const char* caption)
     GameObject& label = column.CreateChild("Caption");
     RectTransform& lr = RectOf(label);
     lr.StretchAcrossTop(60);
-    AddText(label, caption, 38, kMuted, Font::Condensed());
+    AddLabel(label, caption, 38, kMuted, Font::Condensed());
     return column;
 }
 
@@ -171,7 +145,7 @@ void BuildDropdown(GameObject& column, DemoUiController& controller)
 
     GameObject& caption = root.CreateChild("Label");
     RectOf(caption).Stretch(28, 0, 70, 0);
-    dropdown.captionText = &AddText(caption, "", 42, Color::White(), Font::Display(), TextAlign::Left);
+    dropdown.captionText = &AddLabel(caption, "", 42, Color::White(), Font::Display(), TextAlign::Left);
     GameObject& arrow = root.CreateChild("Arrow");
     RectOf(arrow).Place({1, 0.5f}, {1, 0.5f}, {-18, 0}, {48, 48});
     AddImage(arrow, Art("arrow.svg"), kAccent).raycastTarget = false;
@@ -208,7 +182,7 @@ void BuildDropdown(GameObject& column, DemoUiController& controller)
     checkImage.raycastTarget = false;
     GameObject& label = item.CreateChild("Item Label");
     RectOf(label).Stretch(76, 0, 10, 0);
-    Text& labelText = AddText(label, "", 40, Color::White(), Font::Condensed(), TextAlign::Left);
+    Text& labelText = AddLabel(label, "", 40, Color::White(), Font::Condensed(), TextAlign::Left);
     Toggle& toggle = item.AddComponent<Toggle>();
     toggle.targetGraphic = &backgroundImage;
     toggle.graphic = &checkImage;
@@ -302,7 +276,7 @@ void BuildLevelGrid(GameObject& canvas, DemoUiController& controller)
         });
         GameObject& label = button.CreateChild("Number");
         RectOf(label).Stretch(0, 6, 0, 0);
-        AddText(label, std::to_string(level), 64, Color::White(), Font::Display());
+        AddLabel(label, std::to_string(level), 64, Color::White(), Font::Display());
     }
 }
 } // namespace
@@ -325,7 +299,7 @@ void BuildDemoUiScene(Scene& scene)
     GameObject& title = canvasObject.CreateChild("Title");
     RectTransform& titleRect = RectOf(title);
     titleRect.StretchAcrossTop(120, 60, 40);
-    AddText(title, "GRIDLOCK  INTERFACE", 76, kAccent, Font::Display());
+    AddLabel(title, "GRIDLOCK  INTERFACE", 76, kAccent, Font::Display());
 
     GameObject& row = canvasObject.CreateChild("Controls");
     RectTransform& rowRect = RectOf(row);
@@ -338,7 +312,7 @@ void BuildDemoUiScene(Scene& scene)
     GameObject& status = canvasObject.CreateChild("Status");
     RectTransform& statusRect = RectOf(status);
     statusRect.StretchAcrossTop(90, 475, 40);
-    controller.status = &AddText(status, "Tap a level, or drag the list", 44, kMuted, Font::Condensed());
+    controller.status = &AddLabel(status, "Tap a level, or drag the list", 44, kMuted, Font::Condensed());
 
     BuildToggle(Column(row, "Effects", "Sound effects"), controller);
     BuildDropdown(Column(row, "DifficultyColumn", "Difficulty"), controller);
