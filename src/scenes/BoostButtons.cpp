@@ -12,12 +12,15 @@
 #include "play/Board.h"
 #include "play/GameController.h"
 #include "progress/CurrencyController.h"
+#include "scenes/UiParts.h"
 #include "ui/UIController.h"
 
 #include <memory>
 #include <string>
 
 using namespace engine;
+using uiparts::AddImage;
+using uiparts::AddText;
 
 namespace
 {
@@ -32,29 +35,6 @@ std::shared_ptr<Sprite> Art(const char* name, float border = 0.0f)
     if (sprite && border > 0.0f)
         sprite->border = glm::vec4(border);
     return sprite;
-}
-
-Image& AddImage(GameObject& go, std::shared_ptr<Sprite> sprite, Color color, bool sliced = false)
-{
-    Image& image = go.AddComponent<Image>();
-    image.sprite = std::move(sprite);
-    image.color = color;
-    image.type = sliced ? Image::Type::Sliced : Image::Type::Simple;
-    return image;
-}
-
-Text& AddLabel(GameObject& go, const std::string& text, float size, Color color, std::shared_ptr<Font> font)
-{
-    Text& t = go.AddComponent<Text>();
-    t.SetText(text);
-    t.SetFontSize(size);
-    if (font)
-        t.SetFont(std::move(font));
-    t.color = color;
-    t.SetAlignment(TextAlign::Center, VerticalAlign::Middle);
-    t.style().wrap = false;
-    t.raycastTarget = false;
-    return t;
 }
 
 // Shows the controls while a level is in play, fills the counters when a level starts, and
@@ -117,7 +97,7 @@ BuiltButton AddBoostButton(GameObject& row, const char* name, const char* label,
 
     GameObject& caption = object.CreateChild("Label");
     RectOf(caption).Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0, 28}, {260, 64});
-    AddLabel(caption, label, 46, kLabel, Font::Display());
+    AddText(caption, label, 46, kLabel, Font::Display());
 
     BuiltButton built;
     built.button = &button;
@@ -126,14 +106,14 @@ BuiltButton AddBoostButton(GameObject& row, const char* name, const char* label,
     AddImage(badge, Art("Badge.svg"), kBadge).raycastTarget = false;
     GameObject& count = badge.CreateChild("Value");
     RectOf(count).Stretch(0, 4, 0, 0);
-    built.counter = &AddLabel(count, "0", 44, Color::White(), Font::Display());
+    built.counter = &AddText(count, "0", 44, Color::White(), Font::Display());
 
     GameObject& shop = object.CreateChild("Shop");
     RectOf(shop).Place({1.0f, 1.0f}, {0.5f, 0.5f}, {-18, -18}, {86, 86});
     AddImage(shop, Art("Badge.svg"), kShop).raycastTarget = false;
     GameObject& plus = shop.CreateChild("Plus");
     RectOf(plus).Stretch(0, 0, 0, 4);
-    AddLabel(plus, "+", 64, kBadge, Font::Display());
+    AddText(plus, "+", 64, kBadge, Font::Display());
     shop.SetActive(false);
     built.shop = &shop;
     return built;
@@ -165,7 +145,7 @@ BoostButtons BuildBoostButtons(Scene& scene, GameObject& registry, Board& board)
     AddImage(movesObject, Art("Button.svg", 30.0f), kPanel, true).raycastTarget = false;
     GameObject& movesText = movesObject.CreateChild("Value");
     RectOf(movesText).Stretch(0, 4, 0, 0);
-    parts.moves = &AddLabel(movesText, "MOVES  0", 50, Color::White(), Font::Display());
+    parts.moves = &AddText(movesText, "MOVES  0", 50, Color::White(), Font::Display());
 
     GameObject& row = content.CreateChild("Boosts");
     RectOf(row).Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0, 130}, {980, 290});

@@ -22,8 +22,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
 #include "engine/ui/UiTween.h"
+#include "scenes/UiParts.h"
 
 using namespace engine;
+using uiparts::AddImage;
+using uiparts::AddText;
 
 namespace
 {

@@ -26,6 +26,9 @@
 namespace boosttest
 {
 constexpr float FRAME = 1.0f / 60.0f;
+inline const char* const SOLVE = BoostCounters::kSolverUses;
+inline const char* const HIGHLIGHT = BoostCounters::kHighlightUses;
+inline const char* const REMOVE = BoostCounters::kRemoveUses;
 
 // Analytics events as they reach the sink: name and parameters.
 struct CapturedEvent

@@ -18,10 +18,6 @@ using namespace boosttest;
 
 namespace
 {
-const char* const SOLVE = BoostCounters::kSolverUses;
-const char* const HIGHLIGHT = BoostCounters::kHighlightUses;
-const char* const REMOVE = BoostCounters::kRemoveUses;
-
 // The board's cells, for comparisons with solver states.
 BoardGrid Cells(const Board& board)
 {

@@ -7,10 +7,6 @@ using namespace boosttest;
 
 namespace
 {
-const char* const SOLVE = BoostCounters::kSolverUses;
-const char* const HIGHLIGHT = BoostCounters::kHighlightUses;
-const char* const REMOVE = BoostCounters::kRemoveUses;
-
 std::string Token(const CapturedEvent& e)
 {
     auto it = e.parameters.find("hint_purchase_type");
