@@ -9,18 +9,16 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuild.h"
 #include "play/Board.h"
 #include "play/GameController.h"
 #include "progress/CurrencyController.h"
-#include "scenes/UiParts.h"
 #include "ui/UIController.h"
 
 #include <memory>
 #include <string>
 
 using namespace engine;
-using uiparts::AddImage;
-using uiparts::AddText;
 
 namespace
 {
@@ -31,10 +29,7 @@ const Color kLabel = Color::White();
 
 std::shared_ptr<Sprite> Art(const char* name, float border = 0.0f)
 {
-    auto sprite = Sprite::Load(std::string("Ui/Boosts/") + name);
-    if (sprite && border > 0.0f)
-        sprite->border = glm::vec4(border);
-    return sprite;
+    return LoadSprite(std::string("Ui/Boosts/") + name, border);
 }
 
 // Shows the controls while a level is in play, fills the counters when a level starts, and
@@ -97,7 +92,7 @@ BuiltButton AddBoostButton(GameObject& row, const char* name, const char* label,
 
     GameObject& caption = object.CreateChild("Label");
     RectOf(caption).Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0, 28}, {260, 64});
-    AddText(caption, label, 46, kLabel, Font::Display());
+    AddLabel(caption, label, 46, kLabel, Font::Display());
 
     BuiltButton built;
     built.button = &button;
@@ -106,14 +101,14 @@ BuiltButton AddBoostButton(GameObject& row, const char* name, const char* label,
     AddImage(badge, Art("Badge.svg"), kBadge).raycastTarget = false;
     GameObject& count = badge.CreateChild("Value");
     RectOf(count).Stretch(0, 4, 0, 0);
-    built.counter = &AddText(count, "0", 44, Color::White(), Font::Display());
+    built.counter = &AddLabel(count, "0", 44, Color::White(), Font::Display());
 
     GameObject& shop = object.CreateChild("Shop");
     RectOf(shop).Place({1.0f, 1.0f}, {0.5f, 0.5f}, {-18, -18}, {86, 86});
     AddImage(shop, Art("Badge.svg"), kShop).raycastTarget = false;
     GameObject& plus = shop.CreateChild("Plus");
     RectOf(plus).Stretch(0, 0, 0, 4);
-    AddText(plus, "+", 64, kBadge, Font::Display());
+    AddLabel(plus, "+", 64, kBadge, Font::Display());
     shop.SetActive(false);
     built.shop = &shop;
     return built;
@@ -145,7 +140,7 @@ BoostButtons BuildBoostButtons(Scene& scene, GameObject& registry, Board& board)
     AddImage(movesObject, Art("Button.svg", 30.0f), kPanel, true).raycastTarget = false;
     GameObject& movesText = movesObject.CreateChild("Value");
     RectOf(movesText).Stretch(0, 4, 0, 0);
-    parts.moves = &AddText(movesText, "MOVES  0", 50, Color::White(), Font::Display());
+    parts.moves = &AddLabel(movesText, "MOVES  0", 50, Color::White(), Font::Display());
 
     GameObject& row = content.CreateChild("Boosts");
     RectOf(row).Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0, 130}, {980, 290});

@@ -22,11 +22,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
 #include "engine/ui/UiTween.h"
-#include "scenes/UiParts.h"
 
 using namespace engine;
-using uiparts::AddImage;
-using uiparts::AddText;
 
 namespace
 {
