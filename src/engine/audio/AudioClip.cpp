@@ -53,8 +53,11 @@ std::shared_ptr<AudioClip> AudioClip::FromMemory(const std::string& bytes, std::
     clip->m_name = std::move(name);
     if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0)
     {
+        // The mixer does not free the stream on every failure path, so it is closed here.
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        clip->m_chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        clip->m_chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+        if (rw)
+            SDL_RWclose(rw);
         if (!clip->m_chunk)
         {
             Log::Error("audio: cannot read clip '" + clip->m_name + "': " + Mix_GetError());
