@@ -1,12 +1,14 @@
 # Checks of the gridlock program itself, run by CTest. Add yours with gridlock_program_test:
 #   gridlock_program_test(NAME ARGS arg... [EXIT code] [EXPECT re...] [EXPECT_ONCE re...]
-#                         [REJECT re...] [LOG_FILE path] [CLEAN_DIR path])
+#                         [REJECT re...] [LOG_FILE path] [CLEAN_DIR path] [LABELS label...])
+# The label "whole-catalogue" marks checks that run over all 24000 levels; the sanitizer
+# preset leaves them out (the same code is covered there by the fixture tests).
 # Regular expressions are CMake's; they are matched against stdout and stderr together.
 
 set(GRIDLOCK_PROGRAM_TEST_DATA "${CMAKE_BINARY_DIR}/test-data/program")
 
 function(gridlock_program_test name)
-  cmake_parse_arguments(T "" "EXIT;LOG_FILE;CLEAN_DIR" "ARGS;EXPECT;EXPECT_ONCE;REJECT" ${ARGN})
+  cmake_parse_arguments(T "" "EXIT;LOG_FILE;CLEAN_DIR" "ARGS;EXPECT;EXPECT_ONCE;REJECT;LABELS" ${ARGN})
   if(NOT DEFINED T_EXIT)
     set(T_EXIT 0)
   endif()
@@ -24,6 +26,9 @@ function(gridlock_program_test name)
   add_test(NAME program.${name}
     COMMAND ${CMAKE_COMMAND} -DSETTINGS=${settings} -P "${CMAKE_SOURCE_DIR}/tests/ProgramCheck.cmake")
   set_tests_properties(program.${name} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  if(T_LABELS)
+    set_tests_properties(program.${name} PROPERTIES LABELS "${T_LABELS}")
+  endif()
 endfunction()
 
 # The splash opens "Game" once, at 3 s of game time, and the run ends cleanly at 4 s.
@@ -121,7 +126,8 @@ gridlock_program_test(levels_sort_needs_measurements
 gridlock_program_test(catalogue_check
   ARGS catalogue check ${CMAKE_SOURCE_DIR}/assets/Boards/puzzles.json
   EXPECT "OK: 24001 records pass every rule" "Easy +4000 +1/" "God +4000 +2[5-9]/"
-  REJECT "FAILED")
+  REJECT "FAILED"
+  LABELS whole-catalogue)
 
 # A catalogue that breaks the rules fails with exit code 1 and says where; bad command lines
 # of the catalogue tools exit with 2.
@@ -146,4 +152,5 @@ gridlock_program_test(levels_find_all_moves
   ARGS levels find-all-moves --data-dir ${GRIDLOCK_PROGRAM_TEST_DATA}/levels-measured
   CLEAN_DIR ${GRIDLOCK_PROGRAM_TEST_DATA}/levels-measured
   EXPECT "find-all-moves: 12000/12000 \\(100%\\)" "^12000 levels measured|\n12000 levels measured"
-  REJECT "\\[error\\]")
+  REJECT "\\[error\\]"
+  LABELS whole-catalogue)
