@@ -78,7 +78,7 @@ bool ClusterAnalysis::Explore(std::span<const VehicleEntry> vehicles, bool withS
     {
         const uint64_t key = m_states[s];
         m_board.ForEachStep(key, m_board.Occupancy(key), [&](uint64_t next) {
-            if (m_index.Insert(next, static_cast<uint32_t>(m_states.size())).second)
+            if (m_index.Insert(next, static_cast<uint32_t>(m_states.size())))
             {
                 m_states.push_back(next);
                 minKey = std::min(minKey, next);

@@ -130,7 +130,7 @@ int OptimalSearcher::SolveKeys(const PackedBoard& board, uint64_t start, int lim
                     if (found)
                         return;
                     const uint32_t index = static_cast<uint32_t>(m_states.size());
-                    if (!m_seen.Insert(next, index).second)
+                    if (!m_seen.Insert(next, index))
                         return;
                     m_states.push_back(next);
                     m_parent.push_back(static_cast<uint32_t>(s));
@@ -167,7 +167,7 @@ int OptimalSearcher::FewestSteps(const PackedBoard& board, uint64_t start)
             const uint64_t key = m_states[s];
             bool found = false;
             board.ForEachStep(key, board.Occupancy(key), [&](uint64_t next) {
-                if (m_seen.Insert(next, 0).second)
+                if (m_seen.Insert(next, 0))
                 {
                     m_states.push_back(next);
                     found = found || board.IsSolved(next);

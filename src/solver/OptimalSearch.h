@@ -138,8 +138,9 @@ public:
         }
     }
     size_t Size() const { return m_size; }
-    // {index stored for key, true if it was just inserted with `value`}
-    std::pair<uint32_t, bool> Insert(uint64_t key, uint32_t value)
+    // True if the key was new and now maps to `value`; false (and nothing read or written
+    // beyond the key words) if it was there already.
+    bool Insert(uint64_t key, uint32_t value)
     {
         if ((m_size + 1) * 2 > m_slots.size())
             Grow();
@@ -149,13 +150,13 @@ public:
         {
             const uint64_t slot = m_slots[i];
             if (slot == tagged)
-                return {m_values[i], false};
+                return false;
             if ((slot >> KEY_BITS) != m_generation)
             {
                 m_slots[i] = tagged;
                 m_values[i] = value;
                 ++m_size;
-                return {value, true};
+                return true;
             }
         }
     }

@@ -16,6 +16,7 @@ namespace
 constexpr const char* USAGE =
     "usage: gridlock catalogue generate --out FILE [--seed N] [--threads N] [--pool FILE]\n"
     "                                   [--climbs N] [--climb-length N] [--samples N] [--per-tier N]\n"
+    "                                   [--sweeps N] [--sweep-from MOVES]\n"
     "       gridlock catalogue check FILE [--per-tier N]\n";
 
 template <class T> bool ParseNumber(std::string_view text, T& out, T lowest)
@@ -55,6 +56,10 @@ int Generate(int argc, char** argv)
             good = ParseNumber<int>(value, config.climbTasks, 0);
         else if (option == "--climb-length")
             good = ParseNumber<int>(value, config.climbIterations, 1);
+        else if (option == "--sweeps")
+            good = ParseNumber<int>(value, config.sweepRounds, 0);
+        else if (option == "--sweep-from")
+            good = ParseNumber<int>(value, config.sweepFrom, 1);
         else if (option == "--per-tier")
             good = ParseNumber<int>(value, config.perTier, 1);
         else if (option == "--samples")

@@ -794,11 +794,16 @@ GenerationResult ChooseCatalogue(const GeneratorConfig& config, const std::vecto
                 continue;
             // Huge clusters (a few loose vehicles wandering a near-empty board) come last: they
             // add nothing to the puzzle and make every later check of it slow.
-            std::sort(list.begin(), list.end(), [](const Candidate* a, const Candidate* b) {
+            // The first lessons (one to three moves) come on uncluttered boards.
+            const bool lesson = p == 0 && d <= 3;
+            auto vehicles = [](const Candidate* c) { return std::count(c->entry->board.begin(), c->entry->board.end(), ' '); };
+            std::sort(list.begin(), list.end(), [&](const Candidate* a, const Candidate* b) {
                 const bool hugeA = a->entry->size > HUGE_CLUSTER;
                 const bool hugeB = b->entry->size > HUGE_CLUSTER;
                 if (hugeA != hugeB)
                     return hugeB;
+                if (lesson && vehicles(a) != vehicles(b))
+                    return vehicles(a) < vehicles(b);
                 return a->preference != b->preference ? a->preference < b->preference : a->entry->id < b->entry->id;
             });
             // Look closer at a few more than needed, so the picks can be choosy.
