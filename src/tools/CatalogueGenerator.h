@@ -28,8 +28,8 @@ struct GeneratorConfig
     int climbTasks = 360;           // hill-climbing tasks
     int climbIterations = 3000;     // mutations tried by one climbing task
     int restartAfter = 400;         // climbing: mutations without a new best before starting over
-    int sweepRounds = 2;            // rounds of trying every single change on the hard clusters
-    int sweepFrom = 25;             // clusters at least this hard are swept
+    int sweepRounds = 8;            // rounds of trying every single change on the hard clusters
+    int sweepFrom = 24;             // clusters at least this hard are swept
     int sweepBatch = 8;             // clusters per sweeping job
     size_t maxClusterStates = 250000; // larger clusters are skipped while searching
     std::ostream* progress = nullptr; // progress display, or nullptr for a quiet run
