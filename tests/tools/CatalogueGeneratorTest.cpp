@@ -22,6 +22,7 @@ GeneratorConfig Tiny(int threads)
     c.climbIterations = 80;
     c.restartAfter = 30;
     c.maxClusterStates = 20000;
+    c.sweepRounds = 1;
     c.sweepFrom = 17; // a few sources, so the sweeps take part too
     c.sweepBatch = 2;
     return c;
