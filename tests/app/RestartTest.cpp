@@ -63,6 +63,8 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, const fs::path&
             _exit(126);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // Under the sanitizers: fontconfig's own caches are not reported as the program's leaks.
+        setenv("LSAN_OPTIONS", "suppressions=" GRIDLOCK_TEST_SOURCE_DIR "/tests/app/lsan.supp", 0);
         execv(argv[0], argv.data());
         _exit(127);
     }

@@ -11,6 +11,7 @@
 #include "solver/Solver.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 using boosttest::BoostTest;
@@ -231,17 +232,17 @@ TEST_F(BoostTest, ABoardWithoutSolutionIsLeftAloneAndTheTokenComesBack)
     struct Case
     {
         const char* name;
-        void (UIController::*click)();
+        std::function<void()> click;
         const char* key;
     };
-    const Case cases[] = {{"highlight", &UIController::HighlightHintButtonClick, HIGHLIGHT},
-                          {"solve", &UIController::HintButtonClick, SOLVE}};
+    const Case cases[] = {{"highlight", [this] { ui->HighlightHintButtonClick(); }, HIGHLIGHT},
+                          {"solve", [this] { ui->HintButtonClick(); }, SOLVE}};
     for (const Case& c : cases)
     {
         Load(UNSOLVABLE);
         SetUses(c.key, 1);
         const BoardGrid before = Cells(board());
-        (ui->*c.click)();
+        c.click();
         Seconds(0.5f);
         EXPECT_EQ(Uses(c.key), 1) << c.name;
         EXPECT_EQ(Cells(board()), before) << c.name;

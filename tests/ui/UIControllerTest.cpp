@@ -2,6 +2,8 @@
 // of the stocks, the counters and shop buttons, the enabling rules and the coins of a video.
 #include "play/BoostFixture.h"
 
+#include <functional>
+
 using boosttest::BoostTest;
 using namespace boosttest;
 
@@ -26,21 +28,21 @@ TEST_F(BoostTest, EachClickSpendsItsOwnTokenAndReportsItOrReportsNothingWithoutO
     Load(FIVE_MOVES);
     struct Case
     {
-        void (UIController::*click)();
+        std::function<void()> click;
         const char* key;
         HintTypes type;
         const char* token;
     };
-    const Case cases[] = {{&UIController::HintButtonClick, SOLVE, HintTypes::Solve, "solver_use_token"},
-                          {&UIController::HighlightHintButtonClick, HIGHLIGHT, HintTypes::Highlight,
+    const Case cases[] = {{[this] { ui->HintButtonClick(); }, SOLVE, HintTypes::Solve, "solver_use_token"},
+                          {[this] { ui->HighlightHintButtonClick(); }, HIGHLIGHT, HintTypes::Highlight,
                            "highlight_use_token"},
-                          {&UIController::RemoveHintButtonClick, REMOVE, HintTypes::Remove, "remove_use_token"}};
+                          {[this] { ui->RemoveHintButtonClick(); }, REMOVE, HintTypes::Remove, "remove_use_token"}};
     for (const Case& c : cases)
     {
         for (const char* key : {SOLVE, HIGHLIGHT, REMOVE})
             SetUses(key, 4);
         sink->events.clear();
-        (ui->*c.click)();
+        c.click();
         EXPECT_EQ(UIController::m_HintType, c.type) << c.token;
         EXPECT_EQ(BoostLaterSystems::hintShowFrom(), "ButtonClick");
         for (const char* key : {SOLVE, HIGHLIGHT, REMOVE})
@@ -56,7 +58,7 @@ TEST_F(BoostTest, EachClickSpendsItsOwnTokenAndReportsItOrReportsNothingWithoutO
         const BoardGrid before = board().cells;
         const int movesBefore = GameController::m_MovesTaken;
         sink->events.clear();
-        (ui->*c.click)();
+        c.click();
         Seconds(0.5f);
         EXPECT_EQ(Uses(c.key), 0);
         EXPECT_EQ(board().cells, before) << c.token;
