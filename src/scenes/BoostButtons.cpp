@@ -129,7 +129,9 @@ BoostButtons BuildBoostButtons(Scene& scene, GameObject& registry, Board& board)
     canvasObject.AddComponent<Canvas>().sortingOrder = 10;
     CanvasScaler& scaler = canvasObject.AddComponent<CanvasScaler>();
     scaler.referenceResolution = {1080, 1920};
-    scaler.matchWidthOrHeight = 0.0f;
+    // Tall phones scale with the width and tablets with the height, as the board does, so the
+    // row always fits across the screen and below the board.
+    scaler.screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
     parts.canvas = &canvasObject;
 
     GameObject& content = canvasObject.CreateChild("Content");
