@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <thread>
 #include <tuple>
 #include <unordered_map>
@@ -30,30 +31,40 @@ void Note(RecordFacts& facts, std::string text)
     facts.problems.push_back(std::move(text));
 }
 
+// The vehicles of a board string that parses and keeps the layout rules; otherwise nothing,
+// with the reason noted under the field's name.
+std::optional<std::vector<VehicleEntry>> ReadLayout(const std::string& text, const char* field, RecordFacts& facts)
+{
+    ParsedBoard parsed = ParseBoardString(text);
+    if (!parsed)
+    {
+        Note(facts, std::string(field) + ": " + parsed.error->ToString());
+        return std::nullopt;
+    }
+    if (const auto broken = ValidateLayout(parsed.vehicles))
+    {
+        Note(facts, std::string(field) + ": " + *broken);
+        return std::nullopt;
+    }
+    return std::move(parsed.vehicles);
+}
+
 void CheckOne(const CatalogueRecord& record, const std::vector<std::string>& badFields, ClusterAnalysis& analysis,
               OptimalSearcher& searcher, RecordFacts& facts)
 {
     for (const std::string& field : badFields)
         Note(facts, "key \"" + field + "\" is missing or has the wrong type");
-    const ParsedBoard board = ParseBoardString(record.board);
+    const auto board = ReadLayout(record.board, "board", facts);
     if (!board)
-    {
-        Note(facts, "board: " + board.error->ToString());
         return;
-    }
-    if (const auto broken = ValidateLayout(board.vehicles))
-    {
-        Note(facts, "board: " + *broken);
-        return;
-    }
-    facts.vehicles = static_cast<int>(board.vehicles.size());
+    facts.vehicles = static_cast<int>(board->size());
     if (facts.vehicles < 2 || facts.vehicles > 15)
         Note(facts, "board has " + std::to_string(facts.vehicles) + " vehicles (2 to 15 allowed)");
-    const VehicleEntry& car = board.vehicles.front();
+    const VehicleEntry& car = board->front();
     if (car.column + car.length >= 6)
         Note(facts, "board: the player's car already stands at the edge");
 
-    const OptimalResult solved = searcher.Solve(board.vehicles);
+    const OptimalResult solved = searcher.Solve(*board);
     if (!solved.solvable)
     {
         Note(facts, "board cannot be solved");
@@ -64,7 +75,7 @@ void CheckOne(const CatalogueRecord& record, const std::vector<std::string>& bad
                         std::to_string(solved.moves));
     facts.steps = solved.steps;
 
-    if (!analysis.Explore(board.vehicles))
+    if (!analysis.Explore(*board))
     {
         Note(facts, "board: its cluster could not be explored");
         return;
@@ -76,18 +87,10 @@ void CheckOne(const CatalogueRecord& record, const std::vector<std::string>& bad
         Note(facts, "board is not the hardest start of its cluster (" + std::to_string(solved.moves) + " moves, the " +
                         "cluster's hardest needs " + std::to_string(analysis.HardestMoves()) + ")");
 
-    const ParsedBoard end = ParseBoardString(record.solvedBoard);
+    const auto end = ReadLayout(record.solvedBoard, "solvedBoard", facts);
     if (!end)
-    {
-        Note(facts, "solvedBoard: " + end.error->ToString());
         return;
-    }
-    if (const auto broken = ValidateLayout(end.vehicles))
-    {
-        Note(facts, "solvedBoard: " + *broken);
-        return;
-    }
-    const int64_t index = analysis.IndexOf(end.vehicles);
+    const int64_t index = analysis.IndexOf(*end);
     if (index < 0)
         Note(facts, "solvedBoard cannot be reached from board");
     else if (analysis.MoveDistance(static_cast<size_t>(index)) != 0)

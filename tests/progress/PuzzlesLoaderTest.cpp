@@ -2,53 +2,40 @@
 
 #include "progress/PuzzlesLoader.h"
 
-#include "engine/app/Application.h"
 #include "engine/core/CoreFixture.h"
 #include "engine/core/GameObject.h"
+#include "progress/ToolsTestFolders.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
-namespace fs = std::filesystem;
 using engine::SceneManager;
+using toolstest::Write;
+namespace fs = std::filesystem;
 
 namespace
 {
-void Write(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 class PuzzlesLoaderTest : public coretest::CoreTest
 {
 protected:
     void SetUp() override
     {
         CoreTest::SetUp();
-        root = fs::path(GRIDLOCK_TEST_BINARY_DIR) / "test-data" / "puzzles-loader" /
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(root);
-        fs::create_directories(root / "data");
-        fs::create_directories(root / "assets");
-        setenv("GRIDLOCK_ASSETS_DIR", (root / "assets").c_str(), 1);
-        engine::Application::SetPersistentDataPath((root / "data").string());
+        folders.SetUp("puzzles-loader");
+        root = folders.root;
         PuzzlesLoader::boardsData.clear();
         PuzzlesLoader::loaded = false;
     }
     void TearDown() override
     {
         CoreTest::TearDown();
-        unsetenv("GRIDLOCK_ASSETS_DIR");
+        folders.TearDown();
         PuzzlesLoader::boardsData.clear();
         PuzzlesLoader::loaded = false;
     }
     fs::path BuiltIn() const { return root / "assets" / "Boards" / "puzzles.json"; }
     fs::path Override() const { return root / "data" / "gamedata" / "Boards" / "puzzles.json"; }
 
+    toolstest::Folders folders;
     fs::path root;
 };
 

@@ -2,40 +2,26 @@
 
 #include "progress/Tools.h"
 
-#include "engine/app/Application.h"
+#include "progress/ToolsTestFolders.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
+using toolstest::Write;
 namespace fs = std::filesystem;
 
 namespace
 {
-void Write(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-// A data folder and an asset root of the test's own, so nothing of the real game is seen.
 class ToolsTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        root = fs::path(GRIDLOCK_TEST_BINARY_DIR) / "test-data" / "tools" /
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(root);
-        fs::create_directories(root / "data");
-        fs::create_directories(root / "assets");
-        setenv("GRIDLOCK_ASSETS_DIR", (root / "assets").c_str(), 1);
-        engine::Application::SetPersistentDataPath((root / "data").string());
+        folders.SetUp("tools");
+        root = folders.root;
     }
-    void TearDown() override { unsetenv("GRIDLOCK_ASSETS_DIR"); }
+    void TearDown() override { folders.TearDown(); }
 
+    toolstest::Folders folders;
     fs::path root;
 };
 
