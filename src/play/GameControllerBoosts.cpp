@@ -71,7 +71,12 @@ void EndBoost()
 void GameController::AfterRewardedFinish(bool finished)
 {
     if (!finished)
+    {
+        // A video closed early ends its coin offer: left pending, the next boost bought with a
+        // token would pay these coins instead of running, and the token would be gone.
+        UIController::m_BuyCurrencyViaAdClicked = false;
         return;
+    }
     BoostLaterSystems::HintShowRewarded(int(currentDiff), currentStage, currentLevel);
     if (UIController::m_BuyCurrencyViaAdClicked)
     {

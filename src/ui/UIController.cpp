@@ -112,6 +112,8 @@ void UIController::UseBoost(HintTypes type, const char* prefsKey, const char* to
 
 void UIController::HintActivate()
 {
+    // Nothing is paid here, so nothing may be given back, whatever an earlier boost left behind.
+    m_HintUsesUpdated = false;
     if (GameController* game = GameController::instance())
         game->AfterRewardedFinish(true);
 }

@@ -157,10 +157,15 @@ TEST_F(BoostTest, CountersShowTheStockAndAnEmptyStockShowsTheShopButton)
 
 TEST_F(BoostTest, HintActivateGrantsTheBoostWithoutSpendingAndNeverGivesBackWhatWasNotPaid)
 {
+    // A solve paid with a token that found moves to play leaves its flag set behind it.
+    Load(FIVE_MOVES);
+    SetUses(SOLVE, 2);
+    ui->HintButtonClick();
+    Seconds(2.0f);
+    ASSERT_EQ(Uses(SOLVE), 1);
+    ASSERT_TRUE(UIController::m_HintUsesUpdated);
+
     Load(CLEAR);
-    SetUses(SOLVE, 1);
-    UIController::m_HintType = HintTypes::Solve;
-    UIController::m_HintUsesUpdated = false;
     ui->HintActivate();
     Seconds(0.5f);
     EXPECT_EQ(Uses(SOLVE), 1);
@@ -181,10 +186,6 @@ TEST_F(BoostTest, AFinishedVideoWatchedForCoinsPaysThemAndRunsNoBoost)
     engine::Subscription s = currency->OnReceiveCurrency.Subscribe([&](int amount) { received += amount; });
 
     UIController::m_BuyCurrencyViaAdClicked = true;
-    game().AfterRewardedFinish(false); // closed early: nothing
-    EXPECT_EQ(currency->Currency(), 0);
-    EXPECT_TRUE(UIController::m_BuyCurrencyViaAdClicked);
-
     game().AfterRewardedFinish(true);
     EXPECT_EQ(currency->Currency(), 50);
     EXPECT_EQ(received, 50);
@@ -193,4 +194,19 @@ TEST_F(BoostTest, AFinishedVideoWatchedForCoinsPaysThemAndRunsNoBoost)
     Seconds(1.0f);
     EXPECT_EQ(board().cells, before);
     EXPECT_EQ(GameController::m_MovesTaken, 0);
+}
+
+TEST_F(BoostTest, AVideoClosedEarlyPaysNothingAndTheNextBoostRunsAsBought)
+{
+    Load(FIVE_MOVES);
+    UIController::m_BuyCurrencyViaAdClicked = true;
+    game().AfterRewardedFinish(false);
+    EXPECT_EQ(currency->Currency(), 0);
+    EXPECT_EQ(GameController::m_MovesTaken, 0);
+
+    SetUses(REMOVE, 1);
+    ui->RemoveHintButtonClick();
+    EXPECT_EQ(Uses(REMOVE), 0);
+    EXPECT_EQ(GameController::m_MovesTaken, 1) << "the remove ran";
+    EXPECT_EQ(currency->Currency(), 0) << "no coins for a video not watched";
 }
