@@ -17,6 +17,7 @@
 #include "play/VehicleTemplate.h"
 #include "play/WinTrigger.h"
 #include "progress/PuzzlesLoader.h"
+#include "progress/SaveLoad.h"
 #include "progress/SkinManager.h"
 #include "scenes/BoostButtons.h"
 #include "scenes/InputScript.h"
@@ -56,19 +57,21 @@ private:
     }
 };
 
-// Opens the level asked for on the command line once every component of the scene has started
-// (the catalogue is read at its loader's start).
+// Opens a level once every component of the scene has started (the catalogue is read at its
+// loader's start): the one asked for on the command line, or else the player's next level from
+// the progress store, so a plain start goes straight into play until the menus exist.
 class LevelLauncher : public engine::Behaviour
 {
 public:
-    LevelLauncher(LevelAddress level, PlayField field) : m_level(level), m_field(field) {}
+    LevelLauncher(std::optional<LevelAddress> level, PlayField field) : m_requested(level), m_field(field) {}
 
     void Start() override
     {
         if (m_field.gameController)
             m_won = m_field.gameController->LevelComplete.Subscribe([this](Difficult, int, int, int) {
-                // Without the screens around it, a won level simply leads to the next one.
-                Invoke([this] { Open(m_level.Next()); }, NEXT_LEVEL_DELAY);
+                // Without the screens around it, a won level simply leads to the next one: the
+                // following level for a level asked for by name, the player's next one otherwise.
+                Invoke([this] { Open(m_requested ? m_level.Next() : ContinueLevel()); }, NEXT_LEVEL_DELAY);
             });
         StartRoutine(Launch());
     }
@@ -79,7 +82,18 @@ private:
     engine::Routine Launch()
     {
         co_await engine::WaitFrames(1);
-        Open(m_level);
+        Open(m_requested ? *m_requested : ContinueLevel());
+    }
+
+    // The first uncleared level after the last first-time clear; as on the start screen, a
+    // player with nothing cleared in Easy stage 1 starts at the very first level.
+    static LevelAddress ContinueLevel()
+    {
+        if (SaveLoad::GetStageProgress(int(Difficult::Easy), 1) == 0)
+            return LevelAddress{};
+        const std::vector<int> next = SaveLoad::GetLastNextLevel();
+        LevelAddress level{Difficult(next[0]), next[1], next[2]};
+        return level.IsValid() ? level : LevelAddress{};
     }
 
     void Open(LevelAddress level)
@@ -97,6 +111,7 @@ private:
         m_field.gameController->LoadLevel(level.difficulty, level.stage, level.level, false);
     }
 
+    std::optional<LevelAddress> m_requested;
     LevelAddress m_level;
     PlayField m_field;
     engine::Subscription m_won;
@@ -249,8 +264,7 @@ void BuildGameScene(engine::Scene& scene)
     const PlayField field = BuildPlayField(scene, registry);
     BuildBoostButtons(scene, registry, *field.board);
     AddInputScriptPlayer(scene);
-    if (g_startLevel)
-        scene.CreateObject("LevelLauncher").AddComponent<LevelLauncher>(*g_startLevel, field);
+    scene.CreateObject("LevelLauncher").AddComponent<LevelLauncher>(g_startLevel, field);
 }
 
 void SetStartLevel(std::optional<LevelAddress> level)

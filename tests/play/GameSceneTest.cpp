@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "play/Board.h"
 #include "play/GameController.h"
+#include "progress/SaveLoad.h"
 #include "progress/SkinManager.h"
 #include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
@@ -78,4 +79,24 @@ TEST_F(GameSceneTest, OpensOnTheRequestedLevelInItsSkin)
     EXPECT_EQ(game->board->blocks.size(), ParseBoardString(record.board).vehicles.size());
     for (Block* block : game->board->blocks)
         EXPECT_EQ(block->gameObject().layer(), VEHICLE_LAYER);
+}
+
+TEST_F(GameSceneTest, WithoutARequestedLevelThePlayerContinuesWhereTheyLeftOff)
+{
+    PuzzlesLoader::boardsData.clear();
+    const auto openedLevel = [] {
+        RegisterScenes();
+        engine::SceneManager::LoadScene(scenes::kGame);
+        for (int i = 0; i < 3; ++i)
+            engine::Runtime::Get().Step(1.0f / 60.0f);
+        GameController* game = GameController::instance();
+        return game ? game->m_CurrentLevel : std::vector<int>{};
+    };
+
+    // Nothing cleared yet: the very first level, not the one after it.
+    EXPECT_EQ(openedLevel(), (std::vector<int>{int(Difficult::Easy), 1, 1}));
+
+    SaveLoad::UpdateProgress(int(Difficult::Easy), 1, 1);
+    SaveLoad::UpdateProgress(int(Difficult::Easy), 1, 2);
+    EXPECT_EQ(openedLevel(), (std::vector<int>{int(Difficult::Easy), 1, 3}));
 }
