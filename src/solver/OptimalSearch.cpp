@@ -123,26 +123,29 @@ int OptimalSearcher::SolveKeys(const PackedBoard& board, uint64_t start, int lim
         for (size_t s = levelBegin; s < levelEnd; ++s)
         {
             const uint64_t key = m_states[s];
-            bool found = false;
+            std::array<uint64_t, 4 * PACKED_MAX_VEHICLES> next;
+            std::array<int8_t, 4 * PACKED_MAX_VEHICLES> vehicle;
+            int count = 0;
             board.ForEachSlide(
                 key, board.Occupancy(key),
-                [&](uint64_t next, int vehicle, int) {
-                    if (found)
-                        return;
-                    const uint32_t index = static_cast<uint32_t>(m_states.size());
-                    if (!m_seen.Insert(next, index))
-                        return;
-                    m_states.push_back(next);
-                    m_parent.push_back(static_cast<uint32_t>(s));
-                    m_moved.push_back(static_cast<int8_t>(vehicle));
-                    if (board.IsSolved(next))
-                        found = true;
+                [&](uint64_t n, int v, int) {
+                    m_seen.Prefetch(n);
+                    next[count] = n;
+                    vehicle[count++] = static_cast<int8_t>(v);
                 },
                 m_moved[s]);
-            if (found)
+            for (int k = 0; k < count; ++k)
             {
-                goalIndex = static_cast<uint32_t>(m_states.size() - 1);
-                return depth;
+                if (!m_seen.Insert(next[k], static_cast<uint32_t>(m_states.size())))
+                    continue;
+                m_states.push_back(next[k]);
+                m_parent.push_back(static_cast<uint32_t>(s));
+                m_moved.push_back(vehicle[k]);
+                if (board.IsSolved(next[k]))
+                {
+                    goalIndex = static_cast<uint32_t>(m_states.size() - 1);
+                    return depth;
+                }
             }
         }
         levelBegin = levelEnd;
@@ -165,14 +168,19 @@ int OptimalSearcher::FewestSteps(const PackedBoard& board, uint64_t start)
         for (size_t s = levelBegin; s < levelEnd; ++s)
         {
             const uint64_t key = m_states[s];
-            bool found = false;
-            board.ForEachStep(key, board.Occupancy(key), [&](uint64_t next) {
-                if (m_seen.Insert(next, 0))
-                {
-                    m_states.push_back(next);
-                    found = found || board.IsSolved(next);
-                }
+            std::array<uint64_t, 2 * PACKED_MAX_VEHICLES> next;
+            int count = 0;
+            board.ForEachStep(key, board.Occupancy(key), [&](uint64_t n) {
+                m_seen.Prefetch(n);
+                next[count++] = n;
             });
+            bool found = false;
+            for (int k = 0; k < count; ++k)
+                if (m_seen.Insert(next[k], 0))
+                {
+                    m_states.push_back(next[k]);
+                    found = found || board.IsSolved(next[k]);
+                }
             if (found)
                 return depth;
         }

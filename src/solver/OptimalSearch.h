@@ -177,6 +177,13 @@ public:
         }
     }
     size_t MemoryBytes() const { return m_slots.capacity() * (sizeof(uint64_t) + sizeof(uint32_t)); }
+    // Asks for the key's first slot ahead of time: searches fetch a state's neighbours together
+    // so the cache misses overlap instead of queueing.
+    void Prefetch(uint64_t key) const
+    {
+        if (!m_slots.empty())
+            __builtin_prefetch(&m_slots[Home(key)]);
+    }
 
 private:
     static constexpr int KEY_BITS = PACKED_BITS * PACKED_MAX_VEHICLES;
