@@ -26,15 +26,15 @@ float ChunkSeconds(const Mix_Chunk* chunk)
 // Length of a WAV file read without a device (the silent stand-in still times playback).
 float WavSeconds(const std::string& bytes)
 {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length))
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &length))
         return 0.0f;
     SDL_FreeWAV(buffer);
-    const int frameBytes = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-    return frameBytes > 0 && spec.freq > 0 ? static_cast<float>(length) / static_cast<float>(frameBytes * spec.freq)
+    const int frameBytes = (SDL_AUDIO_BITSIZE(wavFormat.format) / 8) * wavFormat.channels;
+    return frameBytes > 0 && wavFormat.freq > 0 ? static_cast<float>(length) / static_cast<float>(frameBytes * wavFormat.freq)
                                            : 0.0f;
 }
 } // namespace
