@@ -99,92 +99,174 @@ void StateIndexMap::Grow()
 
 // ---------------------------------------------------------------------------------------------
 
+void StateKeySet::Grow()
+{
+    const size_t capacity = m_slots.empty() ? 4096 : m_slots.size() * 2;
+    std::vector<uint64_t> old(capacity, 0);
+    old.swap(m_slots);
+    m_shift = 64 - std::countr_zero(capacity);
+    m_mask = capacity - 1;
+    const uint64_t gen = m_generation;
+    m_generation = 1;
+    m_size = 0;
+    const uint64_t keyMask = (uint64_t{1} << KEY_BITS) - 1;
+    for (const uint64_t slot : old)
+        if ((slot >> KEY_BITS) == gen)
+            Insert(slot & keyMask);
+}
+
+// ---------------------------------------------------------------------------------------------
+
 // Breadth-first in slides from `start`; every state of one depth is expanded before the next,
 // so the first solved state met is a nearest one. Returns its depth (and index), or -1.
+// States leave the frontier in the order they entered it, so the depth is tracked by the index
+// where each depth begins. The slides of the next state are listed (and their slots fetched)
+// while the current state's are looked up, so the cache misses of the two overlap.
 int OptimalSearcher::SolveKeys(const PackedBoard& board, uint64_t start, int limit, uint32_t& goalIndex)
 {
     m_seen.Clear();
     m_states.clear();
+    m_occupancy.clear();
     m_parent.clear();
     m_moved.clear();
     m_states.push_back(start);
+    m_occupancy.push_back(board.Occupancy(start));
     m_parent.push_back(0);
     m_moved.push_back(-1);
-    m_seen.Insert(start, 0);
+    m_seen.Insert(start);
     if (board.IsSolved(start))
     {
         goalIndex = 0;
         return 0;
     }
-    size_t levelBegin = 0;
-    for (int depth = 1; depth <= limit && levelBegin < m_states.size(); ++depth)
+    struct Slides
     {
-        const size_t levelEnd = m_states.size();
-        for (size_t s = levelBegin; s < levelEnd; ++s)
+        std::array<uint64_t, 4 * PACKED_MAX_VEHICLES> keys;
+        std::array<int8_t, 4 * PACKED_MAX_VEHICLES> vehicle;
+        std::array<int8_t, 4 * PACKED_MAX_VEHICLES> position;
+        int count = 0;
+    };
+    auto list = [&](size_t s, Slides& out) {
+        int count = 0;
+        board.ForEachSlide(
+            m_states[s], m_occupancy[s],
+            [&](uint64_t n, int v, int q) {
+                m_seen.Prefetch(n);
+                out.keys[count] = n;
+                out.vehicle[count] = static_cast<int8_t>(v);
+                out.position[count++] = static_cast<int8_t>(q);
+            },
+            m_moved[s]);
+        out.count = count;
+    };
+    if (limit < 1)
+        return -1;
+    std::array<Slides, 2> buffers;
+    list(0, buffers[0]);
+    bool nextListed = true;
+    size_t levelEnd = 1;
+    int depth = 1;
+    for (size_t s = 0; s < m_states.size(); ++s)
+    {
+        if (s == levelEnd)
         {
-            const uint64_t key = m_states[s];
-            std::array<uint64_t, 4 * PACKED_MAX_VEHICLES> next;
-            std::array<int8_t, 4 * PACKED_MAX_VEHICLES> vehicle;
-            int count = 0;
-            board.ForEachSlide(
-                key, board.Occupancy(key),
-                [&](uint64_t n, int v, int) {
-                    m_seen.Prefetch(n);
-                    next[count] = n;
-                    vehicle[count++] = static_cast<int8_t>(v);
-                },
-                m_moved[s]);
-            for (int k = 0; k < count; ++k)
+            if (++depth > limit)
+                return -1;
+            levelEnd = m_states.size();
+        }
+        // The next state may have been added only while this one's slides were looked up.
+        if (!nextListed)
+            list(s, buffers[s & 1]);
+        nextListed = s + 1 < m_states.size();
+        if (nextListed)
+            list(s + 1, buffers[(s + 1) & 1]);
+        const Slides& current = buffers[s & 1];
+        const uint64_t key = m_states[s];
+        const uint64_t occ = m_occupancy[s];
+        for (int k = 0; k < current.count; ++k)
+        {
+            const uint64_t n = current.keys[k];
+            if (!m_seen.Insert(n))
+                continue;
+            const int v = current.vehicle[k];
+            m_states.push_back(n);
+            m_occupancy.push_back(board.Moved(occ, key, v, current.position[k]));
+            m_parent.push_back(static_cast<uint32_t>(s));
+            m_moved.push_back(static_cast<int8_t>(v));
+            if (board.IsSolved(n))
             {
-                if (!m_seen.Insert(next[k], static_cast<uint32_t>(m_states.size())))
-                    continue;
-                m_states.push_back(next[k]);
-                m_parent.push_back(static_cast<uint32_t>(s));
-                m_moved.push_back(vehicle[k]);
-                if (board.IsSolved(next[k]))
-                {
-                    goalIndex = static_cast<uint32_t>(m_states.size() - 1);
-                    return depth;
-                }
+                goalIndex = static_cast<uint32_t>(m_states.size() - 1);
+                return depth;
             }
         }
-        levelBegin = levelEnd;
     }
     return -1;
 }
-
+// Breadth-first in one-cell steps, laid out like SolveKeys. Stepping back to where a state came
+// from always leads to a state already seen, so that step is not even looked up.
 int OptimalSearcher::FewestSteps(const PackedBoard& board, uint64_t start)
 {
     m_seen.Clear();
     m_states.clear();
+    m_occupancy.clear();
+    m_back.clear();
     m_states.push_back(start);
-    m_seen.Insert(start, 0);
+    m_occupancy.push_back(board.Occupancy(start));
+    m_back.push_back(start);
+    m_seen.Insert(start);
     if (board.IsSolved(start))
         return 0;
-    size_t levelBegin = 0;
-    for (int depth = 1; levelBegin < m_states.size(); ++depth)
+    struct Steps
     {
-        const size_t levelEnd = m_states.size();
-        for (size_t s = levelBegin; s < levelEnd; ++s)
+        std::array<uint64_t, 2 * PACKED_MAX_VEHICLES> keys;
+        std::array<int8_t, 2 * PACKED_MAX_VEHICLES> vehicle;
+        std::array<int8_t, 2 * PACKED_MAX_VEHICLES> position;
+        int count = 0;
+    };
+    auto list = [&](size_t s, Steps& out) {
+        const uint64_t back = m_back[s];
+        int count = 0;
+        board.ForEachStepOf(m_states[s], m_occupancy[s], [&](uint64_t n, int v, int q) {
+            if (n == back)
+                return;
+            m_seen.Prefetch(n);
+            out.keys[count] = n;
+            out.vehicle[count] = static_cast<int8_t>(v);
+            out.position[count++] = static_cast<int8_t>(q);
+        });
+        out.count = count;
+    };
+    std::array<Steps, 2> buffers;
+    list(0, buffers[0]);
+    bool nextListed = true;
+    size_t levelEnd = 1;
+    int depth = 1;
+    for (size_t s = 0; s < m_states.size(); ++s)
+    {
+        if (s == levelEnd)
         {
-            const uint64_t key = m_states[s];
-            std::array<uint64_t, 2 * PACKED_MAX_VEHICLES> next;
-            int count = 0;
-            board.ForEachStep(key, board.Occupancy(key), [&](uint64_t n) {
-                m_seen.Prefetch(n);
-                next[count++] = n;
-            });
-            bool found = false;
-            for (int k = 0; k < count; ++k)
-                if (m_seen.Insert(next[k], 0))
-                {
-                    m_states.push_back(next[k]);
-                    found = found || board.IsSolved(next[k]);
-                }
-            if (found)
-                return depth;
+            ++depth;
+            levelEnd = m_states.size();
         }
-        levelBegin = levelEnd;
+        if (!nextListed)
+            list(s, buffers[s & 1]);
+        nextListed = s + 1 < m_states.size();
+        if (nextListed)
+            list(s + 1, buffers[(s + 1) & 1]);
+        const Steps& current = buffers[s & 1];
+        const uint64_t key = m_states[s];
+        const uint64_t occ = m_occupancy[s];
+        for (int k = 0; k < current.count; ++k)
+        {
+            const uint64_t n = current.keys[k];
+            if (!m_seen.Insert(n))
+                continue;
+            if (board.IsSolved(n))
+                return depth;
+            m_states.push_back(n);
+            m_occupancy.push_back(board.Moved(occ, key, current.vehicle[k], current.position[k]));
+            m_back.push_back(key);
+        }
     }
     return -1;
 }
@@ -253,6 +335,7 @@ std::optional<int> OptimalSearcher::MovesWithin(std::span<const VehicleEntry> ve
 
 OptimalResult FindOptimalSolution(std::span<const VehicleEntry> vehicles)
 {
-    OptimalSearcher searcher;
+    // Kept per thread: a fresh searcher would grow its tables from nothing on every call.
+    thread_local OptimalSearcher searcher;
     return searcher.Solve(vehicles);
 }

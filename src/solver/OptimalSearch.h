@@ -75,6 +75,11 @@ public:
         return occ;
     }
     bool IsSolved(uint64_t key) const { return Position(key, m_player) == m_goal; }
+    // The occupancy after vehicle `i` went from where it stands in `key` to `p`.
+    uint64_t Moved(uint64_t occ, uint64_t key, int i, int p) const
+    {
+        return (occ & ~m_masks[i][Position(key, i)]) | m_masks[i][p];
+    }
 
     std::vector<VehicleEntry> Layout(uint64_t key) const;
     void LayoutInto(uint64_t key, std::vector<VehicleEntry>& out) const;
@@ -108,6 +113,20 @@ public:
                 fn(WithPosition(key, i, p - 1));
             if (p + len < 6 && !(occ & m_cell[i][p + len]))
                 fn(WithPosition(key, i, p + 1));
+        }
+    }
+
+    // The same steps, as fn(newKey, vehicle, newPosition).
+    template <class Fn> void ForEachStepOf(uint64_t key, uint64_t occ, Fn&& fn) const
+    {
+        for (int i = 0; i < m_count; ++i)
+        {
+            const int p = Position(key, i);
+            const int len = m_length[i];
+            if (p > 0 && !(occ & m_cell[i][p - 1]))
+                fn(WithPosition(key, i, p - 1), i, p - 1);
+            if (p + len < 6 && !(occ & m_cell[i][p + len]))
+                fn(WithPosition(key, i, p + 1), i, p + 1);
         }
     }
 
@@ -198,6 +217,54 @@ private:
     uint64_t m_generation = 1;
 };
 
+// Open-addressing set of state keys, at most a quarter full so most lookups end at their first
+// slot. Like StateIndexMap, a slot carries the generation that wrote it, so clearing is O(1).
+class StateKeySet
+{
+public:
+    void Clear()
+    {
+        m_size = 0;
+        if (++m_generation == GENERATIONS)
+        {
+            std::fill(m_slots.begin(), m_slots.end(), 0);
+            m_generation = 1;
+        }
+    }
+    // True if the key was new.
+    bool Insert(uint64_t key)
+    {
+        if ((m_size + 1) * 4 > m_slots.size())
+            Grow();
+        const uint64_t tagged = key | m_generation << KEY_BITS;
+        for (size_t i = Home(key);; i = (i + 1) & m_mask)
+        {
+            const uint64_t slot = m_slots[i];
+            if (slot == tagged)
+                return false;
+            if ((slot >> KEY_BITS) != m_generation)
+            {
+                m_slots[i] = tagged;
+                ++m_size;
+                return true;
+            }
+        }
+    }
+    void Prefetch(uint64_t key) const { __builtin_prefetch(&m_slots[Home(key)]); }
+
+private:
+    static constexpr int KEY_BITS = PACKED_BITS * PACKED_MAX_VEHICLES;
+    static constexpr uint64_t GENERATIONS = uint64_t{1} << (64 - KEY_BITS);
+    void Grow();
+    size_t Home(uint64_t key) const { return size_t((key * 0x9E3779B97F4A7C15ull) >> m_shift); }
+
+    std::vector<uint64_t> m_slots;
+    size_t m_size = 0;
+    size_t m_mask = 0;
+    int m_shift = 63;
+    uint64_t m_generation = 1;
+};
+
 // The reusable form of FindOptimalSolution: keeps its buffers between searches.
 class OptimalSearcher
 {
@@ -210,8 +277,10 @@ private:
     int SolveKeys(const PackedBoard& board, uint64_t start, int limit, uint32_t& goalIndex);
     int FewestSteps(const PackedBoard& board, uint64_t start);
 
-    StateIndexMap m_seen;
+    StateKeySet m_seen;
     std::vector<uint64_t> m_states;
+    std::vector<uint64_t> m_occupancy; // the state's covered cells, carried along from its parent
+    std::vector<uint64_t> m_back;      // the state a step search came from (no need to go back)
     std::vector<uint32_t> m_parent;
     std::vector<int8_t> m_moved; // vehicle whose slide reached the state, -1 for the start
 };
