@@ -117,6 +117,105 @@ void StateKeySet::Grow()
 
 // ---------------------------------------------------------------------------------------------
 
+namespace
+{
+// What a vehicle can reach along its line, as a bit per position, from where it stands and the
+// covered cells of that line (its own included), for both lengths.
+struct ReachTable
+{
+    std::array<std::array<std::array<uint8_t, 64>, 6>, 2> reach{};
+    constexpr ReachTable()
+    {
+        for (int len = 2; len <= 3; ++len)
+            for (int p = 0; p + len <= 6; ++p)
+                for (int cells = 0; cells < 64; ++cells)
+                {
+                    int m = 0;
+                    for (int q = p - 1; q >= 0 && !(cells >> q & 1); --q)
+                        m |= 1 << q;
+                    for (int q = p + 1; q + len <= 6 && !(cells >> (q + len - 1) & 1); ++q)
+                        m |= 1 << q;
+                    reach[len - 2][p][cells] = static_cast<uint8_t>(m);
+                }
+    }
+};
+
+// The positions of a reach mask in the order the searches have always tried them: towards 0
+// nearest first, then away from 0 nearest first. Padded, so all four can be written blindly.
+struct TargetOrder
+{
+    struct Targets
+    {
+        uint8_t count = 0;
+        std::array<uint8_t, 4> position{};
+    };
+    std::array<std::array<Targets, 64>, 6> order{};
+    constexpr TargetOrder()
+    {
+        for (int p = 0; p < 6; ++p)
+            for (int m = 0; m < 64; ++m)
+            {
+                Targets& t = order[p][m];
+                for (int q = p - 1; q >= 0; --q)
+                    if (m >> q & 1 && t.count < 4)
+                        t.position[t.count++] = static_cast<uint8_t>(q);
+                for (int q = p + 1; q < 6; ++q)
+                    if (m >> q & 1 && t.count < 4)
+                        t.position[t.count++] = static_cast<uint8_t>(q);
+            }
+    }
+};
+
+constexpr ReachTable REACH;
+constexpr TargetOrder ORDER;
+
+constexpr int MAX_TARGETS = 4 * PACKED_MAX_VEHICLES;
+using TargetKeys = std::array<uint64_t, MAX_TARGETS + 4>;
+
+// Every state one slide away, but not by vehicle `skip`. Table lookups and blind writes instead
+// of a branch per cell: whether a cell is free is close to a coin toss, and mispredictions were
+// most of the cost.
+[[gnu::always_inline]] inline int ListSlides(const PackedBoard& board, uint64_t key, uint64_t occ, int skip,
+                                             TargetKeys& out)
+{
+    int count = 0;
+    for (int i = 0; i < board.Count(); ++i)
+    {
+        const int p = PackedBoard::Position(key, i);
+        unsigned reach = REACH.reach[board.Length(i) - 2][p][board.LineBits(occ, i)];
+        reach &= -static_cast<unsigned>(i != skip);
+        const TargetOrder::Targets& t = ORDER.order[p][reach];
+        const int shift = PACKED_BITS * i;
+        const uint64_t base = key & ~(uint64_t{7} << shift);
+        for (int k = 0; k < 4; ++k)
+            out[count + k] = base | uint64_t{t.position[k]} << shift;
+        count += t.count;
+    }
+    return count;
+}
+
+// Every state one step away but `back`, written blindly and kept by advancing the count.
+[[gnu::always_inline]] inline int ListSteps(const PackedBoard& board, uint64_t key, uint64_t occ, uint64_t back,
+                                            TargetKeys& out)
+{
+    occ |= PackedBoard::STEP_WALL;
+    int count = 0;
+    for (int i = 0; i < board.Count(); ++i)
+    {
+        const int p = PackedBoard::Position(key, i);
+        const uint64_t unit = uint64_t{1} << (PACKED_BITS * i);
+        out[count] = key - unit;
+        count += static_cast<int>(((occ & board.EnterBelow(i, p)) == 0) & (key - unit != back));
+        out[count] = key + unit;
+        count += static_cast<int>(((occ & board.EnterAbove(i, p)) == 0) & (key + unit != back));
+    }
+    return count;
+}
+
+// The one vehicle whose position differs between two keys one move apart.
+int MovedVehicle(uint64_t a, uint64_t b) { return std::countr_zero(a ^ b) / PACKED_BITS; }
+} // namespace
+
 // Breadth-first in slides from `start`; every state of one depth is expanded before the next,
 // so the first solved state met is a nearest one. Returns its depth (and index), or -1.
 // States leave the frontier in the order they entered it, so the depth is tracked by the index
@@ -139,30 +238,18 @@ int OptimalSearcher::SolveKeys(const PackedBoard& board, uint64_t start, int lim
         goalIndex = 0;
         return 0;
     }
-    struct Slides
-    {
-        std::array<uint64_t, 4 * PACKED_MAX_VEHICLES> keys;
-        std::array<int8_t, 4 * PACKED_MAX_VEHICLES> vehicle;
-        std::array<int8_t, 4 * PACKED_MAX_VEHICLES> position;
-        int count = 0;
-    };
-    auto list = [&](size_t s, Slides& out) {
-        int count = 0;
-        board.ForEachSlide(
-            m_states[s], m_occupancy[s],
-            [&](uint64_t n, int v, int q) {
-                m_seen.Prefetch(n);
-                out.keys[count] = n;
-                out.vehicle[count] = static_cast<int8_t>(v);
-                out.position[count++] = static_cast<int8_t>(q);
-            },
-            m_moved[s]);
-        out.count = count;
-    };
     if (limit < 1)
         return -1;
-    std::array<Slides, 2> buffers;
-    list(0, buffers[0]);
+    std::array<TargetKeys, 2> buffers;
+    std::array<int, 2> counts{};
+    auto list = [&](size_t s) {
+        TargetKeys& out = buffers[s & 1];
+        const int count = ListSlides(board, m_states[s], m_occupancy[s], m_moved[s], out);
+        for (int k = 0; k < count; ++k)
+            m_seen.Prefetch(out[k]);
+        counts[s & 1] = count;
+    };
+    list(0);
     bool nextListed = true;
     size_t levelEnd = 1;
     int depth = 1;
@@ -176,21 +263,22 @@ int OptimalSearcher::SolveKeys(const PackedBoard& board, uint64_t start, int lim
         }
         // The next state may have been added only while this one's slides were looked up.
         if (!nextListed)
-            list(s, buffers[s & 1]);
+            list(s);
         nextListed = s + 1 < m_states.size();
         if (nextListed)
-            list(s + 1, buffers[(s + 1) & 1]);
-        const Slides& current = buffers[s & 1];
+            list(s + 1);
+        const TargetKeys& current = buffers[s & 1];
+        const int count = counts[s & 1];
         const uint64_t key = m_states[s];
         const uint64_t occ = m_occupancy[s];
-        for (int k = 0; k < current.count; ++k)
+        for (int k = 0; k < count; ++k)
         {
-            const uint64_t n = current.keys[k];
+            const uint64_t n = current[k];
             if (!m_seen.Insert(n))
                 continue;
-            const int v = current.vehicle[k];
+            const int v = MovedVehicle(n, key);
             m_states.push_back(n);
-            m_occupancy.push_back(board.Moved(occ, key, v, current.position[k]));
+            m_occupancy.push_back(board.Moved(occ, key, v, PackedBoard::Position(n, v)));
             m_parent.push_back(static_cast<uint32_t>(s));
             m_moved.push_back(static_cast<int8_t>(v));
             if (board.IsSolved(n))
@@ -202,6 +290,7 @@ int OptimalSearcher::SolveKeys(const PackedBoard& board, uint64_t start, int lim
     }
     return -1;
 }
+
 // Breadth-first in one-cell steps, laid out like SolveKeys. Stepping back to where a state came
 // from always leads to a state already seen, so that step is not even looked up.
 int OptimalSearcher::FewestSteps(const PackedBoard& board, uint64_t start)
@@ -216,28 +305,16 @@ int OptimalSearcher::FewestSteps(const PackedBoard& board, uint64_t start)
     m_seen.Insert(start);
     if (board.IsSolved(start))
         return 0;
-    struct Steps
-    {
-        std::array<uint64_t, 2 * PACKED_MAX_VEHICLES> keys;
-        std::array<int8_t, 2 * PACKED_MAX_VEHICLES> vehicle;
-        std::array<int8_t, 2 * PACKED_MAX_VEHICLES> position;
-        int count = 0;
+    std::array<TargetKeys, 2> buffers;
+    std::array<int, 2> counts{};
+    auto list = [&](size_t s) {
+        TargetKeys& out = buffers[s & 1];
+        const int count = ListSteps(board, m_states[s], m_occupancy[s], m_back[s], out);
+        for (int k = 0; k < count; ++k)
+            m_seen.Prefetch(out[k]);
+        counts[s & 1] = count;
     };
-    auto list = [&](size_t s, Steps& out) {
-        const uint64_t back = m_back[s];
-        int count = 0;
-        board.ForEachStepOf(m_states[s], m_occupancy[s], [&](uint64_t n, int v, int q) {
-            if (n == back)
-                return;
-            m_seen.Prefetch(n);
-            out.keys[count] = n;
-            out.vehicle[count] = static_cast<int8_t>(v);
-            out.position[count++] = static_cast<int8_t>(q);
-        });
-        out.count = count;
-    };
-    std::array<Steps, 2> buffers;
-    list(0, buffers[0]);
+    list(0);
     bool nextListed = true;
     size_t levelEnd = 1;
     int depth = 1;
@@ -249,22 +326,24 @@ int OptimalSearcher::FewestSteps(const PackedBoard& board, uint64_t start)
             levelEnd = m_states.size();
         }
         if (!nextListed)
-            list(s, buffers[s & 1]);
+            list(s);
         nextListed = s + 1 < m_states.size();
         if (nextListed)
-            list(s + 1, buffers[(s + 1) & 1]);
-        const Steps& current = buffers[s & 1];
+            list(s + 1);
+        const TargetKeys& current = buffers[s & 1];
+        const int count = counts[s & 1];
         const uint64_t key = m_states[s];
         const uint64_t occ = m_occupancy[s];
-        for (int k = 0; k < current.count; ++k)
+        for (int k = 0; k < count; ++k)
         {
-            const uint64_t n = current.keys[k];
+            const uint64_t n = current[k];
             if (!m_seen.Insert(n))
                 continue;
             if (board.IsSolved(n))
                 return depth;
+            const int v = MovedVehicle(n, key);
             m_states.push_back(n);
-            m_occupancy.push_back(board.Moved(occ, key, current.vehicle[k], current.position[k]));
+            m_occupancy.push_back(board.Moved(occ, key, v, PackedBoard::Position(n, v)));
             m_back.push_back(key);
         }
     }

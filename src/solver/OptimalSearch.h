@@ -75,6 +75,14 @@ public:
         return occ;
     }
     bool IsSolved(uint64_t key) const { return Position(key, m_player) == m_goal; }
+    // The covered cells of vehicle `i`'s line, bit q for position q along it. A column's cells
+    // lie six bits apart; one multiplication gathers them.
+    unsigned LineBits(uint64_t occ, int i) const
+    {
+        if (m_horizontal[i])
+            return static_cast<unsigned>(occ >> (6 * m_line[i])) & 63u;
+        return static_cast<unsigned>((((occ >> m_line[i]) & 0x41041041ull) * 0x42108420ull) >> 30) & 63u;
+    }
     // The occupancy after vehicle `i` went from where it stands in `key` to `p`.
     uint64_t Moved(uint64_t occ, uint64_t key, int i, int p) const
     {
@@ -115,6 +123,13 @@ public:
                 fn(WithPosition(key, i, p + 1));
         }
     }
+
+    // The cell vehicle `i` enters stepping from `p` towards 0 (Below) or away from 0 (Above);
+    // off the grid it is STEP_WALL, a bit no occupancy has, so a search that sets it in its
+    // occupancy tests the edge and the cell as one.
+    static constexpr uint64_t STEP_WALL = uint64_t{1} << 63;
+    uint64_t EnterBelow(int i, int p) const { return p > 0 ? m_cell[i][p - 1] : STEP_WALL; }
+    uint64_t EnterAbove(int i, int p) const { return p + m_length[i] < 6 ? m_cell[i][p + m_length[i]] : STEP_WALL; }
 
     // The same steps, as fn(newKey, vehicle, newPosition).
     template <class Fn> void ForEachStepOf(uint64_t key, uint64_t occ, Fn&& fn) const
