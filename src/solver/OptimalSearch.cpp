@@ -43,6 +43,12 @@ std::optional<PackedBoard> PackedBoard::Make(std::span<const VehicleEntry> vehic
                 m |= b.m_cell[i][p + k];
             b.m_masks[i][p] = m;
         }
+        b.m_lineShift[i] = static_cast<uint8_t>(v.horizontal ? 6 * line : line);
+        for (int p = 0; p + v.length <= 6; ++p)
+        {
+            b.m_enterBelow[i][p] = p > 0 ? b.m_cell[i][p - 1] : STEP_WALL;
+            b.m_enterAbove[i][p] = p + v.length < 6 ? b.m_cell[i][p + v.length] : STEP_WALL;
+        }
         const uint64_t mine = b.m_masks[i][pos];
         if (occupied & mine)
             return std::nullopt;

@@ -79,9 +79,10 @@ public:
     // lie six bits apart; one multiplication gathers them.
     unsigned LineBits(uint64_t occ, int i) const
     {
-        if (m_horizontal[i])
-            return static_cast<unsigned>(occ >> (6 * m_line[i])) & 63u;
-        return static_cast<unsigned>((((occ >> m_line[i]) & 0x41041041ull) * 0x42108420ull) >> 30) & 63u;
+        const uint64_t line = occ >> m_lineShift[i];
+        const uint64_t row = line & 63u;
+        const uint64_t column = (((line & 0x41041041ull) * 0x42108420ull) >> 30) & 63u;
+        return static_cast<unsigned>(m_horizontal[i] ? row : column);
     }
     // The occupancy after vehicle `i` went from where it stands in `key` to `p`.
     uint64_t Moved(uint64_t occ, uint64_t key, int i, int p) const
@@ -128,8 +129,8 @@ public:
     // off the grid it is STEP_WALL, a bit no occupancy has, so a search that sets it in its
     // occupancy tests the edge and the cell as one.
     static constexpr uint64_t STEP_WALL = uint64_t{1} << 63;
-    uint64_t EnterBelow(int i, int p) const { return p > 0 ? m_cell[i][p - 1] : STEP_WALL; }
-    uint64_t EnterAbove(int i, int p) const { return p + m_length[i] < 6 ? m_cell[i][p + m_length[i]] : STEP_WALL; }
+    uint64_t EnterBelow(int i, int p) const { return m_enterBelow[i][p]; }
+    uint64_t EnterAbove(int i, int p) const { return m_enterAbove[i][p]; }
 
     // The same steps, as fn(newKey, vehicle, newPosition).
     template <class Fn> void ForEachStepOf(uint64_t key, uint64_t occ, Fn&& fn) const
@@ -154,6 +155,9 @@ private:
     std::array<uint8_t, PACKED_MAX_VEHICLES> m_length{};
     std::array<std::array<uint64_t, 6>, PACKED_MAX_VEHICLES> m_cell{};  // single cell at line position
     std::array<std::array<uint64_t, 5>, PACKED_MAX_VEHICLES> m_masks{}; // whole vehicle at position
+    std::array<std::array<uint64_t, 6>, PACKED_MAX_VEHICLES> m_enterBelow{};
+    std::array<std::array<uint64_t, 6>, PACKED_MAX_VEHICLES> m_enterAbove{};
+    std::array<uint8_t, PACKED_MAX_VEHICLES> m_lineShift{}; // brings the line's first cell to bit 0
 };
 
 // Open-addressing map from state key to a 32-bit index. A slot is one word: the key (54 bits
