@@ -88,37 +88,20 @@ std::vector<VehicleEntry> PackedBoard::Layout(uint64_t key) const
 
 void StateIndexMap::Grow()
 {
-    const size_t capacity = m_slots.empty() ? 1024 : m_slots.size() * 2;
-    std::vector<uint64_t> oldSlots(capacity, 0);
-    std::vector<uint32_t> oldValues(capacity, 0);
-    oldSlots.swap(m_slots);
+    std::vector<uint32_t> oldValues(m_slots.empty() ? 1024 : m_slots.size() * 2, 0);
+    const auto [oldSlots, generation] = Reset(oldValues.size());
     oldValues.swap(m_values);
-    m_shift = 64 - std::countr_zero(capacity);
-    const uint64_t gen = m_generation;
-    m_generation = 1;
-    m_size = 0;
-    const uint64_t keyMask = (uint64_t{1} << KEY_BITS) - 1;
     for (size_t i = 0; i < oldSlots.size(); ++i)
-        if ((oldSlots[i] >> KEY_BITS) == gen)
-            Insert(oldSlots[i] & keyMask, oldValues[i]);
+        if ((oldSlots[i] >> KEY_BITS) == generation)
+            Insert(oldSlots[i] & KEY_MASK, oldValues[i]);
 }
-
-// ---------------------------------------------------------------------------------------------
 
 void StateKeySet::Grow()
 {
-    const size_t capacity = m_slots.empty() ? 4096 : m_slots.size() * 2;
-    std::vector<uint64_t> old(capacity, 0);
-    old.swap(m_slots);
-    m_shift = 64 - std::countr_zero(capacity);
-    m_mask = capacity - 1;
-    const uint64_t gen = m_generation;
-    m_generation = 1;
-    m_size = 0;
-    const uint64_t keyMask = (uint64_t{1} << KEY_BITS) - 1;
+    const auto [old, generation] = Reset(m_slots.empty() ? 4096 : m_slots.size() * 2);
     for (const uint64_t slot : old)
-        if ((slot >> KEY_BITS) == gen)
-            Insert(slot & keyMask);
+        if ((slot >> KEY_BITS) == generation)
+            Insert(slot & KEY_MASK);
 }
 
 // ---------------------------------------------------------------------------------------------

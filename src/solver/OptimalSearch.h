@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -160,10 +161,10 @@ private:
     std::array<uint8_t, PACKED_MAX_VEHICLES> m_lineShift{}; // brings the line's first cell to bit 0
 };
 
-// Open-addressing map from state key to a 32-bit index. A slot is one word: the key (54 bits
-// at most) with the generation that wrote it above, so clearing is O(1) and one map serves
-// millions of small searches; the indices live in a parallel array read only on a hit.
-class StateIndexMap
+// The slots of an open-addressing table of state keys. A slot is one word: the key (54 bits at
+// most) with the generation that wrote it above, so clearing is O(1) and one table serves
+// millions of small searches.
+class GenerationSlots
 {
 public:
     void Clear()
@@ -176,20 +177,58 @@ public:
         }
     }
     size_t Size() const { return m_size; }
+    // Asks for the key's first slot ahead of time: searches fetch a state's neighbours together
+    // so the cache misses overlap instead of queueing.
+    void Prefetch(uint64_t key) const
+    {
+        if (!m_slots.empty())
+            __builtin_prefetch(&m_slots[Home(key)]);
+    }
+
+protected:
+    static constexpr int KEY_BITS = PACKED_BITS * PACKED_MAX_VEHICLES;
+    static constexpr uint64_t GENERATIONS = uint64_t{1} << (64 - KEY_BITS);
+    static constexpr uint64_t KEY_MASK = (uint64_t{1} << KEY_BITS) - 1;
+    size_t Home(uint64_t key) const { return size_t((key * 0x9E3779B97F4A7C15ull) >> m_shift); }
+    uint64_t Tagged(uint64_t key) const { return key | m_generation << KEY_BITS; }
+    bool Taken(uint64_t slot) const { return (slot >> KEY_BITS) == m_generation; }
+    // Starts over at `capacity` slots (a power of two); returns the old slots and generation.
+    std::pair<std::vector<uint64_t>, uint64_t> Reset(size_t capacity)
+    {
+        std::vector<uint64_t> old(capacity, 0);
+        old.swap(m_slots);
+        m_shift = 64 - std::countr_zero(capacity);
+        const uint64_t generation = m_generation;
+        m_generation = 1;
+        m_size = 0;
+        return {std::move(old), generation};
+    }
+
+    std::vector<uint64_t> m_slots;
+    size_t m_size = 0;
+    int m_shift = 64;
+    uint64_t m_generation = 1;
+};
+
+// Open-addressing map from state key to a 32-bit index; the indices live in a parallel array
+// read only on a hit.
+class StateIndexMap : public GenerationSlots
+{
+public:
     // True if the key was new and now maps to `value`; false (and nothing read or written
     // beyond the key words) if it was there already.
     bool Insert(uint64_t key, uint32_t value)
     {
         if ((m_size + 1) * 2 > m_slots.size())
             Grow();
-        const uint64_t tagged = key | m_generation << KEY_BITS;
+        const uint64_t tagged = Tagged(key);
         const size_t mask = m_slots.size() - 1;
         for (size_t i = Home(key);; i = (i + 1) & mask)
         {
             const uint64_t slot = m_slots[i];
             if (slot == tagged)
                 return false;
-            if ((slot >> KEY_BITS) != m_generation)
+            if (!Taken(slot))
             {
                 m_slots[i] = tagged;
                 m_values[i] = value;
@@ -203,65 +242,43 @@ public:
     {
         if (m_slots.empty())
             return -1;
-        const uint64_t tagged = key | m_generation << KEY_BITS;
+        const uint64_t tagged = Tagged(key);
         const size_t mask = m_slots.size() - 1;
         for (size_t i = Home(key);; i = (i + 1) & mask)
         {
             const uint64_t slot = m_slots[i];
             if (slot == tagged)
                 return m_values[i];
-            if ((slot >> KEY_BITS) != m_generation)
+            if (!Taken(slot))
                 return -1;
         }
     }
     size_t MemoryBytes() const { return m_slots.capacity() * (sizeof(uint64_t) + sizeof(uint32_t)); }
-    // Asks for the key's first slot ahead of time: searches fetch a state's neighbours together
-    // so the cache misses overlap instead of queueing.
-    void Prefetch(uint64_t key) const
-    {
-        if (!m_slots.empty())
-            __builtin_prefetch(&m_slots[Home(key)]);
-    }
 
 private:
-    static constexpr int KEY_BITS = PACKED_BITS * PACKED_MAX_VEHICLES;
-    static constexpr uint64_t GENERATIONS = uint64_t{1} << (64 - KEY_BITS);
     void Grow();
-    size_t Home(uint64_t key) const { return size_t((key * 0x9E3779B97F4A7C15ull) >> m_shift); }
 
-    std::vector<uint64_t> m_slots;
     std::vector<uint32_t> m_values;
-    size_t m_size = 0;
-    int m_shift = 64;
-    uint64_t m_generation = 1;
 };
 
 // Open-addressing set of state keys, at most a quarter full so most lookups end at their first
-// slot. Like StateIndexMap, a slot carries the generation that wrote it, so clearing is O(1).
-class StateKeySet
+// slot.
+class StateKeySet : public GenerationSlots
 {
 public:
-    void Clear()
-    {
-        m_size = 0;
-        if (++m_generation == GENERATIONS)
-        {
-            std::fill(m_slots.begin(), m_slots.end(), 0);
-            m_generation = 1;
-        }
-    }
     // True if the key was new.
     bool Insert(uint64_t key)
     {
         if ((m_size + 1) * 4 > m_slots.size())
             Grow();
-        const uint64_t tagged = key | m_generation << KEY_BITS;
-        for (size_t i = Home(key);; i = (i + 1) & m_mask)
+        const uint64_t tagged = Tagged(key);
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = Home(key);; i = (i + 1) & mask)
         {
             const uint64_t slot = m_slots[i];
             if (slot == tagged)
                 return false;
-            if ((slot >> KEY_BITS) != m_generation)
+            if (!Taken(slot))
             {
                 m_slots[i] = tagged;
                 ++m_size;
@@ -269,19 +286,9 @@ public:
             }
         }
     }
-    void Prefetch(uint64_t key) const { __builtin_prefetch(&m_slots[Home(key)]); }
 
 private:
-    static constexpr int KEY_BITS = PACKED_BITS * PACKED_MAX_VEHICLES;
-    static constexpr uint64_t GENERATIONS = uint64_t{1} << (64 - KEY_BITS);
     void Grow();
-    size_t Home(uint64_t key) const { return size_t((key * 0x9E3779B97F4A7C15ull) >> m_shift); }
-
-    std::vector<uint64_t> m_slots;
-    size_t m_size = 0;
-    size_t m_mask = 0;
-    int m_shift = 63;
-    uint64_t m_generation = 1;
 };
 
 // The reusable form of FindOptimalSolution: keeps its buffers between searches.
