@@ -192,6 +192,20 @@ protected:
     size_t Home(uint64_t key) const { return size_t((key * 0x9E3779B97F4A7C15ull) >> m_shift); }
     uint64_t Tagged(uint64_t key) const { return key | m_generation << KEY_BITS; }
     bool Taken(uint64_t slot) const { return (slot >> KEY_BITS) == m_generation; }
+    // Linear probe for the key: its slot, and whether it was already there. A new key is not
+    // written; the caller does that (and counts it) if it wants to keep it.
+    std::pair<size_t, bool> Probe(uint64_t tagged, uint64_t key) const
+    {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = Home(key);; i = (i + 1) & mask)
+        {
+            const uint64_t slot = m_slots[i];
+            if (slot == tagged)
+                return {i, true};
+            if (!Taken(slot))
+                return {i, false};
+        }
+    }
     // Starts over at `capacity` slots (a power of two); returns the old slots and generation.
     std::pair<std::vector<uint64_t>, uint64_t> Reset(size_t capacity)
     {
@@ -222,36 +236,21 @@ public:
         if ((m_size + 1) * 2 > m_slots.size())
             Grow();
         const uint64_t tagged = Tagged(key);
-        const size_t mask = m_slots.size() - 1;
-        for (size_t i = Home(key);; i = (i + 1) & mask)
-        {
-            const uint64_t slot = m_slots[i];
-            if (slot == tagged)
-                return false;
-            if (!Taken(slot))
-            {
-                m_slots[i] = tagged;
-                m_values[i] = value;
-                ++m_size;
-                return true;
-            }
-        }
+        const auto [i, found] = Probe(tagged, key);
+        if (found)
+            return false;
+        m_slots[i] = tagged;
+        m_values[i] = value;
+        ++m_size;
+        return true;
     }
     // index of key, or -1
     int64_t Find(uint64_t key) const
     {
         if (m_slots.empty())
             return -1;
-        const uint64_t tagged = Tagged(key);
-        const size_t mask = m_slots.size() - 1;
-        for (size_t i = Home(key);; i = (i + 1) & mask)
-        {
-            const uint64_t slot = m_slots[i];
-            if (slot == tagged)
-                return m_values[i];
-            if (!Taken(slot))
-                return -1;
-        }
+        const auto [i, found] = Probe(Tagged(key), key);
+        return found ? int64_t{m_values[i]} : -1;
     }
     size_t MemoryBytes() const { return m_slots.capacity() * (sizeof(uint64_t) + sizeof(uint32_t)); }
 
@@ -272,19 +271,12 @@ public:
         if ((m_size + 1) * 4 > m_slots.size())
             Grow();
         const uint64_t tagged = Tagged(key);
-        const size_t mask = m_slots.size() - 1;
-        for (size_t i = Home(key);; i = (i + 1) & mask)
-        {
-            const uint64_t slot = m_slots[i];
-            if (slot == tagged)
-                return false;
-            if (!Taken(slot))
-            {
-                m_slots[i] = tagged;
-                ++m_size;
-                return true;
-            }
-        }
+        const auto [i, found] = Probe(tagged, key);
+        if (found)
+            return false;
+        m_slots[i] = tagged;
+        ++m_size;
+        return true;
     }
 
 private:
