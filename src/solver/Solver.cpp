@@ -127,6 +127,16 @@ struct SearchLayout
 
     std::uint64_t startKey = 0;
 
+    // Legal one-cell moves of a state as a mask: bit 2s for slot s towards 0 (LEFT / UP), bit
+    // 2s + 1 away from it (RIGHT / DOWN) - so ascending bits are the search's move order.
+    // moveDelta[bit] turns a key into the key after that move.
+    std::array<std::uint64_t, 2 * kMaxSlots> moveDelta{};
+    // The slots whose moves can change when slot s goes between q and q + 1 (the two cells that
+    // change hands lie on their lines), padded with s itself to one count for the whole board
+    // so the update loop always runs the same number of times.
+    std::array<std::array<std::array<std::uint8_t, 12>, GRID_SIZE>, kMaxSlots> affected{};
+    int affectedCount = 1;
+
     static int Position(const SolverBlock& b) { return b.isHorizontal ? b.column : b.topRow(); }
 
     explicit SearchLayout(const SolverBoard& start)
@@ -165,6 +175,28 @@ struct SearchLayout
             for (int c = 0; c < GRID_SIZE; ++c)
                 if (fixedGrid[r][c] != 0)
                     fixedCells |= CellBit(r, c);
+
+        std::array<std::uint64_t, kMaxSlots> lineCells{};
+        for (int s = 0; s < slotCount; ++s)
+        {
+            const std::uint64_t unit = std::uint64_t{1} << (kBitsPerSlot * s);
+            moveDelta[2 * s] = ~unit + 1;
+            moveDelta[2 * s + 1] = unit;
+            for (int p = 0; p <= maxPos[s]; ++p)
+                lineCells[s] |= cellsAt[s][p];
+        }
+        for (int s = 0; s < slotCount; ++s)
+            for (int q = 0; q < maxPos[s]; ++q)
+            {
+                const std::uint64_t changed = cellsAt[s][q] ^ cellsAt[s][q + 1];
+                int k = 0;
+                for (int t = 0; t < slotCount; ++t)
+                    if (lineCells[t] & changed)
+                        affected[s][q][k++] = static_cast<std::uint8_t>(t);
+                affectedCount = std::max(affectedCount, k);
+                for (; k < static_cast<int>(affected[s][q].size()); ++k)
+                    affected[s][q][k] = static_cast<std::uint8_t>(s);
+            }
 
         // The same rule as SolverBoard::isCompleted, evaluated for every position the car can take.
         for (int i = 0; i < static_cast<int>(start.blocks.size()); ++i)
@@ -212,6 +244,21 @@ struct SearchLayout
         for (int s = 0; s < slotCount; ++s)
             occ |= cellsAt[s][Pos(key, s)];
         return occ;
+    }
+
+    std::uint64_t LegalOf(std::uint64_t key, std::uint64_t occ, int s) const
+    {
+        const int p = Pos(key, s);
+        return (static_cast<std::uint64_t>((occ & enterBelow[s][p]) == 0) |
+                static_cast<std::uint64_t>((occ & enterAbove[s][p]) == 0) << 1)
+               << (2 * s);
+    }
+    std::uint64_t Legal(std::uint64_t key, std::uint64_t occ) const
+    {
+        std::uint64_t m = 0;
+        for (int s = 0; s < slotCount; ++s)
+            m |= LegalOf(key, occ, s);
+        return m;
     }
 
     bool Completed(std::uint64_t key, std::uint64_t occ) const
@@ -317,6 +364,7 @@ struct SearchScratch
 {
     StateSet seen;
     std::vector<std::uint64_t> occupancy; // node -> its occupied cells (plus the wall)
+    std::vector<std::uint64_t> legal;     // node -> its legal moves, and the move that made it
     SearchResult result;
 
     static SearchScratch& ForThisThread()
@@ -337,81 +385,58 @@ struct SearchScratch
     }
 };
 
+
+constexpr int kMoveShift = 40;
+constexpr std::uint64_t kLegalMask = (std::uint64_t{1} << (2 * kMaxSlots)) - 1;
+
 const SearchResult& SearchBreadthFirst(const SearchLayout& layout, SearchScratch& scratch)
 {
     StateSet& seen = scratch.seen;
     std::vector<std::uint64_t>& occupancy = scratch.occupancy;
+    std::vector<std::uint64_t>& legal = scratch.legal;
     SearchResult& result = scratch.Reset();
+    legal.clear();
     result.keys.push_back(layout.startKey);
     result.parent.push_back(kNoNode);
     occupancy.push_back(layout.Occupancy(layout.startKey));
-    // The start state is kept under the board's "" rather than its layout's key, so the layout
-    // is not in the set yet: it is found again, as a state of its own, two moves later.
-
+    legal.push_back(layout.Legal(layout.startKey, occupancy[0]));
     if (layout.Completed(layout.startKey, occupancy[0]))
     {
         result.solved = 0;
         return result;
     }
-
-    // The moves of a state, as the keys they lead to: vehicles in list order, LEFT / UP before
-    // RIGHT / DOWN. The moves of the next state in the frontier are listed - and their slots in
-    // the set requested from memory - while the current state's moves are being looked up.
-    struct Moves
-    {
-        std::array<std::uint64_t, 2 * kMaxSlots + 1> keys;
-        int count = 0;
-    };
-    auto listMoves = [&](std::uint32_t node, Moves& moves) {
-        const std::uint64_t key = result.keys[node];
-        const std::uint64_t occ = occupancy[node];
-        // Stepping back to the parent is always possible and always already seen - except for
-        // the start state, which is not in the set.
-        const std::uint64_t back = node == 0 || result.parent[node] == 0 ? kWall : result.keys[result.parent[node]];
-        int count = 0;
-        for (int s = 0; s < layout.slotCount; ++s)
-        {
-            const int p = layout.Pos(key, s);
-            const std::uint64_t unit = std::uint64_t{1} << (kBitsPerSlot * s);
-            // Written unconditionally and kept by advancing the count: whether a vehicle can
-            // move is close to a coin toss, and a branch on it costs more than the store.
-            moves.keys[count] = key - unit;
-            count += static_cast<int>(((occ & layout.enterBelow[s][p]) == 0) & (key - unit != back));
-            moves.keys[count] = key + unit;
-            count += static_cast<int>(((occ & layout.enterAbove[s][p]) == 0) & (key + unit != back));
-        }
-        moves.count = count;
-        for (int i = 0; i < count; ++i)
-            seen.Prefetch(seen.Home(moves.keys[i]));
-    };
-
-    std::array<Moves, 2> buffers;
-    listMoves(0, buffers[0]);
-    bool nextListed = false;
+    const int affectedCount = layout.affectedCount;
     for (std::uint32_t head = 0; head < result.keys.size(); ++head)
     {
-        Moves& current = buffers[head & 1];
-        if (head > 0 && !nextListed)
-            listMoves(head, current);
-        nextListed = head + 1 < result.keys.size();
-        if (nextListed)
-            listMoves(head + 1, buffers[(head + 1) & 1]);
-
         const std::uint64_t key = result.keys[head];
         const std::uint64_t occ = occupancy[head];
-        for (int i = 0; i < current.count; ++i)
+        const std::uint64_t info = legal[head];
+        std::uint64_t m = info & kLegalMask;
+        if (head != 0 && result.parent[head] != 0)
+            m &= ~(std::uint64_t{1} << ((info >> kMoveShift) ^ 1));
+        while (m != 0)
         {
-            const std::uint64_t child = current.keys[i];
+            const int i = std::countr_zero(m);
+            m &= m - 1;
+            const std::uint64_t child = key + layout.moveDelta[i];
             if (!seen.Insert(child))
                 continue;
-            // The one vehicle that moved: the lowest position field that differs.
-            const int s = std::countr_zero(child ^ key) / kBitsPerSlot;
-            const std::uint64_t childOcc =
-                (occ & ~layout.cellsAt[s][layout.Pos(key, s)]) | layout.cellsAt[s][layout.Pos(child, s)];
+            const int s = i >> 1;
+            const int p = layout.Pos(key, s);
+            const int np = layout.Pos(child, s);
+            const std::uint64_t childOcc = (occ & ~layout.cellsAt[s][p]) | layout.cellsAt[s][np];
+            std::uint64_t childLegal = info & kLegalMask;
+            const auto& affected = layout.affected[s][std::min(p, np)];
+            for (int k = 0; k < affectedCount; ++k)
+            {
+                const int t = affected[k];
+                childLegal = (childLegal & ~(std::uint64_t{3} << (2 * t))) | layout.LegalOf(child, childOcc, t);
+            }
             const auto node = static_cast<std::uint32_t>(result.keys.size());
             result.keys.push_back(child);
             result.parent.push_back(head);
             occupancy.push_back(childOcc);
+            legal.push_back(childLegal | static_cast<std::uint64_t>(i) << kMoveShift);
             if (child == layout.startKey)
                 result.startCopy = node;
             if (layout.Completed(child, childOcc))
