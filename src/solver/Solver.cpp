@@ -37,8 +37,6 @@ public:
         return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - m_Bits));
     }
 
-    void Prefetch(std::size_t home) const { __builtin_prefetch(&m_Keys[home]); }
-
     bool Contains(std::uint64_t key) const
     {
         for (std::size_t i = Home(key);; i = (i + 1) & m_Mask)
@@ -346,25 +344,26 @@ template <class WhyMoved> std::vector<std::size_t> KeptByMerging(std::size_t cou
 
 struct SearchResult
 {
-    std::vector<std::uint64_t> keys;   // node -> packed state; node 0 is the start state
-    std::vector<std::uint32_t> parent; // node -> the node it was made from (kNoNode for the start)
+    // Node 0 is the start state.
+    struct Node
+    {
+        std::uint64_t key;   // the packed state
+        std::uint64_t occ;   // its occupied cells, plus the wall (breadth-first only)
+        std::uint64_t legal; // its legal moves, and the move that made it (breadth-first only)
+        std::uint32_t parent; // the node it was made from (kNoNode for the start)
+    };
+    std::vector<Node> nodes;
     std::uint32_t solved = kNoNode;
     // The node holding the starting layout a second time, when the search took it out of the
     // frontier before it stopped (kNoNode otherwise).
     std::uint32_t startCopy = kNoNode;
 };
 
-// Breadth-first: nodes are numbered in the order they enter the frontier, which is the order
-// they leave it. A layout already in the frontier is not added again - the first copy leaves it
-// first and later copies would only be skipped - and a solved state ends the search as soon as
-// it is made, since everything ahead of it in the frontier is taken out (and kept) before it.
 // Memory a search reuses from one solve to the next on the same thread (the hint boosts solve
 // once per use, the tools many boards in a row); the result stays valid until the next search.
 struct SearchScratch
 {
     StateSet seen;
-    std::vector<std::uint64_t> occupancy; // node -> its occupied cells (plus the wall)
-    std::vector<std::uint64_t> legal;     // node -> its legal moves, and the move that made it
     SearchResult result;
 
     static SearchScratch& ForThisThread()
@@ -376,44 +375,59 @@ struct SearchScratch
     SearchResult& Reset()
     {
         seen.Clear();
-        occupancy.clear();
-        result.keys.clear();
-        result.parent.clear();
+        result.nodes.clear();
         result.solved = kNoNode;
         result.startCopy = kNoNode;
         return result;
     }
 };
 
-
+// A node's `legal` holds its legal-move mask in the low bits and, from kMoveShift up, the bit of
+// the move that made it.
 constexpr int kMoveShift = 40;
 constexpr std::uint64_t kLegalMask = (std::uint64_t{1} << (2 * kMaxSlots)) - 1;
 
+// Breadth-first: nodes are numbered in the order they enter the frontier, which is the order
+// they leave it. A layout already in the frontier is not added again - the first copy leaves it
+// first and later copies would only be skipped - and a solved state ends the search as soon as
+// it is made, since everything ahead of it in the frontier is taken out (and kept) before it.
+//
+// Two kinds of move are known to lead to a state already in the set, so they are not looked up:
+// - the step back to the parent (except from the start's children: the start is kept under
+//   "", so its layout is found again as a state of its own);
+// - a move b of another vehicle that ranks before the move a that made the node from its parent
+//   g and was legal at g too. Both orders of the two moves are then possible (neither enters a
+//   cell the other changes), and g + b was made before this node - from g, b ranking first, or
+//   earlier still - so it was taken out before this one. Taking it out made g + b + a, the state
+//   b leads to from here, or skipped it by these same two rules because it was in the set.
 const SearchResult& SearchBreadthFirst(const SearchLayout& layout, SearchScratch& scratch)
 {
     StateSet& seen = scratch.seen;
-    std::vector<std::uint64_t>& occupancy = scratch.occupancy;
-    std::vector<std::uint64_t>& legal = scratch.legal;
     SearchResult& result = scratch.Reset();
-    legal.clear();
-    result.keys.push_back(layout.startKey);
-    result.parent.push_back(kNoNode);
-    occupancy.push_back(layout.Occupancy(layout.startKey));
-    legal.push_back(layout.Legal(layout.startKey, occupancy[0]));
-    if (layout.Completed(layout.startKey, occupancy[0]))
+    std::vector<SearchResult::Node>& nodes = result.nodes;
+    const std::uint64_t startOcc = layout.Occupancy(layout.startKey);
+    nodes.push_back({layout.startKey, startOcc, layout.Legal(layout.startKey, startOcc), kNoNode});
+    if (layout.Completed(layout.startKey, startOcc))
     {
         result.solved = 0;
         return result;
     }
     const int affectedCount = layout.affectedCount;
-    for (std::uint32_t head = 0; head < result.keys.size(); ++head)
+    for (std::uint32_t head = 0; head < nodes.size(); ++head)
     {
-        const std::uint64_t key = result.keys[head];
-        const std::uint64_t occ = occupancy[head];
-        const std::uint64_t info = legal[head];
+        const std::uint64_t key = nodes[head].key;
+        const std::uint64_t occ = nodes[head].occ;
+        const std::uint64_t info = nodes[head].legal;
         std::uint64_t m = info & kLegalMask;
-        if (head != 0 && result.parent[head] != 0)
-            m &= ~(std::uint64_t{1} << ((info >> kMoveShift) ^ 1));
+        if (head != 0)
+        {
+            const auto a = static_cast<int>(info >> kMoveShift);
+            const std::uint32_t parent = nodes[head].parent;
+            if (parent != 0)
+                m &= ~(std::uint64_t{1} << (a ^ 1)); // the step back
+            const std::uint64_t otherVehicles = ~(std::uint64_t{3} << (a & ~1));
+            m &= ~(nodes[parent].legal & ((std::uint64_t{1} << a) - 1) & otherVehicles);
+        }
         while (m != 0)
         {
             const int i = std::countr_zero(m);
@@ -425,6 +439,8 @@ const SearchResult& SearchBreadthFirst(const SearchLayout& layout, SearchScratch
             const int p = layout.Pos(key, s);
             const int np = layout.Pos(child, s);
             const std::uint64_t childOcc = (occ & ~layout.cellsAt[s][p]) | layout.cellsAt[s][np];
+            // The parent's legal moves, with those of the vehicles whose lines hold one of the
+            // two cells that changed worked out again.
             std::uint64_t childLegal = info & kLegalMask;
             const auto& affected = layout.affected[s][std::min(p, np)];
             for (int k = 0; k < affectedCount; ++k)
@@ -432,11 +448,8 @@ const SearchResult& SearchBreadthFirst(const SearchLayout& layout, SearchScratch
                 const int t = affected[k];
                 childLegal = (childLegal & ~(std::uint64_t{3} << (2 * t))) | layout.LegalOf(child, childOcc, t);
             }
-            const auto node = static_cast<std::uint32_t>(result.keys.size());
-            result.keys.push_back(child);
-            result.parent.push_back(head);
-            occupancy.push_back(childOcc);
-            legal.push_back(childLegal | static_cast<std::uint64_t>(i) << kMoveShift);
+            const auto node = static_cast<std::uint32_t>(nodes.size());
+            nodes.push_back({child, childOcc, childLegal | static_cast<std::uint64_t>(i) << kMoveShift, head});
             if (child == layout.startKey)
                 result.startCopy = node;
             if (layout.Completed(child, childOcc))
@@ -468,13 +481,12 @@ const SearchResult& SearchDepthFirst(const SearchLayout& layout, SearchScratch& 
     {
         const Pending next = frontier.back();
         frontier.pop_back();
-        const auto node = static_cast<std::uint32_t>(result.keys.size());
+        const auto node = static_cast<std::uint32_t>(result.nodes.size());
         if (first)
             first = false; // kept under "", not under its layout's key
         else if (!kept.Insert(next.key))
             continue;
-        result.keys.push_back(next.key);
-        result.parent.push_back(next.parent);
+        result.nodes.push_back({next.key, 0, 0, next.parent});
         if (node != 0 && next.key == layout.startKey)
             result.startCopy = node;
 
@@ -527,7 +539,7 @@ void Solver::Solve(Algorithm algorithm)
     SearchScratch& scratch = SearchScratch::ForThisThread();
     const SearchResult& result =
         algorithm == Algorithm::DFS ? SearchDepthFirst(layout, scratch) : SearchBreadthFirst(layout, scratch);
-    m_StatesSeen = result.keys.size();
+    m_StatesSeen = result.nodes.size();
     if (result.solved == kNoNode)
         return;
     if (result.solved == 0)
@@ -546,10 +558,10 @@ void Solver::ConstructSolutionSteps(const SolutionTrace& trace)
 
     // Solved state first, back to the state after the first move (whose parent is the start).
     std::vector<std::uint32_t> chain;
-    for (std::uint32_t node = result.solved; node != 0; node = result.parent[node])
+    for (std::uint32_t node = result.solved; node != 0; node = result.nodes[node].parent)
         chain.push_back(node);
     const std::vector<std::size_t> kept = KeptByMerging(chain.size(), [&](std::size_t later, std::size_t earlier) {
-        return layout.WhyMoved(result.keys[chain[later]], result.keys[chain[earlier]]);
+        return layout.WhyMoved(result.nodes[chain[later]].key, result.nodes[chain[earlier]].key);
     });
 
     // Only the states returned are built. A state's referrer is its parent's identifier, even
@@ -557,7 +569,7 @@ void Solver::ConstructSolutionSteps(const SolutionTrace& trace)
     steps.clear();
     steps.reserve(kept.size() + 1);
     for (std::size_t i : kept)
-        steps.push_back(layout.Expand(trace.start, result.keys[chain[i]]));
+        steps.push_back(layout.Expand(trace.start, result.nodes[chain[i]].key));
     for (std::size_t k = 0; k < kept.size(); ++k)
     {
         const std::size_t parent = kept[k] + 1; // position of the parent in `chain`
@@ -566,15 +578,15 @@ void Solver::ConstructSolutionSteps(const SolutionTrace& trace)
         else if (k + 1 < kept.size() && kept[k + 1] == parent)
             steps[k].referrer = steps[k + 1].identifier;
         else
-            steps[k].referrer = GridHash(layout.GridOf(trace.start, result.keys[chain[parent]]));
+            steps[k].referrer = GridHash(layout.GridOf(trace.start, result.nodes[chain[parent]].key));
     }
     // Both searches stop at the solved state, so a second copy of the starting layout that has
     // a node was made - and, breadth-first, taken out and kept - before it.
     if (result.startCopy != kNoNode)
     {
-        SolverBoard copy = layout.Expand(trace.start, result.keys[result.startCopy]);
-        const std::uint32_t parent = result.parent[result.startCopy];
-        copy.referrer = parent == 0 ? trace.start.identifier : GridHash(layout.GridOf(trace.start, result.keys[parent]));
+        SolverBoard copy = layout.Expand(trace.start, result.nodes[result.startCopy].key);
+        const std::uint32_t parent = result.nodes[result.startCopy].parent;
+        copy.referrer = parent == 0 ? trace.start.identifier : GridHash(layout.GridOf(trace.start, result.nodes[parent].key));
         steps.push_back(std::move(copy));
     }
 }
