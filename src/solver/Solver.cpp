@@ -129,11 +129,15 @@ struct SearchLayout
     // 2s + 1 away from it (RIGHT / DOWN) - so ascending bits are the search's move order.
     // moveDelta[bit] turns a key into the key after that move.
     std::array<std::uint64_t, 2 * kMaxSlots> moveDelta{};
-    // The slots whose moves can change when slot s goes between q and q + 1 (the two cells that
-    // change hands lie on their lines), padded with s itself to one count for the whole board
-    // so the update loop always runs the same number of times.
-    std::array<std::array<std::array<std::uint8_t, 12>, GRID_SIZE>, kMaxSlots> affected{};
-    int affectedCount = 1;
+    // The slots whose moves can change when slot s goes between q and q + 1: s itself, its
+    // nearest neighbours along its line (any other vehicle of the line has one of those in
+    // between), and the crossing vehicles whose lines hold one of the two cells that change hands.
+    struct Affected
+    {
+        std::array<std::uint8_t, 12> slots{};
+        int count = 0;
+    };
+    std::array<std::array<Affected, GRID_SIZE>, kMaxSlots> affected{};
 
     static int Position(const SolverBlock& b) { return b.isHorizontal ? b.column : b.topRow(); }
 
@@ -184,17 +188,36 @@ struct SearchLayout
                 lineCells[s] |= cellsAt[s][p];
         }
         for (int s = 0; s < slotCount; ++s)
+        {
+            // Vehicles of one line keep their order along it.
+            int before = -1;
+            int after = -1;
+            for (int t = 0; t < slotCount; ++t)
+            {
+                if (t == s || horizontal[t] != horizontal[s] || lineCells[t] != lineCells[s])
+                    continue;
+                const int here = Pos(startKey, s);
+                const int there = Pos(startKey, t);
+                if (there < here && (before < 0 || there > Pos(startKey, before)))
+                    before = t;
+                if (there > here && (after < 0 || there < Pos(startKey, after)))
+                    after = t;
+            }
             for (int q = 0; q < maxPos[s]; ++q)
             {
+                Affected& a = affected[s][q];
+                auto add = [&a](int t) { a.slots[a.count++] = static_cast<std::uint8_t>(t); };
+                add(s);
+                if (before >= 0)
+                    add(before);
+                if (after >= 0)
+                    add(after);
                 const std::uint64_t changed = cellsAt[s][q] ^ cellsAt[s][q + 1];
-                int k = 0;
                 for (int t = 0; t < slotCount; ++t)
-                    if (lineCells[t] & changed)
-                        affected[s][q][k++] = static_cast<std::uint8_t>(t);
-                affectedCount = std::max(affectedCount, k);
-                for (; k < static_cast<int>(affected[s][q].size()); ++k)
-                    affected[s][q][k] = static_cast<std::uint8_t>(s);
+                    if (horizontal[t] != horizontal[s] && (lineCells[t] & changed) != 0)
+                        add(t);
             }
+        }
 
         // The same rule as SolverBoard::isCompleted, evaluated for every position the car can take.
         for (int i = 0; i < static_cast<int>(start.blocks.size()); ++i)
@@ -351,6 +374,8 @@ struct SearchResult
         std::uint64_t occ;   // its occupied cells, plus the wall (breadth-first only)
         std::uint64_t legal; // its legal moves, and the move that made it (breadth-first only)
         std::uint32_t parent; // the node it was made from (kNoNode for the start)
+        std::uint64_t known;  // moves whose state was in the set before this node was taken out
+                              // (breadth-first only)
     };
     std::vector<Node> nodes;
     std::uint32_t solved = kNoNode;
@@ -395,24 +420,24 @@ constexpr std::uint64_t kLegalMask = (std::uint64_t{1} << (2 * kMaxSlots)) - 1;
 // Two kinds of move are known to lead to a state already in the set, so they are not looked up:
 // - the step back to the parent (except from the start's children: the start is kept under
 //   "", so its layout is found again as a state of its own);
-// - a move b of another vehicle that ranks before the move a that made the node from its parent
-//   g and was legal at g too. Both orders of the two moves are then possible (neither enters a
-//   cell the other changes), and g + b was made before this node - from g, b ranking first, or
-//   earlier still - so it was taken out before this one. Taking it out made g + b + a, the state
-//   b leads to from here, or skipped it by these same two rules because it was in the set.
+// - a move b of another vehicle that was legal at the parent g too, when g + b was in the set
+//   before this node was taken out: b ranks before the move a that made this node (g + b was
+//   made from g first, or earlier still), or g + b was there before g was taken out (g's
+//   `known`). Both orders of the two moves are possible (neither enters a cell the other
+//   changes), and g + b was taken out before this node; that made g + b + a, the state b leads
+//   to from here, or left it out by these same rules because it was in the set already.
 const SearchResult& SearchBreadthFirst(const SearchLayout& layout, SearchScratch& scratch)
 {
     StateSet& seen = scratch.seen;
     SearchResult& result = scratch.Reset();
     std::vector<SearchResult::Node>& nodes = result.nodes;
     const std::uint64_t startOcc = layout.Occupancy(layout.startKey);
-    nodes.push_back({layout.startKey, startOcc, layout.Legal(layout.startKey, startOcc), kNoNode});
+    nodes.push_back({layout.startKey, startOcc, layout.Legal(layout.startKey, startOcc), kNoNode, 0});
     if (layout.Completed(layout.startKey, startOcc))
     {
         result.solved = 0;
         return result;
     }
-    const int affectedCount = layout.affectedCount;
     for (std::uint32_t head = 0; head < nodes.size(); ++head)
     {
         const std::uint64_t key = nodes[head].key;
@@ -426,30 +451,34 @@ const SearchResult& SearchBreadthFirst(const SearchLayout& layout, SearchScratch
             if (parent != 0)
                 m &= ~(std::uint64_t{1} << (a ^ 1)); // the step back
             const std::uint64_t otherVehicles = ~(std::uint64_t{3} << (a & ~1));
-            m &= ~(nodes[parent].legal & ((std::uint64_t{1} << a) - 1) & otherVehicles);
+            m &= ~(nodes[parent].legal & (((std::uint64_t{1} << a) - 1) | nodes[parent].known) & otherVehicles);
         }
+        std::uint64_t known = (info & kLegalMask) & ~m;
         while (m != 0)
         {
             const int i = std::countr_zero(m);
             m &= m - 1;
             const std::uint64_t child = key + layout.moveDelta[i];
             if (!seen.Insert(child))
+            {
+                known |= std::uint64_t{1} << i;
                 continue;
+            }
             const int s = i >> 1;
             const int p = layout.Pos(key, s);
             const int np = layout.Pos(child, s);
             const std::uint64_t childOcc = (occ & ~layout.cellsAt[s][p]) | layout.cellsAt[s][np];
-            // The parent's legal moves, with those of the vehicles whose lines hold one of the
-            // two cells that changed worked out again.
+            // The parent's legal moves, with those of the vehicles that the two cells changing
+            // hands can concern worked out again.
             std::uint64_t childLegal = info & kLegalMask;
-            const auto& affected = layout.affected[s][std::min(p, np)];
-            for (int k = 0; k < affectedCount; ++k)
+            const SearchLayout::Affected& affected = layout.affected[s][std::min(p, np)];
+            for (int k = 0; k < affected.count; ++k)
             {
-                const int t = affected[k];
+                const int t = affected.slots[k];
                 childLegal = (childLegal & ~(std::uint64_t{3} << (2 * t))) | layout.LegalOf(child, childOcc, t);
             }
             const auto node = static_cast<std::uint32_t>(nodes.size());
-            nodes.push_back({child, childOcc, childLegal | static_cast<std::uint64_t>(i) << kMoveShift, head});
+            nodes.push_back({child, childOcc, childLegal | static_cast<std::uint64_t>(i) << kMoveShift, head, 0});
             if (child == layout.startKey)
                 result.startCopy = node;
             if (layout.Completed(child, childOcc))
@@ -458,6 +487,7 @@ const SearchResult& SearchBreadthFirst(const SearchLayout& layout, SearchScratch
                 return result;
             }
         }
+        nodes[head].known = known;
     }
     return result;
 }
@@ -486,7 +516,7 @@ const SearchResult& SearchDepthFirst(const SearchLayout& layout, SearchScratch& 
             first = false; // kept under "", not under its layout's key
         else if (!kept.Insert(next.key))
             continue;
-        result.nodes.push_back({next.key, 0, 0, next.parent});
+        result.nodes.push_back({next.key, 0, 0, next.parent, 0});
         if (node != 0 && next.key == layout.startKey)
             result.startCopy = node;
 
