@@ -304,11 +304,31 @@ struct SearchLayout
         return cells;
     }
 
-    // The full state for a packed key; identifier = its hash, referrer left to the caller.
-    SolverBoard Expand(const SolverBoard& start, std::uint64_t key) const
+    // Vehicle s's id written over the cells it covers at position `to` and not at `from`, and 0
+    // over those it left.
+    void MoveInGrid(BoardGrid& cells, int s, int from, int to, int id) const
     {
-        SolverBoard board = start;
-        board.cells = GridOf(start, key);
+        const std::uint64_t before = cellsAt[s][from];
+        const std::uint64_t after = cellsAt[s][to];
+        for (std::uint64_t left = before & ~after; left != 0; left &= left - 1)
+        {
+            const int cell = std::countr_zero(left);
+            cells[cell / GRID_SIZE][cell % GRID_SIZE] = 0;
+        }
+        for (std::uint64_t entered = after & ~before; entered != 0; entered &= entered - 1)
+        {
+            const int cell = std::countr_zero(entered);
+            cells[cell / GRID_SIZE][cell % GRID_SIZE] = id;
+        }
+    }
+
+    // The full state for a packed key whose grid is already known; identifier = its hash,
+    // referrer left empty for the caller.
+    void Fill(SolverBoard& board, const SolverBoard& start, std::uint64_t key, const BoardGrid& cells) const
+    {
+        board.cells = cells;
+        board.blocks = start.blocks;
+        board.boardID = start.boardID;
         for (int s = 0; s < slotCount; ++s)
         {
             SolverBlock& b = board.blocks[listIndex[s]];
@@ -318,8 +338,14 @@ struct SearchLayout
             else
                 b.row = p + b.length - 1;
         }
-        board.identifier = board.getHash();
+        board.identifier = GridHash(cells);
         board.referrer.clear();
+    }
+
+    SolverBoard Expand(const SolverBoard& start, std::uint64_t key) const
+    {
+        SolverBoard board;
+        Fill(board, start, key, GridOf(start, key));
         return board;
     }
 
@@ -588,6 +614,7 @@ void Solver::ConstructSolutionSteps(const SolutionTrace& trace)
 
     // Solved state first, back to the state after the first move (whose parent is the start).
     std::vector<std::uint32_t> chain;
+    chain.reserve(64);
     for (std::uint32_t node = result.solved; node != 0; node = result.nodes[node].parent)
         chain.push_back(node);
     const std::vector<std::size_t> kept = KeptByMerging(chain.size(), [&](std::size_t later, std::size_t earlier) {
@@ -596,20 +623,30 @@ void Solver::ConstructSolutionSteps(const SolutionTrace& trace)
 
     // Only the states returned are built. A state's referrer is its parent's identifier, even
     // when the parent itself was merged away; the start's children refer to the start's "".
+    // The grids are worked out along the chain, one changed vehicle at a time.
     steps.clear();
-    steps.reserve(kept.size() + 1);
-    for (std::size_t i : kept)
-        steps.push_back(layout.Expand(trace.start, result.nodes[chain[i]].key));
-    for (std::size_t k = 0; k < kept.size(); ++k)
+    steps.resize(kept.size());
+    BoardGrid grid = layout.GridOf(trace.start, result.nodes[chain[0]].key);
+    std::size_t next = 0; // the next element of `kept`, and of `steps`
+    for (std::size_t i = 0; i < chain.size(); ++i)
     {
-        const std::size_t parent = kept[k] + 1; // position of the parent in `chain`
-        if (parent == chain.size())
-            steps[k].referrer = trace.start.identifier;
-        else if (k + 1 < kept.size() && kept[k + 1] == parent)
-            steps[k].referrer = steps[k + 1].identifier;
-        else
-            steps[k].referrer = GridHash(layout.GridOf(trace.start, result.nodes[chain[parent]].key));
+        const std::uint64_t key = result.nodes[chain[i]].key;
+        if (i > 0)
+        {
+            const std::uint64_t later = result.nodes[chain[i - 1]].key;
+            const int s = std::countr_zero(key ^ later) / kBitsPerSlot;
+            layout.MoveInGrid(grid, s, layout.Pos(later, s), layout.Pos(key, s),
+                              trace.start.blocks[layout.listIndex[s]].id);
+        }
+        const bool isKept = next < kept.size() && kept[next] == i;
+        if (isKept)
+            layout.Fill(steps[next], trace.start, key, grid);
+        if (next > 0 && kept[next - 1] + 1 == i) // chain[i] is the parent of the last state built
+            steps[next - 1].referrer = isKept ? steps[next].identifier : GridHash(grid);
+        next += isKept ? 1 : 0;
     }
+    if (!kept.empty() && kept.back() + 1 == chain.size())
+        steps.back().referrer = trace.start.identifier;
     // Both searches stop at the solved state, so a second copy of the starting layout that has
     // a node was made - and, breadth-first, taken out and kept - before it.
     if (result.startCopy != kNoNode)
