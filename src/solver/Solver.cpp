@@ -23,19 +23,17 @@ constexpr std::uint64_t CellBit(int row, int column)
 }
 
 // Open-addressing set of packed states; ~0 marks a free slot (a real key never has bit 63 set).
-// Keys only, 8 bytes a slot, so the table stays small enough for the cache; the slots in use are
-// listed so that emptying the set costs what filling it did.
+// Keys only, 8 bytes a slot, at most a quarter full so most lookups end at their first slot;
+// the slots in use are listed so that emptying the set costs what filling it did. Every search
+// starts in a small table that stays in the cache and moves to the large one (kept, grown, from
+// one search to the next) only when it outgrows it, so a small search after a large one does not
+// scatter its few states over megabytes.
 class StateSet
 {
 public:
     static constexpr std::uint64_t kFree = ~std::uint64_t{0};
 
-    StateSet() { Resize(13); }
-
-    std::size_t Home(std::uint64_t key) const
-    {
-        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - m_Bits));
-    }
+    StateSet() : m_Small(std::size_t{1} << kSmallBits, kFree) { Activate(m_Small); }
 
     bool Contains(std::uint64_t key) const
     {
@@ -61,9 +59,8 @@ public:
         }
         m_Keys[i] = key;
         m_Used.push_back(static_cast<std::uint32_t>(i));
-        // At most a quarter full: most lookups then end at their first slot.
-        if (m_Used.size() * 4 > m_Keys.size())
-            Resize(m_Bits + 1);
+        if (m_Used.size() * 4 > m_Mask + 1)
+            Grow();
         return true;
     }
 
@@ -72,20 +69,41 @@ public:
         for (std::uint32_t i : m_Used)
             m_Keys[i] = kFree;
         m_Used.clear();
+        Activate(m_Small);
     }
 
 private:
-    [[gnu::noinline]] void Resize(int bits)
+    static constexpr int kSmallBits = 13;
+
+    std::size_t Home(std::uint64_t key) const
     {
-        std::vector<std::uint64_t> old = std::move(m_Keys);
-        m_Bits = bits;
-        m_Keys.assign(std::size_t{1} << bits, kFree);
-        m_Mask = m_Keys.size() - 1;
-        m_Used.clear();
-        for (std::uint64_t key : old)
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> m_Shift);
+    }
+
+    void Activate(std::vector<std::uint64_t>& table)
+    {
+        m_Keys = table.data();
+        m_Mask = table.size() - 1;
+        m_Shift = 64 - std::countr_zero(table.size());
+    }
+
+    // Moves the keys to a table twice the size: the large one, grown if it is not that big.
+    [[gnu::noinline]] void Grow()
+    {
+        const std::size_t size = (m_Mask + 1) * 2;
+        std::vector<std::uint64_t> keys;
+        keys.reserve(m_Used.size());
+        for (std::uint32_t i : m_Used)
         {
-            if (key == kFree)
-                continue;
+            keys.push_back(m_Keys[i]);
+            m_Keys[i] = kFree;
+        }
+        m_Used.clear();
+        if (m_Large.size() < size)
+            m_Large.assign(size, kFree);
+        Activate(m_Large);
+        for (std::uint64_t key : keys)
+        {
             std::size_t j = Home(key);
             while (m_Keys[j] != kFree)
                 j = (j + 1) & m_Mask;
@@ -94,10 +112,12 @@ private:
         }
     }
 
-    std::vector<std::uint64_t> m_Keys;
+    std::vector<std::uint64_t> m_Small;
+    std::vector<std::uint64_t> m_Large;
     std::vector<std::uint32_t> m_Used;
+    std::uint64_t* m_Keys = nullptr; // the table in use
     std::size_t m_Mask = 0;
-    int m_Bits = 0;
+    int m_Shift = 64;
 };
 
 // A cell bit that is always set in an occupancy: moving off either end of a vehicle's track
