@@ -198,25 +198,29 @@ struct SearchLayout
                 if (fixedGrid[r][c] != 0)
                     fixedCells |= CellBit(r, c);
 
-        std::array<std::uint64_t, kMaxSlots> lineCells{};
+        // For every cell, the slots of each orientation whose line holds it.
+        std::array<std::array<std::uint32_t, GRID_SIZE * GRID_SIZE>, 2> onLine{};
         for (int s = 0; s < slotCount; ++s)
         {
             const std::uint64_t unit = std::uint64_t{1} << (kBitsPerSlot * s);
             moveDelta[2 * s] = ~unit + 1;
             moveDelta[2 * s + 1] = unit;
+            std::uint64_t line = 0;
             for (int p = 0; p <= maxPos[s]; ++p)
-                lineCells[s] |= cellsAt[s][p];
+                line |= cellsAt[s][p];
+            for (; line != 0; line &= line - 1)
+                onLine[horizontal[s]][std::countr_zero(line)] |= 1u << s;
         }
         for (int s = 0; s < slotCount; ++s)
         {
             // Vehicles of one line keep their order along it.
+            const int here = Pos(startKey, s);
             int before = -1;
             int after = -1;
-            for (int t = 0; t < slotCount; ++t)
+            for (std::uint32_t same = onLine[horizontal[s]][std::countr_zero(cellsAt[s][0])] & ~(1u << s); same != 0;
+                 same &= same - 1)
             {
-                if (t == s || horizontal[t] != horizontal[s] || lineCells[t] != lineCells[s])
-                    continue;
-                const int here = Pos(startKey, s);
+                const int t = std::countr_zero(same);
                 const int there = Pos(startKey, t);
                 if (there < here && (before < 0 || there > Pos(startKey, before)))
                     before = t;
@@ -233,9 +237,10 @@ struct SearchLayout
                 if (after >= 0)
                     add(after);
                 const std::uint64_t changed = cellsAt[s][q] ^ cellsAt[s][q + 1];
-                for (int t = 0; t < slotCount; ++t)
-                    if (horizontal[t] != horizontal[s] && (lineCells[t] & changed) != 0)
-                        add(t);
+                const auto& crossing = onLine[!horizontal[s]];
+                for (std::uint32_t t = crossing[std::countr_zero(changed)] | crossing[63 - std::countl_zero(changed)];
+                     t != 0; t &= t - 1)
+                    add(std::countr_zero(t));
             }
         }
 
