@@ -510,7 +510,7 @@ const SearchResult& SearchBreadthFirst(const SearchLayout& layout, SearchScratch
             const int i = std::countr_zero(m);
             m &= m - 1;
             const std::uint64_t child = key + layout.moveDelta[i];
-            if (!seen.Insert(child))
+            if (!seen.Insert(child)) [[unlikely]]
             {
                 known |= std::uint64_t{1} << i;
                 continue;
@@ -530,9 +530,9 @@ const SearchResult& SearchBreadthFirst(const SearchLayout& layout, SearchScratch
             }
             const auto node = static_cast<std::uint32_t>(nodes.size());
             nodes.push_back({child, childOcc, childLegal | static_cast<std::uint64_t>(i) << kMoveShift, head, 0});
-            if (child == layout.startKey)
+            if (child == layout.startKey) [[unlikely]]
                 result.startCopy = node;
-            if (layout.Completed(child, childOcc))
+            if (layout.Completed(child, childOcc)) [[unlikely]]
             {
                 result.solved = node;
                 return result;
