@@ -1,5 +1,7 @@
 #include "solver/Solver.h"
 
+#include "solver/StepMoves.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -120,20 +122,14 @@ private:
     int m_Shift = 64;
 };
 
-// A cell bit that is always set in an occupancy: moving off either end of a vehicle's track
-// "enters" it, so the end test and the free-cell test are one.
-constexpr std::uint64_t kWall = std::uint64_t{1} << 63;
+constexpr std::uint64_t kWall = StepMoves::kWall;
 
 // The start state taken apart into what moves (the slots) and what never does.
 struct SearchLayout
 {
     int slotCount = 0;
     std::array<int, kMaxSlots> listIndex{};       // slot -> position in `blocks`
-    std::array<bool, kMaxSlots> horizontal{};
-    std::array<int, kMaxSlots> maxPos{};          // highest position along the axis
-    std::array<std::array<std::uint64_t, GRID_SIZE>, kMaxSlots> cellsAt{}; // cells covered at each position
-    std::array<std::array<std::uint64_t, GRID_SIZE>, kMaxSlots> enterBelow{}; // cell entered moving to pos - 1, or kWall
-    std::array<std::array<std::uint64_t, GRID_SIZE>, kMaxSlots> enterAbove{}; // cell entered moving to pos + 1, or kWall
+    StepMoves moves;                              // the slots' one-cell moves
     std::uint64_t fixedCells = kWall;             // non-zero cells that belong to no slot, and the wall
     BoardGrid fixedGrid{};                        // the same cells with their values
 
@@ -144,20 +140,6 @@ struct SearchLayout
     std::array<std::uint64_t, GRID_SIZE> completion{};
 
     std::uint64_t startKey = 0;
-
-    // Legal one-cell moves of a state as a mask: bit 2s for slot s towards 0 (LEFT / UP), bit
-    // 2s + 1 away from it (RIGHT / DOWN) - so ascending bits are the search's move order.
-    // moveDelta[bit] turns a key into the key after that move.
-    std::array<std::uint64_t, 2 * kMaxSlots> moveDelta{};
-    // The slots whose moves can change when slot s goes between q and q + 1: s itself, its
-    // nearest neighbours along its line (any other vehicle of the line has one of those in
-    // between), and the crossing vehicles whose lines hold one of the two cells that change hands.
-    struct Affected
-    {
-        std::array<std::uint8_t, 12> slots{};
-        int count = 0;
-    };
-    std::array<std::array<Affected, GRID_SIZE>, kMaxSlots> affected{};
 
     static int Position(const SolverBlock& b) { return b.isHorizontal ? b.column : b.topRow(); }
 
@@ -170,22 +152,8 @@ struct SearchLayout
                 continue;
             assert(slotCount < kMaxSlots);
             const SolverBlock& b = start.blocks[i];
-            const int s = slotCount++;
-            listIndex[s] = i;
-            horizontal[s] = b.isHorizontal;
-            maxPos[s] = GRID_SIZE - b.length;
-            for (int p = 0; p <= maxPos[s]; ++p)
-            {
-                std::uint64_t covered = 0;
-                for (int k = 0; k < b.length; ++k)
-                    covered |= b.isHorizontal ? CellBit(b.row, p + k) : CellBit(p + k, b.column);
-                cellsAt[s][p] = covered;
-                enterBelow[s][p] = p == 0 ? kWall : b.isHorizontal ? CellBit(b.row, p - 1) : CellBit(p - 1, b.column);
-                enterAbove[s][p] = p == maxPos[s]              ? kWall
-                                   : b.isHorizontal ? CellBit(b.row, p + b.length)
-                                                    : CellBit(p + b.length, b.column);
-            }
-            startKey |= static_cast<std::uint64_t>(Position(b)) << (kBitsPerSlot * s);
+            listIndex[slotCount++] = i;
+            moves.Add(b.isHorizontal, b.length, b.isHorizontal ? b.row : b.column, Position(b));
             for (int k = 0; k < b.length; ++k)
             {
                 const int r = b.isHorizontal ? b.row : b.row - k;
@@ -193,58 +161,14 @@ struct SearchLayout
                 fixedGrid[r][c] = 0;
             }
         }
+        moves.Finish();
+        startKey = moves.StartKey();
         for (int r = 0; r < GRID_SIZE; ++r)
             for (int c = 0; c < GRID_SIZE; ++c)
                 if (fixedGrid[r][c] != 0)
                     fixedCells |= CellBit(r, c);
 
-        // For every cell, the slots of each orientation whose line holds it.
-        std::array<std::array<std::uint32_t, GRID_SIZE * GRID_SIZE>, 2> onLine{};
-        for (int s = 0; s < slotCount; ++s)
-        {
-            const std::uint64_t unit = std::uint64_t{1} << (kBitsPerSlot * s);
-            moveDelta[2 * s] = ~unit + 1;
-            moveDelta[2 * s + 1] = unit;
-            std::uint64_t line = 0;
-            for (int p = 0; p <= maxPos[s]; ++p)
-                line |= cellsAt[s][p];
-            for (; line != 0; line &= line - 1)
-                onLine[horizontal[s]][std::countr_zero(line)] |= 1u << s;
-        }
-        for (int s = 0; s < slotCount; ++s)
-        {
-            // Vehicles of one line keep their order along it.
-            const int here = Pos(startKey, s);
-            int before = -1;
-            int after = -1;
-            for (std::uint32_t same = onLine[horizontal[s]][std::countr_zero(cellsAt[s][0])] & ~(1u << s); same != 0;
-                 same &= same - 1)
-            {
-                const int t = std::countr_zero(same);
-                const int there = Pos(startKey, t);
-                if (there < here && (before < 0 || there > Pos(startKey, before)))
-                    before = t;
-                if (there > here && (after < 0 || there < Pos(startKey, after)))
-                    after = t;
-            }
-            for (int q = 0; q < maxPos[s]; ++q)
-            {
-                Affected& a = affected[s][q];
-                auto add = [&a](int t) { a.slots[a.count++] = static_cast<std::uint8_t>(t); };
-                add(s);
-                if (before >= 0)
-                    add(before);
-                if (after >= 0)
-                    add(after);
-                const std::uint64_t changed = cellsAt[s][q] ^ cellsAt[s][q + 1];
-                const auto& crossing = onLine[!horizontal[s]];
-                for (std::uint32_t t = crossing[std::countr_zero(changed)] | crossing[63 - std::countl_zero(changed)];
-                     t != 0; t &= t - 1)
-                    add(std::countr_zero(t));
-            }
-        }
-
-        // The same rule as SolverBoard::isCompleted, evaluated for every position the car can take.
+    // The same rule as SolverBoard::isCompleted, evaluated for every position the car can take.
         for (int i = 0; i < static_cast<int>(start.blocks.size()); ++i)
         {
             if (!start.blocks[i].player)
@@ -270,7 +194,7 @@ struct SearchLayout
             else
             {
                 noTarget = false;
-                for (int p = 0; p <= maxPos[targetSlot]; ++p)
+                for (int p = 0; p <= moves.MaxPos(targetSlot); ++p)
                 {
                     // A car on the grid has its row inside it, so the mask always exists.
                     const int row = t.isHorizontal ? t.row : p + t.length - 1;
@@ -282,30 +206,9 @@ struct SearchLayout
         }
     }
 
-    int Pos(std::uint64_t key, int s) const { return static_cast<int>((key >> (kBitsPerSlot * s)) & 7u); }
+    static int Pos(std::uint64_t key, int s) { return StepMoves::Pos(key, s); }
 
-    std::uint64_t Occupancy(std::uint64_t key) const
-    {
-        std::uint64_t occ = fixedCells;
-        for (int s = 0; s < slotCount; ++s)
-            occ |= cellsAt[s][Pos(key, s)];
-        return occ;
-    }
-
-    std::uint64_t LegalOf(std::uint64_t key, std::uint64_t occ, int s) const
-    {
-        const int p = Pos(key, s);
-        return (static_cast<std::uint64_t>((occ & enterBelow[s][p]) == 0) |
-                static_cast<std::uint64_t>((occ & enterAbove[s][p]) == 0) << 1)
-               << (2 * s);
-    }
-    std::uint64_t Legal(std::uint64_t key, std::uint64_t occ) const
-    {
-        std::uint64_t m = 0;
-        for (int s = 0; s < slotCount; ++s)
-            m |= LegalOf(key, occ, s);
-        return m;
-    }
+    std::uint64_t Occupancy(std::uint64_t key) const { return fixedCells | moves.Occupancy(key); }
 
     bool Completed(std::uint64_t key, std::uint64_t occ) const
     {
@@ -333,8 +236,8 @@ struct SearchLayout
     // over those it left.
     void MoveInGrid(BoardGrid& cells, int s, int from, int to, int id) const
     {
-        const std::uint64_t before = cellsAt[s][from];
-        const std::uint64_t after = cellsAt[s][to];
+        const std::uint64_t before = moves.CellsAt(s, from);
+        const std::uint64_t after = moves.CellsAt(s, to);
         for (std::uint64_t left = before & ~after; left != 0; left &= left - 1)
         {
             const int cell = std::countr_zero(left);
@@ -381,7 +284,7 @@ struct SearchLayout
             return {-1, Directions::UP};
         const int s = std::countr_zero(oldKey ^ newKey) / kBitsPerSlot;
         const bool forward = Pos(newKey, s) > Pos(oldKey, s);
-        const Directions d = horizontal[s] ? (forward ? Directions::RIGHT : Directions::LEFT)
+        const Directions d = moves.Horizontal(s) ? (forward ? Directions::RIGHT : Directions::LEFT)
                                            : (forward ? Directions::DOWN : Directions::UP);
         return {listIndex[s] + 1, d};
     }
@@ -461,29 +364,22 @@ struct SearchScratch
 // A node's `legal` holds its legal-move mask in the low bits and, from kMoveShift up, the bit of
 // the move that made it.
 constexpr int kMoveShift = 40;
-constexpr std::uint64_t kLegalMask = (std::uint64_t{1} << (2 * kMaxSlots)) - 1;
+constexpr std::uint64_t kLegalMask = StepMoves::kLegalMask;
 
 // Breadth-first: nodes are numbered in the order they enter the frontier, which is the order
 // they leave it. A layout already in the frontier is not added again - the first copy leaves it
 // first and later copies would only be skipped - and a solved state ends the search as soon as
 // it is made, since everything ahead of it in the frontier is taken out (and kept) before it.
-//
-// Two kinds of move are known to lead to a state already in the set, so they are not looked up:
-// - the step back to the parent (except from the start's children: the start is kept under
-//   "", so its layout is found again as a state of its own);
-// - a move b of another vehicle that was legal at the parent g too, when g + b was in the set
-//   before this node was taken out: b ranks before the move a that made this node (g + b was
-//   made from g first, or earlier still), or g + b was there before g was taken out (g's
-//   `known`). Both orders of the two moves are possible (neither enters a cell the other
-//   changes), and g + b was taken out before this node; that made g + b + a, the state b leads
-//   to from here, or left it out by these same rules because it was in the set already.
+// The moves StepMoves::Unexplored leaves out are not looked up; the step back from the start's
+// children is looked up all the same, as the start is kept under "" and its layout is found
+// again as a state of its own.
 const SearchResult& SearchBreadthFirst(const SearchLayout& layout, SearchScratch& scratch)
 {
     StateSet& seen = scratch.seen;
     SearchResult& result = scratch.Reset();
     std::vector<SearchResult::Node>& nodes = result.nodes;
     const std::uint64_t startOcc = layout.Occupancy(layout.startKey);
-    nodes.push_back({layout.startKey, startOcc, layout.Legal(layout.startKey, startOcc), kNoNode, 0});
+    nodes.push_back({layout.startKey, startOcc, layout.moves.Legal(layout.startKey, startOcc), kNoNode, 0});
     if (layout.Completed(layout.startKey, startOcc))
     {
         result.solved = 0;
@@ -497,37 +393,23 @@ const SearchResult& SearchBreadthFirst(const SearchLayout& layout, SearchScratch
         std::uint64_t m = info & kLegalMask;
         if (head != 0)
         {
-            const auto a = static_cast<int>(info >> kMoveShift);
-            const std::uint32_t parent = nodes[head].parent;
-            if (parent != 0)
-                m &= ~(std::uint64_t{1} << (a ^ 1)); // the step back
-            const std::uint64_t otherVehicles = ~(std::uint64_t{3} << (a & ~1));
-            m &= ~(nodes[parent].legal & (((std::uint64_t{1} << a) - 1) | nodes[parent].known) & otherVehicles);
+            const SearchResult::Node& parent = nodes[nodes[head].parent];
+            m = StepMoves::Unexplored(info, static_cast<int>(info >> kMoveShift), nodes[head].parent != 0,
+                                      parent.legal, parent.known);
         }
         std::uint64_t known = (info & kLegalMask) & ~m;
         while (m != 0)
         {
             const int i = std::countr_zero(m);
             m &= m - 1;
-            const std::uint64_t child = key + layout.moveDelta[i];
+            const std::uint64_t child = layout.moves.After(key, i);
             if (!seen.Insert(child)) [[unlikely]]
             {
                 known |= std::uint64_t{1} << i;
                 continue;
             }
-            const int s = i >> 1;
-            const int p = layout.Pos(key, s);
-            const int np = layout.Pos(child, s);
-            const std::uint64_t childOcc = (occ & ~layout.cellsAt[s][p]) | layout.cellsAt[s][np];
-            // The parent's legal moves, with those of the vehicles that the two cells changing
-            // hands can concern worked out again.
-            std::uint64_t childLegal = info & kLegalMask;
-            const SearchLayout::Affected& affected = layout.affected[s][std::min(p, np)];
-            for (int k = 0; k < affected.count; ++k)
-            {
-                const int t = affected.slots[k];
-                childLegal = (childLegal & ~(std::uint64_t{3} << (2 * t))) | layout.LegalOf(child, childOcc, t);
-            }
+            const std::uint64_t childOcc = layout.moves.OccupancyAfter(occ, key, child, i);
+            const std::uint64_t childLegal = layout.moves.LegalAfter(info & kLegalMask, i, child, childOcc);
             const auto node = static_cast<std::uint32_t>(nodes.size());
             nodes.push_back({child, childOcc, childLegal | static_cast<std::uint64_t>(i) << kMoveShift, head, 0});
             if (child == layout.startKey) [[unlikely]]
@@ -578,14 +460,12 @@ const SearchResult& SearchDepthFirst(const SearchLayout& layout, SearchScratch& 
             result.solved = node;
             return result;
         }
-        for (int s = 0; s < layout.slotCount; ++s)
+        const std::uint64_t legal = layout.moves.Legal(key, occ);
+        for (int i = 0; i < 2 * layout.slotCount; ++i)
         {
-            const int p = layout.Pos(key, s);
-            const std::uint64_t unit = std::uint64_t{1} << (kBitsPerSlot * s);
-            if ((occ & layout.enterBelow[s][p]) == 0 && !kept.Contains(key - unit))
-                frontier.push_back({key - unit, node});
-            if ((occ & layout.enterAbove[s][p]) == 0 && !kept.Contains(key + unit))
-                frontier.push_back({key + unit, node});
+            const std::uint64_t child = layout.moves.After(key, i);
+            if ((legal >> i & 1) != 0 && !kept.Contains(child))
+                frontier.push_back({child, node});
         }
     }
     return result;
