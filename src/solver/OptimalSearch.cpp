@@ -44,11 +44,6 @@ std::optional<PackedBoard> PackedBoard::Make(std::span<const VehicleEntry> vehic
             b.m_masks[i][p] = m;
         }
         b.m_lineShift[i] = static_cast<uint8_t>(v.horizontal ? 6 * line : line);
-        for (int p = 0; p + v.length <= 6; ++p)
-        {
-            b.m_enterBelow[i][p] = p > 0 ? b.m_cell[i][p - 1] : STEP_WALL;
-            b.m_enterAbove[i][p] = p + v.length < 6 ? b.m_cell[i][p + v.length] : STEP_WALL;
-        }
         const uint64_t mine = b.m_masks[i][pos];
         if (occupied & mine)
             return std::nullopt;
@@ -183,24 +178,6 @@ using TargetKeys = std::array<uint64_t, MAX_TARGETS + 4>;
     return count;
 }
 
-// Every state one step away but `back`, written blindly and kept by advancing the count.
-[[gnu::always_inline]] inline int ListSteps(const PackedBoard& board, uint64_t key, uint64_t occ, uint64_t back,
-                                            TargetKeys& out)
-{
-    occ |= PackedBoard::STEP_WALL;
-    int count = 0;
-    for (int i = 0; i < board.Count(); ++i)
-    {
-        const int p = PackedBoard::Position(key, i);
-        const uint64_t unit = uint64_t{1} << (PACKED_BITS * i);
-        out[count] = key - unit;
-        count += static_cast<int>(((occ & board.EnterBelow(i, p)) == 0) & (key - unit != back));
-        out[count] = key + unit;
-        count += static_cast<int>(((occ & board.EnterAbove(i, p)) == 0) & (key + unit != back));
-    }
-    return count;
-}
-
 // The one vehicle whose position differs between two keys one move apart.
 int MovedVehicle(uint64_t a, uint64_t b) { return std::countr_zero(a ^ b) / PACKED_BITS; }
 } // namespace
@@ -280,61 +257,54 @@ int OptimalSearcher::SolveKeys(const PackedBoard& board, uint64_t start, int lim
     return -1;
 }
 
-// Breadth-first in one-cell steps, laid out like SolveKeys. Stepping back to where a state came
-// from always leads to a state already seen, so that step is not even looked up.
+// Breadth-first in one-cell steps. Each state keeps its legal steps as a StepMoves mask, and
+// the steps that mask's rules know to lead to a state already made are not looked up.
 int OptimalSearcher::FewestSteps(const PackedBoard& board, uint64_t start)
 {
-    m_seen.Clear();
-    m_states.clear();
-    m_occupancy.clear();
-    m_back.clear();
-    m_states.push_back(start);
-    m_occupancy.push_back(board.Occupancy(start));
-    m_back.push_back(start);
-    m_seen.Insert(start);
     if (board.IsSolved(start))
         return 0;
-    std::array<TargetKeys, 2> buffers;
-    std::array<int, 2> counts{};
-    auto list = [&](size_t s) {
-        TargetKeys& out = buffers[s & 1];
-        const int count = ListSteps(board, m_states[s], m_occupancy[s], m_back[s], out);
-        for (int k = 0; k < count; ++k)
-            m_seen.Prefetch(out[k]);
-        counts[s & 1] = count;
-    };
-    list(0);
-    bool nextListed = true;
+    m_steps = StepMoves();
+    for (int i = 0; i < board.Count(); ++i)
+        m_steps.Add(board.Horizontal(i), board.Length(i), board.Line(i), PackedBoard::Position(start, i));
+    m_steps.Finish();
+    m_seen.Clear();
+    m_stepNodes.clear();
+    const uint64_t startOcc = m_steps.Occupancy(start) | StepMoves::kWall;
+    m_stepNodes.push_back({start, startOcc, m_steps.Legal(start, startOcc), 0, 0});
+    m_seen.Insert(start);
     size_t levelEnd = 1;
     int depth = 1;
-    for (size_t s = 0; s < m_states.size(); ++s)
+    for (size_t s = 0; s < m_stepNodes.size(); ++s)
     {
         if (s == levelEnd)
         {
             ++depth;
-            levelEnd = m_states.size();
+            levelEnd = m_stepNodes.size();
         }
-        if (!nextListed)
-            list(s);
-        nextListed = s + 1 < m_states.size();
-        if (nextListed)
-            list(s + 1);
-        const TargetKeys& current = buffers[s & 1];
-        const int count = counts[s & 1];
-        const uint64_t key = m_states[s];
-        const uint64_t occ = m_occupancy[s];
-        for (int k = 0; k < count; ++k)
+        const StepNode node = m_stepNodes[s];
+        uint64_t m = node.legal & StepMoves::kLegalMask;
+        if (s != 0)
         {
-            const uint64_t n = current[k];
-            if (!m_seen.Insert(n))
-                continue;
-            if (board.IsSolved(n))
-                return depth;
-            const int v = MovedVehicle(n, key);
-            m_states.push_back(n);
-            m_occupancy.push_back(board.Moved(occ, key, v, PackedBoard::Position(n, v)));
-            m_back.push_back(key);
+            const StepNode& parent = m_stepNodes[node.parent];
+            m = StepMoves::Unexplored(node.legal, node.madeBy, true, parent.legal, parent.known);
         }
+        uint64_t known = (node.legal & StepMoves::kLegalMask) & ~m;
+        for (; m != 0; m &= m - 1)
+        {
+            const int i = std::countr_zero(m);
+            const uint64_t n = m_steps.After(node.key, i);
+            if (!m_seen.Insert(n)) [[unlikely]]
+            {
+                known |= uint64_t{1} << i;
+                continue;
+            }
+            if (board.IsSolved(n)) [[unlikely]]
+                return depth;
+            const uint64_t occ = m_steps.OccupancyAfter(node.occ, node.key, n, i);
+            m_stepNodes.push_back({n, occ, m_steps.LegalAfter(node.legal & StepMoves::kLegalMask, i, n, occ),
+                                   static_cast<uint32_t>(s), static_cast<uint8_t>(i)});
+        }
+        m_stepNodes[s].known = known;
     }
     return -1;
 }

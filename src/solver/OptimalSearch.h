@@ -10,6 +10,7 @@
 
 #include "common/Globals.h"
 #include "solver/BoardString.h"
+#include "solver/StepMoves.h"
 
 #include <algorithm>
 #include <array>
@@ -126,27 +127,6 @@ public:
         }
     }
 
-    // The cell vehicle `i` enters stepping from `p` towards 0 (Below) or away from 0 (Above);
-    // off the grid it is STEP_WALL, a bit no occupancy has, so a search that sets it in its
-    // occupancy tests the edge and the cell as one.
-    static constexpr uint64_t STEP_WALL = uint64_t{1} << 63;
-    uint64_t EnterBelow(int i, int p) const { return m_enterBelow[i][p]; }
-    uint64_t EnterAbove(int i, int p) const { return m_enterAbove[i][p]; }
-
-    // The same steps, as fn(newKey, vehicle, newPosition).
-    template <class Fn> void ForEachStepOf(uint64_t key, uint64_t occ, Fn&& fn) const
-    {
-        for (int i = 0; i < m_count; ++i)
-        {
-            const int p = Position(key, i);
-            const int len = m_length[i];
-            if (p > 0 && !(occ & m_cell[i][p - 1]))
-                fn(WithPosition(key, i, p - 1), i, p - 1);
-            if (p + len < 6 && !(occ & m_cell[i][p + len]))
-                fn(WithPosition(key, i, p + 1), i, p + 1);
-        }
-    }
-
 private:
     int m_count = 0;
     int m_player = 0;
@@ -156,8 +136,6 @@ private:
     std::array<uint8_t, PACKED_MAX_VEHICLES> m_length{};
     std::array<std::array<uint64_t, 6>, PACKED_MAX_VEHICLES> m_cell{};  // single cell at line position
     std::array<std::array<uint64_t, 5>, PACKED_MAX_VEHICLES> m_masks{}; // whole vehicle at position
-    std::array<std::array<uint64_t, 6>, PACKED_MAX_VEHICLES> m_enterBelow{};
-    std::array<std::array<uint64_t, 6>, PACKED_MAX_VEHICLES> m_enterAbove{};
     std::array<uint8_t, PACKED_MAX_VEHICLES> m_lineShift{}; // brings the line's first cell to bit 0
 };
 
@@ -298,7 +276,19 @@ private:
     StateKeySet m_seen;
     std::vector<uint64_t> m_states;
     std::vector<uint64_t> m_occupancy; // the state's covered cells, carried along from its parent
-    std::vector<uint64_t> m_back;      // the state a step search came from (no need to go back)
     std::vector<uint32_t> m_parent;
     std::vector<int8_t> m_moved; // vehicle whose slide reached the state, -1 for the start
+
+    // The step search's own states.
+    struct StepNode
+    {
+        uint64_t key;
+        uint64_t occ;   // covered cells and the wall
+        uint64_t legal; // StepMoves mask
+        uint32_t parent;
+        uint8_t madeBy; // the step from the parent
+        uint64_t known = 0;
+    };
+    StepMoves m_steps;
+    std::vector<StepNode> m_stepNodes;
 };
