@@ -24,8 +24,8 @@ struct BenchBoard
     const char* text;
 };
 
-// Built for this benchmark by a search for the layouts farthest from any solved state; the last
-// one is the hardest start the catalogue generator has found.
+// Built for this benchmark by a search for the layouts farthest from any solved state, and two
+// from the catalogue: catalogue48, the hardest start the generator has found, and widest24.
 const BenchBoard kBoards[] = {
     {"easy12", "1,2,1,1,2 0,2,0,0,2 2,4,0,0,2 4,2,0,0,2 5,2,0,0,2 3,2,0,0,2 5,4,0,0,2 4,1,1,0,2 1,0,1,0,2 0,5,1,0,2 3,0,1,0,3 3,5,1,0,2 0,0,0,0,2 0,4,1,0,2"},
     {"medium23", "1,2,1,1,2 0,3,0,0,2 4,1,0,0,3 5,0,0,0,2 0,1,0,0,2 0,5,1,0,2 2,3,1,0,2 4,4,1,0,2 2,4,0,0,2 1,3,0,0,2 2,0,1,0,3 1,0,0,0,2"},
@@ -37,6 +37,8 @@ const BenchBoard kBoards[] = {
     {"hard49", "0,2,1,1,2 3,2,0,0,2 3,0,0,0,2 5,4,0,0,2 0,3,1,0,2 4,1,0,0,2 1,5,1,0,3 1,4,1,0,3 4,0,1,0,2 0,4,0,0,2 1,1,1,0,2 4,3,1,0,2 2,2,0,0,2"},
     {"hard41b", "0,2,1,1,2 0,0,0,0,2 3,1,0,0,2 5,2,0,0,2 1,0,1,0,3 1,5,1,0,2 3,3,0,0,2 5,0,0,0,2 4,4,1,0,2 0,3,1,0,2 2,3,0,0,2 4,2,0,0,2 3,5,1,0,2 1,1,1,0,2"},
     {"catalogue48", "2,2,1,1,2 0,0,1,0,3 1,1,1,0,2 0,3,1,0,2 3,4,1,0,2 2,5,1,0,2 4,5,1,0,2 0,1,0,0,2 1,4,0,0,2 2,3,0,0,2 3,0,0,0,2 4,0,0,0,3 5,0,0,0,2"},
+    // The catalogue level whose hint search reaches the most states (52,872): Special, 24 moves.
+    {"widest24", "0,2,1,1,2 0,0,1,0,3 3,0,1,0,2 3,1,1,0,2 4,3,1,0,2 2,4,1,0,2 2,5,1,0,2 0,3,0,0,2 2,1,0,0,2 3,2,0,0,2 4,4,0,0,2 5,0,0,0,2"},
 };
 
 BoardModel Board(const BenchBoard& b)
