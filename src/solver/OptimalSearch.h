@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -184,6 +185,18 @@ protected:
                 return {i, false};
         }
     }
+    // Writes a new key into its slot and counts it: the slot, or NOT_ADDED if the key was there.
+    static constexpr size_t NOT_ADDED = SIZE_MAX;
+    size_t Claim(uint64_t key)
+    {
+        const uint64_t tagged = Tagged(key);
+        const auto [i, found] = Probe(tagged, key);
+        if (found)
+            return NOT_ADDED;
+        m_slots[i] = tagged;
+        ++m_size;
+        return i;
+    }
     // Starts over at `capacity` slots (a power of two); returns the old slots and generation.
     std::pair<std::vector<uint64_t>, uint64_t> Reset(size_t capacity)
     {
@@ -213,13 +226,10 @@ public:
     {
         if ((m_size + 1) * 2 > m_slots.size())
             Grow();
-        const uint64_t tagged = Tagged(key);
-        const auto [i, found] = Probe(tagged, key);
-        if (found)
+        const size_t i = Claim(key);
+        if (i == NOT_ADDED)
             return false;
-        m_slots[i] = tagged;
         m_values[i] = value;
-        ++m_size;
         return true;
     }
     // index of key, or -1
@@ -248,13 +258,7 @@ public:
     {
         if ((m_size + 1) * 4 > m_slots.size())
             Grow();
-        const uint64_t tagged = Tagged(key);
-        const auto [i, found] = Probe(tagged, key);
-        if (found)
-            return false;
-        m_slots[i] = tagged;
-        ++m_size;
-        return true;
+        return Claim(key) != NOT_ADDED;
     }
 
 private:
