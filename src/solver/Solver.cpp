@@ -15,8 +15,8 @@ namespace
 {
 // Vehicles on the grid are at least two cells long and never share a cell: at most 18 of them,
 // 3 bits of position each, fit one 64-bit key.
-constexpr int kMaxSlots = GRID_SIZE * GRID_SIZE / 2;
-constexpr int kBitsPerSlot = 3;
+constexpr int kMaxSlots = StepMoves::kMaxVehicles;
+constexpr int kBitsPerSlot = StepMoves::kBits;
 constexpr std::uint32_t kNoNode = UINT32_MAX;
 
 constexpr std::uint64_t CellBit(int row, int column)

@@ -16,8 +16,9 @@
 //
 // The search explores states in the same order and keeps the same first-found parent of each
 // state as a search over full SolverBoard copies keyed by getHash() would, so `steps` is the
-// same to the last field; it just works on packed vehicle positions and an occupancy bitboard
-// and builds SolverBoard objects only for the states it returns.
+// same to the last field; it just works on packed vehicle positions, an occupancy bitboard and
+// a mask of legal moves per state (solver/StepMoves.h), does not look up the moves known to lead
+// to a state already seen, and builds SolverBoard objects only for the states it returns.
 //
 // The visited states live in a packed set only while Solve runs (there is no map of SolverBoards
 // keyed by hash to read afterwards); each thread keeps its own search memory between solves.
