@@ -168,7 +168,7 @@ struct SearchLayout
                 if (fixedGrid[r][c] != 0)
                     fixedCells |= CellBit(r, c);
 
-    // The same rule as SolverBoard::isCompleted, evaluated for every position the car can take.
+        // The same rule as SolverBoard::isCompleted, evaluated for every position the car can take.
         for (int i = 0; i < static_cast<int>(start.blocks.size()); ++i)
         {
             if (!start.blocks[i].player)
@@ -530,6 +530,7 @@ void Solver::ConstructSolutionSteps(const SolutionTrace& trace)
     // when the parent itself was merged away; the start's children refer to the start's "".
     // The grids are worked out along the chain, one changed vehicle at a time.
     steps.clear();
+    steps.reserve(kept.size() + 1);
     steps.resize(kept.size());
     BoardGrid grid = layout.GridOf(trace.start, result.nodes[chain[0]].key);
     std::size_t next = 0; // the next element of `kept`, and of `steps`
