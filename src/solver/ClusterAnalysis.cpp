@@ -1,6 +1,7 @@
 #include "solver/ClusterAnalysis.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdio>
 
@@ -70,20 +71,45 @@ bool ClusterAnalysis::Explore(std::span<const VehicleEntry> vehicles, bool withS
     m_board = *board;
 
     // Every state is reachable in one-cell steps exactly when it is reachable in slides, and
-    // steps give fewer neighbours to look at.
+    // steps give fewer neighbours to look at. The steps StepMoves knows to lead to a state
+    // already listed are not looked up; the states are listed in the same order all the same.
+    StepMoves moves;
+    for (int i = 0; i < m_board.Count(); ++i)
+        moves.Add(m_board.Horizontal(i), m_board.Length(i), m_board.Line(i), PackedBoard::Position(start, i));
+    moves.Finish();
+    m_walk.clear();
     m_states.push_back(start);
     m_index.Insert(start, 0);
+    const uint64_t startOcc = moves.Occupancy(start) | StepMoves::kWall;
+    m_walk.push_back({startOcc, moves.Legal(start, startOcc), 0, 0, 0});
     uint64_t minKey = start;
     for (size_t s = 0; s < m_states.size(); ++s)
     {
         const uint64_t key = m_states[s];
-        m_board.ForEachStep(key, m_board.Occupancy(key), [&](uint64_t next) {
-            if (m_index.Insert(next, static_cast<uint32_t>(m_states.size())))
+        const Walk here = m_walk[s];
+        uint64_t m = here.legal;
+        if (s != 0)
+        {
+            const Walk& parent = m_walk[here.parent];
+            m = StepMoves::Unexplored(here.legal, here.madeBy, true, parent.legal, parent.known);
+        }
+        uint64_t known = here.legal & ~m;
+        for (; m != 0; m &= m - 1)
+        {
+            const int i = std::countr_zero(m);
+            const uint64_t next = moves.After(key, i);
+            if (!m_index.Insert(next, static_cast<uint32_t>(m_states.size())))
             {
-                m_states.push_back(next);
-                minKey = std::min(minKey, next);
+                known |= uint64_t{1} << i;
+                continue;
             }
-        });
+            m_states.push_back(next);
+            minKey = std::min(minKey, next);
+            const uint64_t occ = moves.OccupancyAfter(here.occ, key, next, i);
+            m_walk.push_back(
+                {occ, moves.LegalAfter(here.legal, i, next, occ), 0, static_cast<uint32_t>(s), static_cast<uint8_t>(i)});
+        }
+        m_walk[s].known = known;
         if (maxStates != 0 && m_states.size() > maxStates)
             return false;
     }
@@ -228,5 +254,6 @@ size_t ClusterAnalysis::MemoryBytes() const
 {
     return m_states.capacity() * sizeof(uint64_t) + m_moves.capacity() + m_moved.capacity() +
            m_steps.capacity() * sizeof(uint16_t) +
-           (m_frontier.capacity() + m_next.capacity()) * sizeof(uint32_t) + m_index.MemoryBytes();
+           (m_frontier.capacity() + m_next.capacity()) * sizeof(uint32_t) + m_walk.capacity() * sizeof(Walk) +
+           m_index.MemoryBytes();
 }

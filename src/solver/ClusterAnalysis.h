@@ -86,6 +86,16 @@ private:
     std::vector<uint16_t> m_steps;
     std::vector<uint32_t> m_frontier;
     std::vector<uint32_t> m_next;
+    // What the enumeration keeps of each state while it runs (StepMoves' masks).
+    struct Walk
+    {
+        uint64_t occ; // covered cells and the wall
+        uint64_t legal;
+        uint64_t known;
+        uint32_t parent;
+        uint8_t madeBy;
+    };
+    std::vector<Walk> m_walk;
     StateIndexMap m_index;
     ClusterId m_id{};
     int m_hardest = -1;
