@@ -37,12 +37,15 @@ void Input::MouseButton(int button, bool down)
     s_PendingButtons[button] = down;
 }
 
+void Input::MouseWheel(glm::vec2 notches) { s_PendingScroll += notches; }
+
 void Input::Reset()
 {
     s_Touches.clear();
     s_Queue.clear();
     s_Fingers.clear();
     s_MousePosition = {0, 0};
+    s_ScrollDelta = s_PendingScroll = {0, 0};
     for (int i = 0; i < 3; ++i) s_Buttons[i] = s_PendingButtons[i] = s_Pressed[i] = s_Released[i] = s_EdgeDown[i] = s_EdgeUp[i] = false;
 }
 
@@ -55,6 +58,8 @@ void Input::Update()
         s_EdgeDown[i] = s_EdgeUp[i] = false;
         s_Buttons[i] = s_PendingButtons[i];
     }
+    s_ScrollDelta = s_PendingScroll;
+    s_PendingScroll = {0, 0};
 
     struct FrameState {
         bool began = false;
@@ -190,6 +195,12 @@ void InputSystem::Pump()
                     if (down) Input::FingerDown(0, p);
                     else Input::FingerUp(0, p);
                 }
+                break;
+            }
+            case SDL_MOUSEWHEEL: {
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                Input::MouseWheel(glm::vec2(e.wheel.preciseX, e.wheel.preciseY) * flip);
                 break;
             }
             case SDL_FINGERDOWN:

@@ -41,6 +41,9 @@ public:
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);   // pressed this frame
     static bool GetMouseButtonUp(int button);     // released this frame
+    // The wheel turned this frame, in notches (fractions on smooth wheels and touchpads):
+    // y > 0 away from the user, x > 0 to the right.
+    static glm::vec2 mouseScrollDelta() { return s_ScrollDelta; }
 
     // Raw finger events, applied at the next Update (the start of the next frame).
     static void FingerDown(int fingerId, glm::vec2 position);
@@ -49,6 +52,7 @@ public:
     static void FingerCancel(int fingerId);
     static void MouseMoved(glm::vec2 position);
     static void MouseButton(int button, bool down);
+    static void MouseWheel(glm::vec2 notches);
 
     // Builds this frame's touch list from the queued events (InputSystem calls it).
     static void Update();
@@ -79,6 +83,8 @@ private:
     static inline bool s_Released[3] = {false, false, false};
     static inline bool s_EdgeDown[3] = {false, false, false};   // since the last Update
     static inline bool s_EdgeUp[3] = {false, false, false};
+    static inline glm::vec2 s_ScrollDelta{0.0f};
+    static inline glm::vec2 s_PendingScroll{0.0f};   // since the last Update
 };
 
 // Polls the platform at the start of each frame: window events (close, resize, focus,

@@ -369,8 +369,11 @@ void EventSystem::PreUpdate()
             PointerUp(t.fingerId, t.position);
             break;
         }
-    // A mouse moving with no button down hovers (highlights) what it is over.
+    // The wheel scrolls what is under the mouse pointer.
     const glm::vec2 mouse = Input::mousePosition();
+    if (Input::mouseScrollDelta() != glm::vec2(0.0f))
+        Scroll(mouse, Input::mouseScrollDelta());
+    // A mouse moving with no button down hovers (highlights) what it is over.
     if (mouse != m_lastMouse)
     {
         m_lastMouse = mouse;

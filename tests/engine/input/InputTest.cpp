@@ -136,6 +136,15 @@ void PushMotion(int x, int y, Uint32 buttons)
     e.motion.state = buttons;
     SDL_PushEvent(&e);
 }
+void PushWheel(float x, float y, Uint32 direction)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.preciseX = x;
+    e.wheel.preciseY = y;
+    e.wheel.direction = direction;
+    SDL_PushEvent(&e);
+}
 void PushFinger(Uint32 type, SDL_FingerID id, float x, float y)   // x, y: 0..1 of the window
 {
     SDL_Event e{};
@@ -174,6 +183,18 @@ TEST_F(InputTest, WindowEventsBecomeTouchesQuitAndResizes)
     Step();
     EXPECT_EQ(frames.back(), "0:Ended@41,350");
     EXPECT_EQ(Input::mousePosition(), glm::vec2(90, 310));
+
+    // Wheel notches add up within a frame and last for that frame; a flipped wheel (natural
+    // scrolling) reports the way the content should go, like any other.
+    PushWheel(0, 1, SDL_MOUSEWHEEL_NORMAL);
+    PushWheel(0.5f, 0.5f, SDL_MOUSEWHEEL_NORMAL);
+    Step();
+    EXPECT_EQ(Input::mouseScrollDelta(), glm::vec2(0.5f, 1.5f));
+    Step();
+    EXPECT_EQ(Input::mouseScrollDelta(), glm::vec2(0.0f));
+    PushWheel(0, 2, SDL_MOUSEWHEEL_FLIPPED);
+    Step();
+    EXPECT_EQ(Input::mouseScrollDelta(), glm::vec2(0, -2));
 
     SDL_SetWindowSize(window->window(), 300, 600);
     SDL_Event quit{};

@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "engine/input/Input.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -148,4 +149,35 @@ TEST_F(ScrollRectTest, ASubclassHookCanTakeTheDragInstead)
     Drag({0, 0}, {30, 200});
     EXPECT_EQ(scroll.swipes, 0);
     EXPECT_NEAR(content->anchoredPosition().y, 200.0f, 0.5f) << "a mostly vertical drag scrolls as usual";
+}
+
+// The mouse wheel reaches the scroll view under the pointer, through a button inside it: a notch
+// towards the user shows what lies further down, and a clamped view stops at the end.
+TEST_F(ScrollRectTest, TheWheelScrollsTheViewUnderThePointer)
+{
+    ScrollRect& scroll = MakeScroll();
+    scroll.movementType = ScrollRect::MovementType::Clamped;
+    GameObject& buttonObject = Panel(content->gameObject(), "Button", {0, 0}, {300, 300}).gameObject();
+    RectOf(buttonObject).Place({0.5f, 1}, {0.5f, 1}, {0, -150}, {300, 300});
+    buttonObject.AddComponent<Button>();
+    Refresh();
+    EventSystem::Get().readInput = true;
+    auto wheel = [&](glm::vec2 at, float notches) {
+        Input::MouseMoved(ScreenAt(at));
+        Input::MouseWheel({0, notches});
+        Input::Update();
+        Frame();
+        Input::Update(); // the next frame has no wheel of its own
+        Frame();
+    };
+
+    wheel({0, 0}, -2);
+    EXPECT_NEAR(content->anchoredPosition().y, 2 * scroll.scrollSensitivity, 0.01f);
+    wheel({0, 0}, 1);
+    EXPECT_NEAR(content->anchoredPosition().y, scroll.scrollSensitivity, 0.01f);
+    wheel({0, 0}, -100);
+    EXPECT_NEAR(content->anchoredPosition().y, 800, 0.01f) << "stops at the bottom end";
+    wheel({500, 0}, 5);
+    EXPECT_NEAR(content->anchoredPosition().y, 800, 0.01f) << "a wheel beside the view leaves it alone";
+    Input::Reset();
 }
