@@ -84,6 +84,28 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays)
     CoreAccess::RefreshActive(*this);
 }
 
+int GameObject::siblingIndex() const
+{
+    const auto& siblings = CoreAccess::Siblings(const_cast<GameObject&>(*this));
+    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void GameObject::SetSiblingIndex(int index)
+{
+    auto& siblings = CoreAccess::Siblings(*this);
+    const auto from = std::find(siblings.begin(), siblings.end(), this);
+    const auto to = siblings.begin() + std::clamp<std::ptrdiff_t>(index, 0, std::ssize(siblings) - 1);
+    if (from < to)
+        std::rotate(from, from + 1, to + 1);
+    else
+        std::rotate(to, from, from + 1);
+}
+
+void GameObject::SetAsLastSibling()
+{
+    SetSiblingIndex(static_cast<int>(CoreAccess::Siblings(*this).size()) - 1);
+}
+
 void GameObject::Attach(std::unique_ptr<Component> component)
 {
     Component& c = *component;

@@ -39,8 +39,16 @@ public:
     // nullptr makes the object a root of its scene. A parent in another scene moves the
     // object there. Parenting to itself or a descendant is logged and ignored.
     void SetParent(GameObject* newParent, bool worldPositionStays = true);
-    // In hierarchy order (creation order unless re-parented).
+    // In hierarchy order (creation order unless re-parented or reordered).
     const std::vector<GameObject*>& children() const { return m_children; }
+    // Place among the siblings (the parent's children, or the scene's roots). Later siblings
+    // draw over earlier ones (so they are hit first) and come later in layout groups.
+    int siblingIndex() const;
+    // Moves the object to `index` among its siblings, clamped to the list; the others keep their
+    // order.
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
     GameObject& CreateChild(std::string name);
     // Root of the hierarchy this object is in.
     GameObject& root();

@@ -66,6 +66,11 @@ struct CoreAccess
     static std::unique_ptr<GameObject> Detach(GameObject& g);
     static void AdoptAsRoot(Scene& s, std::unique_ptr<GameObject> g);
     static void AdoptAsChild(GameObject& parent, std::unique_ptr<GameObject> g);
+    // The list g stands in, in hierarchy order: its parent's children, or its scene's roots.
+    static std::vector<GameObject*>& Siblings(GameObject& g)
+    {
+        return g.m_parent ? g.m_parent->m_children : g.m_scene->m_roots;
+    }
 
     template <class F> static void Guarded(Component& c, const char* what, F&& f);
     static void ReportException(Component& c, const char* what, const char* message);

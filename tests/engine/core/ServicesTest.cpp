@@ -116,4 +116,43 @@ TEST_F(TransformTest, WorldValuesFollowTheParentChain)
     parent.transform().localScale = {0, 0, 0}; // degenerate: no crash, the origin
     ExpectNear(parent.transform().InverseTransformPoint({3, 3, 0}), {0, 0, 0});
 }
+
+// Names of a list of objects, for comparing orders.
+std::string Names(const std::vector<GameObject*>& objects)
+{
+    std::string out;
+    for (const GameObject* g : objects)
+        out += g->name();
+    return out;
+}
+
+TEST_F(TransformTest, SiblingsReorderWithinTheirParentOrTheScene)
+{
+    GameObject& parent = scene().CreateObject("P");
+    for (const char* name : {"a", "b", "c", "d"})
+        parent.CreateChild(name);
+    auto child = [&](int i) -> GameObject& { return *parent.children()[static_cast<std::size_t>(i)]; };
+
+    child(3).SetAsFirstSibling();
+    EXPECT_EQ(Names(parent.children()), "dabc");
+    child(0).SetSiblingIndex(2);
+    EXPECT_EQ(Names(parent.children()), "abdc");
+    child(1).SetSiblingIndex(99); // clamped to the end
+    EXPECT_EQ(Names(parent.children()), "adcb");
+    child(3).SetSiblingIndex(-5); // and to the start
+    EXPECT_EQ(Names(parent.children()), "badc");
+    EXPECT_EQ(child(2).siblingIndex(), 2);
+    child(1).SetSiblingIndex(1); // where it is already
+    EXPECT_EQ(Names(parent.children()), "badc");
+
+    // Roots reorder among the scene's roots, the others keeping their order.
+    GameObject& q = scene().CreateObject("Q");
+    const std::string before = Names(scene().roots());
+    EXPECT_EQ(q.siblingIndex(), static_cast<int>(scene().roots().size()) - 1);
+    q.SetAsFirstSibling();
+    EXPECT_EQ(scene().roots().front(), &q);
+    EXPECT_EQ(Names(scene().roots()).substr(1), before.substr(0, before.size() - 1));
+    EXPECT_EQ(q.siblingIndex(), 0);
+}
 } // namespace
+

@@ -132,6 +132,20 @@ TEST_F(EventSystemTest, RaycastAllListsEveryElementTopmostFirstWithLayers)
     EXPECT_FALSE(EventSystem::Get().IsPointerOverUi(ScreenAt({500, 900}), 9));
 }
 
+// Reordering siblings changes which of two overlapping elements is on top, at once.
+TEST_F(EventSystemTest, SiblingOrderDecidesWhichOverlappingElementIsOnTop)
+{
+    Panel(*canvasObject, "First", {0, 0}, {300, 300});
+    Image& second = Panel(*canvasObject, "Second", {0, 0}, {300, 300});
+    Refresh();
+    auto topmost = [&] { return EventSystem::Get().RaycastAll(ScreenAt({0, 0})).front().gameObject->name(); };
+    EXPECT_EQ(topmost(), "Second");
+    second.gameObject().SetAsFirstSibling();
+    EXPECT_EQ(topmost(), "First");
+    second.gameObject().SetAsLastSibling();
+    EXPECT_EQ(topmost(), "Second");
+}
+
 TEST_F(EventSystemTest, MasksClipHitTesting)
 {
     GameObject& window = Panel(*canvasObject, "Window", {0, 0}, {200, 200}).gameObject();
