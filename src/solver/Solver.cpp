@@ -127,7 +127,6 @@ constexpr std::uint64_t kWall = StepMoves::kWall;
 // The start state taken apart into what moves (the slots) and what never does.
 struct SearchLayout
 {
-    int slotCount = 0;
     std::array<int, kMaxSlots> listIndex{};       // slot -> position in `blocks`
     StepMoves moves;                              // the slots' one-cell moves
     std::uint64_t fixedCells = kWall;             // non-zero cells that belong to no slot, and the wall
@@ -139,8 +138,6 @@ struct SearchLayout
     int targetSlot = -1;
     std::array<std::uint64_t, GRID_SIZE> completion{};
 
-    std::uint64_t startKey = 0;
-
     static int Position(const SolverBlock& b) { return b.isHorizontal ? b.column : b.topRow(); }
 
     explicit SearchLayout(const SolverBoard& start)
@@ -150,9 +147,9 @@ struct SearchLayout
         {
             if (!start.isPlaced(i))
                 continue;
-            assert(slotCount < kMaxSlots);
+            assert(moves.Count() < kMaxSlots);
             const SolverBlock& b = start.blocks[i];
-            listIndex[slotCount++] = i;
+            listIndex[moves.Count()] = i;
             moves.Add(b.isHorizontal, b.length, b.isHorizontal ? b.row : b.column, Position(b));
             for (int k = 0; k < b.length; ++k)
             {
@@ -162,7 +159,6 @@ struct SearchLayout
             }
         }
         moves.Finish();
-        startKey = moves.StartKey();
         for (int r = 0; r < GRID_SIZE; ++r)
             for (int c = 0; c < GRID_SIZE; ++c)
                 if (fixedGrid[r][c] != 0)
@@ -174,7 +170,7 @@ struct SearchLayout
             if (!start.blocks[i].player)
                 continue;
             const SolverBlock& t = start.blocks[i];
-            for (int s = 0; s < slotCount; ++s)
+            for (int s = 0; s < moves.Count(); ++s)
                 if (listIndex[s] == i)
                     targetSlot = s;
             auto rightOf = [&](int row, int column) -> std::optional<std::uint64_t> {
@@ -222,7 +218,7 @@ struct SearchLayout
     BoardGrid GridOf(const SolverBoard& start, std::uint64_t key) const
     {
         BoardGrid cells = fixedGrid;
-        for (int s = 0; s < slotCount; ++s)
+        for (int s = 0; s < moves.Count(); ++s)
         {
             const SolverBlock& b = start.blocks[listIndex[s]];
             const int p = Pos(key, s);
@@ -257,7 +253,7 @@ struct SearchLayout
         board.cells = cells;
         board.blocks = start.blocks;
         board.boardID = start.boardID;
-        for (int s = 0; s < slotCount; ++s)
+        for (int s = 0; s < moves.Count(); ++s)
         {
             SolverBlock& b = board.blocks[listIndex[s]];
             const int p = Pos(key, s);
@@ -378,9 +374,10 @@ const SearchResult& SearchBreadthFirst(const SearchLayout& layout, SearchScratch
     StateSet& seen = scratch.seen;
     SearchResult& result = scratch.Reset();
     std::vector<SearchResult::Node>& nodes = result.nodes;
-    const std::uint64_t startOcc = layout.Occupancy(layout.startKey);
-    nodes.push_back({layout.startKey, startOcc, layout.moves.Legal(layout.startKey, startOcc), kNoNode, 0});
-    if (layout.Completed(layout.startKey, startOcc))
+    const std::uint64_t startKey = layout.moves.StartKey();
+    const std::uint64_t startOcc = layout.Occupancy(startKey);
+    nodes.push_back({startKey, startOcc, layout.moves.Legal(startKey, startOcc), kNoNode, 0});
+    if (layout.Completed(startKey, startOcc))
     {
         result.solved = 0;
         return result;
@@ -412,7 +409,7 @@ const SearchResult& SearchBreadthFirst(const SearchLayout& layout, SearchScratch
             const std::uint64_t childLegal = layout.moves.LegalAfter(info & kLegalMask, i, child, childOcc);
             const auto node = static_cast<std::uint32_t>(nodes.size());
             nodes.push_back({child, childOcc, childLegal | static_cast<std::uint64_t>(i) << kMoveShift, head, 0});
-            if (child == layout.startKey) [[unlikely]]
+            if (child == startKey) [[unlikely]]
                 result.startCopy = node;
             if (layout.Completed(child, childOcc)) [[unlikely]]
             {
@@ -438,7 +435,8 @@ const SearchResult& SearchDepthFirst(const SearchLayout& layout, SearchScratch& 
         std::uint32_t parent;
     };
     std::vector<Pending> frontier;
-    frontier.push_back({layout.startKey, kNoNode});
+    const std::uint64_t startKey = layout.moves.StartKey();
+    frontier.push_back({startKey, kNoNode});
     bool first = true;
     while (!frontier.empty())
     {
@@ -450,7 +448,7 @@ const SearchResult& SearchDepthFirst(const SearchLayout& layout, SearchScratch& 
         else if (!kept.Insert(next.key))
             continue;
         result.nodes.push_back({next.key, 0, 0, next.parent, 0});
-        if (node != 0 && next.key == layout.startKey)
+        if (node != 0 && next.key == startKey)
             result.startCopy = node;
 
         const std::uint64_t key = next.key;
@@ -461,7 +459,7 @@ const SearchResult& SearchDepthFirst(const SearchLayout& layout, SearchScratch& 
             return result;
         }
         const std::uint64_t legal = layout.moves.Legal(key, occ);
-        for (int i = 0; i < 2 * layout.slotCount; ++i)
+        for (int i = 0; i < 2 * layout.moves.Count(); ++i)
         {
             const std::uint64_t child = layout.moves.After(key, i);
             if ((legal >> i & 1) != 0 && !kept.Contains(child))
