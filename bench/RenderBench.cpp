@@ -26,14 +26,16 @@ static void BM_RenderFrame40Sprites20Texts(benchmark::State& state)
     Scene& scene = SceneManager::ActiveScene();
     scene.CreateObject("cam").AddComponent<Camera>();
     const char* art[] = {"Demo/car.svg", "Demo/truck.svg", "Demo/tile.svg", "Demo/star.svg", "Demo/box.svg"};
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 40; ++i)
+    {
         auto& go = scene.CreateObject("sprite");
         go.transform().localPosition = {-2.2f + (i % 6) * 0.9f, 4.0f - (i / 6) * 1.1f, 0};
         go.transform().localRotation = (i % 4 == 3) ? -90.0f : 0.0f;
         go.AddComponent<SpriteRenderer>(Sprite::Load(art[i % 5])).sortingOrder = i % 3;
     }
     std::shared_ptr<Font> fonts[] = {Font::Display(), Font::Condensed(), Font::Rounded()};
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 20; ++i)
+    {
         auto& go = scene.CreateObject("text");
         go.transform().localPosition = {0, 4.5f - i * 0.45f, 0};
         auto& t = go.AddComponent<TextRenderer>();
@@ -43,8 +45,9 @@ static void BM_RenderFrame40Sprites20Texts(benchmark::State& state)
         t.style().align = TextAlign::Center;
         t.sortingOrder = 10;
     }
-    render.DrawFrame();   // warm the caches
-    for (auto _ : state) {
+    render.DrawFrame(); // warm the caches
+    for (auto _ : state)
+    {
         render.DrawFrame();
         benchmark::DoNotOptimize(renderer->lastFrameQuads());
     }
@@ -62,7 +65,8 @@ static void BM_TextLayoutTitle(benchmark::State& state)
     style.align = TextAlign::Center;
     style.material.outlineWidth = state.range(0) ? 0.06f : 0.0f;
     const Rect box{-400, -50, 800, 100};
-    TextLayout::Build("LEVEL COMPLETE!", style, box);   // glyphs rasterised once
-    for (auto _ : state) benchmark::DoNotOptimize(TextLayout::Build("LEVEL COMPLETE!", style, box).characters.data());
+    TextLayout::Build("LEVEL COMPLETE!", style, box); // glyphs rasterised once
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TextLayout::Build("LEVEL COMPLETE!", style, box).characters.data());
 }
 BENCHMARK(BM_TextLayoutTitle)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   build-essential cmake ninja-build pkg-config git
+  # one source format for the whole tree (scripts/format; a test checks it)
+  clang-format
   # libraries
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libharfbuzz-dev
   libsqlite3-dev libsimdjson-dev libpugixml-dev libglm-dev libfontconfig-dev

@@ -41,7 +41,8 @@ std::string ValueText(const AnalyticsValue& value)
 }
 } // namespace
 
-std::string FileAnalyticsEventSink::FormatLine(const std::string& eventName, const AnalyticsParams& parameters)
+std::string FileAnalyticsEventSink::FormatLine(const std::string& eventName,
+                                               const AnalyticsParams& parameters)
 {
     std::time_t now = std::time(nullptr);
     std::tm parts{};
@@ -74,7 +75,10 @@ void AnalyticsController::sendEvent(const std::string& eventName, const Analytic
     Sink().Send(eventName, merged);
 }
 
-void AnalyticsController::SetEventSink(std::shared_ptr<IAnalyticsEventSink> sink) { s_sink = std::move(sink); }
+void AnalyticsController::SetEventSink(std::shared_ptr<IAnalyticsEventSink> sink)
+{
+    s_sink = std::move(sink);
+}
 
 IAnalyticsEventSink& AnalyticsController::Sink()
 {

@@ -12,8 +12,8 @@ LocalSettingsProviderAndroid::LocalSettingsProviderAndroid()
         text = engine::Resources::LoadText(kSettingsName);
     if (!text)
     {
-        engine::Log::Warning(std::string("[LocalSettingsProviderAndroid] No settings file ") +
-                             kSettingsName + "; the store settings are empty.");
+        engine::Log::Warning(std::string("[LocalSettingsProviderAndroid] No settings file ") + kSettingsName +
+                             "; the store settings are empty.");
         return;
     }
     Read(*text);
@@ -30,9 +30,8 @@ void LocalSettingsProviderAndroid::Read(const std::string& settingsJson)
     std::string error;
     if (!doc.Parse(settingsJson, error))
     {
-        engine::Log::Error(std::string("[LocalSettingsProviderAndroid] The settings file ") +
-                           kSettingsName + " cannot be read (" + error +
-                           "); the store settings are empty.");
+        engine::Log::Error(std::string("[LocalSettingsProviderAndroid] The settings file ") + kSettingsName +
+                           " cannot be read (" + error + "); the store settings are empty.");
         return;
     }
     m_appodealApiKey = engine::json::GetString(doc.root(), "AppodealApiKey").value_or("");

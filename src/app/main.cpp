@@ -18,6 +18,7 @@
 
 #include "engine/app/AppLoop.h"
 #include "engine/app/Application.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -25,7 +26,6 @@
 #include "engine/core/Time.h"
 #include "engine/render/Display.h"
 #include "progress/LevelsCommand.h"
-#include "engine/audio/AudioSystem.h"
 #include "scenes/DemoSprites.h"
 #include "scenes/DemoUi.h"
 #include "scenes/GameScene.h"
@@ -113,15 +113,18 @@ const std::vector<Option>& Options()
              return ParseCount(v[0], o.loop.frames) ? std::string()
                                                     : Quoted(v[0]) + " is not a whole number >= 0";
          }},
-        {"--screenshot", "FILE", 1, "write the last frame as PNG (after --frames/--seconds, else the first frame)",
-         [](RunOptions& o, char** v) {
+        {"--screenshot", "FILE", 1,
+         "write the last frame as PNG (after --frames/--seconds, else the first frame)",
+         [](RunOptions& o, char** v)
+         {
              if (v[0][0] == '\0')
                  return std::string("needs a file name");
              o.display.screenshot = v[0];
              return std::string();
          }},
         {"--size", "WxH", 1, "window (or headless surface) size in pixels, default 540x960",
-         [](RunOptions& o, char** v) {
+         [](RunOptions& o, char** v)
+         {
              int w = 0, h = 0;
              char tail = 0;
              if (std::sscanf(v[0], "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192)
@@ -131,12 +134,15 @@ const std::vector<Option>& Options()
              return std::string();
          }},
         {"--demo-sprites", "", 0, "show the platform's sample scene (sprites, fonts, tweens, dragging)",
-         [](RunOptions& o, char**) {
+         [](RunOptions& o, char**)
+         {
              o.demoSprites = true;
              return std::string();
          }},
-        {"--demo-ui", "", 0, "show the interface toolkit's sample scene (scrolled buttons, toggle, drop-down, music)",
-         [](RunOptions& o, char**) {
+        {"--demo-ui", "", 0,
+         "show the interface toolkit's sample scene (scrolled buttons, toggle, drop-down, music)",
+         [](RunOptions& o, char**)
+         {
              o.demoUi = true;
              return std::string();
          }},
@@ -151,11 +157,14 @@ const std::vector<Option>& Options()
         {"--seed", "N", 1, "seed the random source with N (0..4294967295) for a repeatable run",
          [](RunOptions& o, char** v)
          {
-             return ParseCount(v[0], o.seed) && o.seed <= 0xFFFFFFFFLL ? std::string()
-                                                                      : Quoted(v[0]) + " is not a seed 0..4294967295";
+             return ParseCount(v[0], o.seed) && o.seed <= 0xFFFFFFFFLL
+                        ? std::string()
+                        : Quoted(v[0]) + " is not a seed 0..4294967295";
          }},
-        {"--input-script", "FILE", 1, "play the touches of FILE (wait N / tap NAME / drag NAME DX DY N) in the Game scene",
-         [](RunOptions& o, char** v) {
+        {"--input-script", "FILE", 1,
+         "play the touches of FILE (wait N / tap NAME / drag NAME DX DY N) in the Game scene",
+         [](RunOptions& o, char** v)
+         {
              std::ifstream in(v[0], std::ios::binary);
              if (!in)
                  return "cannot read " + Quoted(v[0]);
@@ -166,7 +175,8 @@ const std::vector<Option>& Options()
              return std::string();
          }},
         {"--level", "DIFFICULTY STAGE LEVEL", 3, "open the Game scene on that level, e.g. --level Hard 3 17",
-         [](RunOptions& o, char** v) {
+         [](RunOptions& o, char** v)
+         {
              LevelAddress address;
              if (auto error = ParseLevelArguments(v[0], v[1], v[2], address))
                  return *error;
@@ -180,10 +190,12 @@ const std::vector<Option>& Options()
 const std::vector<Subcommand>& Subcommands()
 {
     static const std::vector<Subcommand> subcommands = {
-        {"catalogue", "catalogue generate|check ...", "make or check the puzzle catalogue", RunCatalogueCommand},
-        {"solve", "solve [--json] [BOARD...]", "solve board strings (or lines of standard input)", RunSolveCommand},
-        {"levels", "levels find-all-moves|sort-100|sort-1000-hard", "level statistics files in the data folder",
-         RunLevelsCommand},
+        {"catalogue", "catalogue generate|check ...", "make or check the puzzle catalogue",
+         RunCatalogueCommand},
+        {"solve", "solve [--json] [BOARD...]", "solve board strings (or lines of standard input)",
+         RunSolveCommand},
+        {"levels", "levels find-all-moves|sort-100|sort-1000-hard",
+         "level statistics files in the data folder", RunLevelsCommand},
     };
     return subcommands;
 }
@@ -289,8 +301,8 @@ int main(int argc, char** argv)
         code = code ? code : 1;
     }
     char stopped[96];
-    std::snprintf(stopped, sizeof stopped, "gridlock: stopped after %d frames, t=%.3f s", engine::Time::frameCount - 1,
-                  static_cast<double>(engine::Time::time));
+    std::snprintf(stopped, sizeof stopped, "gridlock: stopped after %d frames, t=%.3f s",
+                  engine::Time::frameCount - 1, static_cast<double>(engine::Time::time));
     engine::Log::Info(stopped);
     engine::Runtime::Get().Shutdown();
     engine::AudioSystem::Get().Close();

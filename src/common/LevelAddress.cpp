@@ -38,10 +38,11 @@ std::optional<Difficult> ParseDifficultLoose(std::string_view text)
     for (size_t i = 0; i < kDifficultNames.size(); ++i)
     {
         const auto name = kDifficultNames[i];
-        if (name.size() == text.size() &&
-            std::equal(name.begin(), name.end(), text.begin(), [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-            }))
+        if (name.size() == text.size() && std::equal(name.begin(), name.end(), text.begin(),
+                                                     [](char a, char b) {
+                                                         return std::tolower(static_cast<unsigned char>(a)) ==
+                                                                std::tolower(static_cast<unsigned char>(b));
+                                                     }))
             return static_cast<Difficult>(i);
     }
     return std::nullopt;
@@ -56,14 +57,14 @@ std::string_view DirectionName(Directions d)
 bool LevelAddress::IsValid() const
 {
     const int d = static_cast<int>(difficulty);
-    return d >= 0 && d < Globals::DIFFICULT_COUNT && stage >= 1 && stage <= Globals::STAGE_COUNT && level >= 1 &&
-           level <= Globals::LEVELS_IN_STAGE;
+    return d >= 0 && d < Globals::DIFFICULT_COUNT && stage >= 1 && stage <= Globals::STAGE_COUNT &&
+           level >= 1 && level <= Globals::LEVELS_IN_STAGE;
 }
 
 int LevelAddress::GlobalNumber() const
 {
-    return static_cast<int>(difficulty) * Globals::LEVELS_IN_DIFFICULT + (stage - 1) * Globals::LEVELS_IN_STAGE +
-           level;
+    return static_cast<int>(difficulty) * Globals::LEVELS_IN_DIFFICULT +
+           (stage - 1) * Globals::LEVELS_IN_STAGE + level;
 }
 
 int LevelAddress::BoardNumber() const
@@ -81,7 +82,8 @@ LevelAddress LevelAddress::Next() const
         if (++n.stage > Globals::STAGE_COUNT)
         {
             n.stage = 1;
-            n.difficulty = static_cast<Difficult>((static_cast<int>(difficulty) + 1) % Globals::DIFFICULT_COUNT);
+            n.difficulty =
+                static_cast<Difficult>((static_cast<int>(difficulty) + 1) % Globals::DIFFICULT_COUNT);
         }
     }
     return n;

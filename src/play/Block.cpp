@@ -14,8 +14,7 @@ Block::Block(int id_, int row_, int column_, int length_, bool direction, bool p
     Initialize2(id_, row_, column_, length_, direction, player_);
 }
 
-Block::Block(const Block& block)
-    : engine::Behaviour()
+Block::Block(const Block& block) : engine::Behaviour()
 {
     Initialize2(block.id, block.row, block.column, block.length, block.isHorizontal, block.player);
 }

@@ -22,8 +22,8 @@ bool Board::ReadLayout(int id, bool solved, std::vector<VehicleEntry>& out) cons
     if (!parsed)
     {
         // The vehicles before the bad entry are still laid out, as far as the layout got.
-        engine::Log::Error("Board: puzzle " + std::to_string(id) + " cannot be laid out: " +
-                           parsed.error->ToString());
+        engine::Log::Error("Board: puzzle " + std::to_string(id) +
+                           " cannot be laid out: " + parsed.error->ToString());
         out = std::move(parsed.vehicles);
         return false;
     }
@@ -104,7 +104,8 @@ void Board::PopulateBoard2(int id, bool solved)
     for (std::size_t k = 0; k < entries.size(); ++k)
     {
         const VehicleEntry& e = entries[k];
-        auto block = std::make_unique<Block>(int(k) + 1, e.AnchorRow(), e.column, e.length, e.horizontal, e.player);
+        auto block =
+            std::make_unique<Block>(int(k) + 1, e.AnchorRow(), e.column, e.length, e.horizontal, e.player);
         blocks.push_back(block.get());
         Insert(*block, -1);
         m_ModelBlocks.push_back(std::move(block));

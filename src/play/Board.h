@@ -45,7 +45,8 @@ public:
     static inline float step = GridRules::DEFAULT_STEP;
 
     // The scene's settings: the templates of the other vehicles and the pitch.
-    explicit Board(ObjectTemplate block2 = {}, ObjectTemplate block3 = {}, float pitch = GridRules::DEFAULT_STEP);
+    explicit Board(ObjectTemplate block2 = {}, ObjectTemplate block3 = {},
+                   float pitch = GridRules::DEFAULT_STEP);
 
     // Destroys the current vehicles and lays out catalogue record boardID.
     void PopulateBoard(int boardID, bool solved);

@@ -83,8 +83,10 @@ std::shared_ptr<engine::AnimatorController> ExitGuide::MakeGuideController()
     {
         const float d = STAGGER * float(i);
         auto pulse = std::make_shared<AnimationClip>(PULSE_STATE + std::to_string(i), PERIOD, true);
-        pulse->Key("", AnimProperty::Opacity, {{0.0f, 0.15f}, {d, 0.15f}, {d + 0.22f, 1.0f}, {d + 0.55f, 0.15f}, {PERIOD, 0.15f}});
-        pulse->Key("", AnimProperty::Scale, {{0.0f, 0.9f}, {d, 0.9f}, {d + 0.22f, 1.08f}, {d + 0.55f, 0.9f}, {PERIOD, 0.9f}});
+        pulse->Key("", AnimProperty::Opacity,
+                   {{0.0f, 0.15f}, {d, 0.15f}, {d + 0.22f, 1.0f}, {d + 0.55f, 0.15f}, {PERIOD, 0.15f}});
+        pulse->Key("", AnimProperty::Scale,
+                   {{0.0f, 0.9f}, {d, 0.9f}, {d + 0.22f, 1.08f}, {d + 0.55f, 0.9f}, {PERIOD, 0.9f}});
         controller->AddState(pulse->name(), pulse);
         controller->AddTransition(pulse->name(), END_PULSE, END_STATE);
     }

@@ -74,8 +74,8 @@ void GameController::LoadLevel(Difficult difficult, int stage, int level, bool s
 {
     EndRunningBoost();
     m_CurrentLevel = {int(difficult), stage, level};
-    engine::Log::Info("m_CurrentLevel = " + std::to_string(int(difficult)) + " " + std::to_string(stage) + " " +
-                      std::to_string(level));
+    engine::Log::Info("m_CurrentLevel = " + std::to_string(int(difficult)) + " " + std::to_string(stage) +
+                      " " + std::to_string(level));
     nextLevel = level + stage * 100 + int(difficult) * 4000 - 100;
     engine::Log::Info("nextLevel: " + std::to_string(nextLevel));
     engine::Log::Info("playLevel: " + std::to_string(nextLevel));

@@ -205,19 +205,21 @@ void GameController::NextAutoMove(std::shared_ptr<Solver> chain)
             engine::Tween::MoveLocal(vehicle.gameObject(), Board::GetWorldPosition(vehicle),
                                      float(distance) * Globals::AUTO_HINT_TIME)
                 .SetEase(engine::EaseType::easeInOutCubic)
-                .OnComplete([self, moved, chain] {
-                    GameController* game = self.get();
-                    // A level load in the meantime ended this chain: the new board is not its own.
-                    if (!game || !moved || !game->board ||
-                        std::find(game->board->blocks.begin(), game->board->blocks.end(), moved.get()) ==
-                            game->board->blocks.end())
-                        return;
-                    ++m_MovesTaken;
-                    LaterSystems::UpdateHUDValues(false);
-                    // A newer boost's solver has taken over the board: this chain ends here.
-                    if (game->solver == chain)
-                        game->NextAutoMove(chain);
-                });
+                .OnComplete(
+                    [self, moved, chain]
+                    {
+                        GameController* game = self.get();
+                        // A level load in the meantime ended this chain: the new board is not its own.
+                        if (!game || !moved || !game->board ||
+                            std::find(game->board->blocks.begin(), game->board->blocks.end(), moved.get()) ==
+                                game->board->blocks.end())
+                            return;
+                        ++m_MovesTaken;
+                        LaterSystems::UpdateHUDValues(false);
+                        // A newer boost's solver has taken over the board: this chain ends here.
+                        if (game->solver == chain)
+                            game->NextAutoMove(chain);
+                    });
             // The slide's completion goes on with the chain and ends the boost.
             if (chain->currentStep >= chain->MoveCount())
                 engine::Log::Info("Solver 2: No more steps. " + std::to_string(chain->currentStep));
@@ -253,11 +255,13 @@ void GameController::RemoveBlock()
     if (!board)
         return;
     // Entries the boost may take: any vehicle but the player's car.
-    const auto takeable = [this](int p) {
+    const auto takeable = [this](int p)
+    {
         return p >= 0 && p < int(board->blocks.size()) && board->blocks[std::size_t(p)] &&
                !board->blocks[std::size_t(p)]->player;
     };
-    if (m_BlocksToRemove.size() < 2 || std::none_of(m_BlocksToRemove.begin(), m_BlocksToRemove.end(), takeable))
+    if (m_BlocksToRemove.size() < 2 ||
+        std::none_of(m_BlocksToRemove.begin(), m_BlocksToRemove.end(), takeable))
     {
         engine::Log::Info("No other vehicles left to remove. Quitting.");
         NothingToDo(BoostCounters::kRemoveUses);
@@ -275,7 +279,8 @@ void GameController::RemoveBlock()
     }
     Block& vehicle = *board->blocks[std::size_t(p)];
     board->Insert(vehicle, 0);
-    m_BlocksToRemove.erase(std::remove(m_BlocksToRemove.begin(), m_BlocksToRemove.end(), p), m_BlocksToRemove.end());
+    m_BlocksToRemove.erase(std::remove(m_BlocksToRemove.begin(), m_BlocksToRemove.end(), p),
+                           m_BlocksToRemove.end());
     // The vehicle stays in the list but is out of play at once: no finger may pick it up while
     // it vanishes, or its drop would write it back into the grid.
     SetEnabledColliders(vehicle.gameObject(), false);

@@ -108,7 +108,8 @@ template <class B> std::array<int, 2> FreeCells(const BoardCells& cells, const B
 // Drag limits from the vehicle's current position `p`. Horizontal: {lower x, upper x}.
 // Vertical: {upper y, lower y} (element 0 is the larger y). The step is added once per free cell,
 // as the original did, so the limits land on exactly the values the resting positions use.
-template <class B> std::array<float, 2> MoveRange(const BoardCells& cells, const B& block, glm::vec3 p, float step)
+template <class B>
+std::array<float, 2> MoveRange(const BoardCells& cells, const B& block, glm::vec3 p, float step)
 {
     const auto free = FreeCells(cells, block);
     float low = block.isHorizontal ? p.x : p.y;

@@ -11,7 +11,8 @@ namespace PlayServices
 engine::GameObject* ObjectAt(glm::vec3 worldPoint)
 {
     // A ray of zero length: whatever lies at the point itself.
-    const engine::RaycastHit2D hit = engine::Physics2D::Raycast({worldPoint.x, worldPoint.y}, {0.0f, 0.0f}, 0.0f);
+    const engine::RaycastHit2D hit =
+        engine::Physics2D::Raycast({worldPoint.x, worldPoint.y}, {0.0f, 0.0f}, 0.0f);
     return hit ? &hit.collider->gameObject() : nullptr;
 }
 

@@ -49,7 +49,8 @@ void TouchController::Process(std::span<const engine::Touch> touches)
         const glm::vec3 world = camera ? camera->ScreenToWorldPoint(screen) : screen;
 
         TouchType type = Fold(touch.phase);
-        const bool moving = touch.phase == engine::TouchPhase::Moved || touch.phase == engine::TouchPhase::Stationary;
+        const bool moving =
+            touch.phase == engine::TouchPhase::Moved || touch.phase == engine::TouchPhase::Stationary;
         if (moving && TouchedHUD(touch.position))
         {
             activeTouchIDs.erase(f);

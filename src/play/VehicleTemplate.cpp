@@ -45,7 +45,8 @@ VehicleLook VehicleLook::ForLength(int length, std::shared_ptr<engine::Sprite> b
 
 ObjectTemplate MakeVehicleTemplate(VehicleLook look)
 {
-    return [look](engine::GameObject& parent) -> engine::GameObject& {
+    return [look](engine::GameObject& parent) -> engine::GameObject&
+    {
         engine::GameObject& vehicle = parent.CreateChild(look.length == 3 ? "Truck" : "Car");
         vehicle.SetLayer(VEHICLE_LAYER);
         auto& body = vehicle.AddComponent<engine::SpriteRenderer>(look.body);

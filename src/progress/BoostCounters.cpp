@@ -32,7 +32,10 @@ int FirstGrantOf(BoostType type)
     return 0;
 }
 
-int Uses(BoostType type) { return engine::PlayerPrefs::GetInt(KeyOf(type), 0); }
+int Uses(BoostType type)
+{
+    return engine::PlayerPrefs::GetInt(KeyOf(type), 0);
+}
 
 bool GrantFirstBoosts()
 {

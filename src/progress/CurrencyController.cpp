@@ -6,7 +6,10 @@
 #include "engine/core/Random.h"
 #include "progress/SaveLoad.h"
 
-void CurrencyController::Awake() { m_Currency = SaveLoad::s_currency; }
+void CurrencyController::Awake()
+{
+    m_Currency = SaveLoad::s_currency;
+}
 
 void CurrencyController::SetCurrency(int value)
 {

@@ -28,7 +28,8 @@ std::string FeedbackReport::ToText() const
     for (const FeedbackSection& section : m_sections)
         ordered.push_back(&section);
     std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const FeedbackSection* a, const FeedbackSection* b) { return a->sortOrder < b->sortOrder; });
+                     [](const FeedbackSection* a, const FeedbackSection* b)
+                     { return a->sortOrder < b->sortOrder; });
     std::string text = message + "\r\n";
     for (const FeedbackSection* section : ordered)
         text += "\r\n[" + section->title + "]\r\n" + section->text;
@@ -69,7 +70,10 @@ void FeedbackSectionProvider::OnEnable()
         m_subscription = target->OnSubmit.Subscribe([this](FeedbackReport& report) { AddTo(report); });
 }
 
-void FeedbackSectionProvider::OnDisable() { m_subscription.Reset(); }
+void FeedbackSectionProvider::OnDisable()
+{
+    m_subscription.Reset();
+}
 
 void FeedbackSectionProvider::AddTo(FeedbackReport& report) const
 {
@@ -79,5 +83,11 @@ void FeedbackSectionProvider::AddTo(FeedbackReport& report) const
     section->text = SectionText();
 }
 
-std::string DumpProgressV3::SectionText() const { return SaveLoad::DumpProgressV3(); }
-std::string DumpPlayerPrefs::SectionText() const { return SaveLoad::DumpPlayerPrefs(); }
+std::string DumpProgressV3::SectionText() const
+{
+    return SaveLoad::DumpProgressV3();
+}
+std::string DumpPlayerPrefs::SectionText() const
+{
+    return SaveLoad::DumpPlayerPrefs();
+}

@@ -23,17 +23,17 @@ using engine::PlayerPrefs;
 
 namespace
 {
-constexpr std::array<int, 18> kTableA = {8398,  4653,  19810, 4427,  9637,  5560,  16799, 16029, 14026,
-                                         12593, 12410, 21521, 20888, 2896,  20566, 20458, 8696,  4441};
+constexpr std::array<int, 18> kTableA = {8398,  4653,  19810, 4427,  9637, 5560,  16799, 16029, 14026,
+                                         12593, 12410, 21521, 20888, 2896, 20566, 20458, 8696,  4441};
 constexpr std::array<int, 52> kTableB = {2,   300, 353, 59,  92,  95,  225, 378, 43,  335, 251, 154, 252,
                                          302, 79,  311, 156, 275, 320, 82,  317, 325, 84,  336, 326, 216,
                                          98,  207, 254, 369, 274, 173, 341, 355, 218, 57,  354, 328, 97,
                                          382, 104, 392, 195, 385, 45,  8,   286, 114, 245, 125, 58,  262};
-constexpr std::array<int, 49> kTableC = {
-    2,     16142, 8308,  20431, 20432, 20349, 12242, 12017, 539,   16279, 8454,  4441,  4056,
-    8395,  20442, 16285, 8398,  20240, 4062,  20195, 16542, 4427,  20245, 326,   12111, 16315,
-    8267,  4096,  196,   332,   20458, 258,   12119, 564,   4573,  16557, 20464, 16475, 20382,
-    4469,  4000,  16083, 16480, 20219, 4583,  20473, 16568, 8465,  12135};
+constexpr std::array<int, 49> kTableC = {2,     16142, 8308,  20431, 20432, 20349, 12242, 12017, 539,   16279,
+                                         8454,  4441,  4056,  8395,  20442, 16285, 8398,  20240, 4062,  20195,
+                                         16542, 4427,  20245, 326,   12111, 16315, 8267,  4096,  196,   332,
+                                         20458, 258,   12119, 564,   4573,  16557, 20464, 16475, 20382, 4469,
+                                         4000,  16083, 16480, 20219, 4583,  20473, 16568, 8465,  12135};
 
 int RandomReplacement(int levelNumber)
 {
@@ -71,7 +71,10 @@ std::optional<int> SolutionSteps(const std::string& boardString)
 }
 } // namespace
 
-void LevelController::Awake() { levelCohort(); }
+void LevelController::Awake()
+{
+    levelCohort();
+}
 
 int LevelController::levelCohort()
 {
@@ -177,8 +180,9 @@ void LevelController::loadLevelChallenge()
     LevelData read;
     if (text.empty() || !LevelData::FromXml(text, read, error))
     {
-        engine::Log::Warning("[LevelController] The hard level selection \"LevelsHardSorted\" is not available (" +
-                             error + ").");
+        engine::Log::Warning(
+            "[LevelController] The hard level selection \"LevelsHardSorted\" is not available (" + error +
+            ").");
         return;
     }
     levelChallengeData = std::move(read);

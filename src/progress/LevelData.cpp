@@ -25,7 +25,8 @@ bool ReadList(pugi::xml_node root, const char* name, std::vector<int>& values, s
         int value = 0;
         if (!ParseStoredInt(item.text().get(), value))
         {
-            error = std::string("<") + name + "> holds \"" + item.text().get() + "\", which is not a whole number";
+            error = std::string("<") + name + "> holds \"" + item.text().get() +
+                    "\", which is not a whole number";
             return false;
         }
         values.push_back(value);

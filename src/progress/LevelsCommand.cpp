@@ -34,8 +34,8 @@ public:
         m_nextPercent = percent + 5;
         const double elapsed = Seconds();
         const double left = done > 0 ? elapsed * (total - done) / done : 0.0;
-        std::fprintf(stderr, "%sfind-all-moves: %d/%d (%d%%), %.0f s, about %.0f s left%s", m_terminal ? "\r" : "",
-                     done, total, percent, elapsed, left, m_terminal ? "   " : "\n");
+        std::fprintf(stderr, "%sfind-all-moves: %d/%d (%d%%), %.0f s, about %.0f s left%s",
+                     m_terminal ? "\r" : "", done, total, percent, elapsed, left, m_terminal ? "   " : "\n");
         if (m_terminal && done == total)
             std::fputc('\n', stderr);
         std::fflush(stderr);
@@ -60,7 +60,8 @@ int FindAllMoves()
     }
     ProgressLine line;
     LevelController::findAllMoves(
-        [](int puzzle) -> std::optional<std::string> {
+        [](int puzzle) -> std::optional<std::string>
+        {
             const PuzzlesLoader::Puzzle* record = PuzzlesLoader::TryGetPuzzle(puzzle);
             return record ? std::optional<std::string>(record->board) : std::nullopt;
         },
@@ -74,7 +75,8 @@ int Sorted(bool hard)
 {
     if (!std::filesystem::exists(LevelController::LevelFilePath("")))
     {
-        std::fprintf(stderr, "gridlock levels: %s does not exist yet; run 'gridlock levels find-all-moves' first\n",
+        std::fprintf(stderr,
+                     "gridlock levels: %s does not exist yet; run 'gridlock levels find-all-moves' first\n",
                      LevelController::LevelFilePath("").c_str());
         return 1;
     }

@@ -63,7 +63,9 @@ bool PuzzlesLoader::Parse(std::string_view text, PuzzlesData& out, std::string& 
             {
                 if (field.value.get_int64().get(number) || number < INT32_MIN || number > INT32_MAX)
                     continue;
-                (key == "minmove" ? p.minmove : key == "pack" ? p.pack : p.puzzle) = static_cast<int32_t>(number);
+                (key == "minmove" ? p.minmove
+                 : key == "pack"  ? p.pack
+                                  : p.puzzle) = static_cast<int32_t>(number);
             }
             else if (key == "board" || key == "solvedBoard")
             {
@@ -107,8 +109,9 @@ const PuzzlesLoader::Puzzle* PuzzlesLoader::TryGetPuzzle(int puzzleNumber, std::
     {
         *message = "no level " + std::to_string(puzzleNumber) + ": ";
         *message += !s_loadError.empty() ? s_loadError
-                    : boardsData.empty() ? std::string("the puzzle catalogue is not loaded")
-                                         : "the catalogue holds puzzles 0 to " + std::to_string(boardsData.size() - 1);
+                    : boardsData.empty()
+                        ? std::string("the puzzle catalogue is not loaded")
+                        : "the catalogue holds puzzles 0 to " + std::to_string(boardsData.size() - 1);
     }
     return nullptr;
 }

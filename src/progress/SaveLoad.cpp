@@ -38,12 +38,11 @@ public:
             return;
         const std::string base = m_key + SaveLoad::kUnreadableSuffix;
         std::string backup = base;
-        for (int n = 2; PlayerPrefs::HasKey(backup) && PlayerPrefs::GetString(backup, "\x01") != m_raw;
-             ++n)
+        for (int n = 2; PlayerPrefs::HasKey(backup) && PlayerPrefs::GetString(backup, "\x01") != m_raw; ++n)
             backup = base + "_" + std::to_string(n);
         PlayerPrefs::SetString(backup, m_raw);
-        engine::Log::Error("[SaveLoad] The stored \"" + m_key + "\" cannot be read completely (" +
-                           m_first + "); its raw value is kept under \"" + backup +
+        engine::Log::Error("[SaveLoad] The stored \"" + m_key + "\" cannot be read completely (" + m_first +
+                           "); its raw value is kept under \"" + backup +
                            "\", the readable part is loaded and the rest starts fresh.");
     }
 
@@ -59,7 +58,10 @@ std::string Quote(const std::string& text)
     return "\"" + (text.size() > kShown ? text.substr(0, kShown) + "..." : text) + "\"";
 }
 
-std::vector<Stage> EmptyStages() { return std::vector<Stage>(kStages); }
+std::vector<Stage> EmptyStages()
+{
+    return std::vector<Stage>(kStages);
+}
 
 // Stages 1..c cleared, for the old forms that stored counts.
 Stage FirstLevelsCleared(int count)
@@ -70,7 +72,10 @@ Stage FirstLevelsCleared(int count)
     return stage;
 }
 
-int DifficultIndex(Difficult d) { return static_cast<int>(d); }
+int DifficultIndex(Difficult d)
+{
+    return static_cast<int>(d);
+}
 
 std::optional<Difficult> DifficultFromInt(int diff)
 {
@@ -102,8 +107,8 @@ void TrimStages(std::vector<Stage>& stages, const std::string& name, Problems& p
 }
 
 // Splits "name<sep>rest"; notes and returns false when there is no usable difficulty.
-bool ReadEntryHead(const std::string& entry, char separator, const ProgressMap& into,
-                   Problems& problems, Difficult& difficulty, std::string& rest)
+bool ReadEntryHead(const std::string& entry, char separator, const ProgressMap& into, Problems& problems,
+                   Difficult& difficulty, std::string& rest)
 {
     std::vector<std::string> parts = SplitStored(entry, separator);
     if (parts.size() < 2)
@@ -151,63 +156,73 @@ ProgressMap ReadEntries(const std::string& raw, char entrySeparator, char headSe
 
 ProgressMap ReadProgressV3(const std::string& raw, Problems& problems)
 {
-    return ReadEntries(raw, '|', ':', problems, [&](Difficult d, const std::string& states) {
-        std::vector<Stage> stages;
-        for (const std::string& state : SplitStored(states, ';'))
-        {
-            bool malformed = false;
-            stages.emplace_back(state, &malformed);
-            if (malformed)
-                problems.Note("stage " + std::to_string(stages.size()) + " of " + std::string(DifficultName(d)) +
-                              " holds " + Quote(state) + ", which is not a list of numbers");
-        }
-        return stages;
-    });
+    return ReadEntries(raw, '|', ':', problems,
+                       [&](Difficult d, const std::string& states)
+                       {
+                           std::vector<Stage> stages;
+                           for (const std::string& state : SplitStored(states, ';'))
+                           {
+                               bool malformed = false;
+                               stages.emplace_back(state, &malformed);
+                               if (malformed)
+                                   problems.Note("stage " + std::to_string(stages.size()) + " of " +
+                                                 std::string(DifficultName(d)) + " holds " + Quote(state) +
+                                                 ", which is not a list of numbers");
+                           }
+                           return stages;
+                       });
 }
 
 ProgressMap LoadOldProgressV2(Problems& problems, const std::string& raw)
 {
-    ProgressMap result = ReadEntries(raw, ',', ';', problems, [&](Difficult d, const std::string& counts) {
-        std::vector<Stage> stages;
-        for (const std::string& text : SplitStored(counts, ':'))
-        {
-            int count = 0;
-            const bool number = ParseStoredInt(text, count);
-            if (!number || count < 0 || count > kLevels)
-            {
-                problems.Note("stage count " + Quote(text) + " of " + std::string(DifficultName(d)) +
-                              " is not a number from 0 to 100");
-                count = number ? std::clamp(count, 0, kLevels) : 0;
-            }
-            stages.push_back(FirstLevelsCleared(count));
-        }
-        return stages;
-    });
+    ProgressMap result = ReadEntries(raw, ',', ';', problems,
+                                     [&](Difficult d, const std::string& counts)
+                                     {
+                                         std::vector<Stage> stages;
+                                         for (const std::string& text : SplitStored(counts, ':'))
+                                         {
+                                             int count = 0;
+                                             const bool number = ParseStoredInt(text, count);
+                                             if (!number || count < 0 || count > kLevels)
+                                             {
+                                                 problems.Note("stage count " + Quote(text) + " of " +
+                                                               std::string(DifficultName(d)) +
+                                                               " is not a number from 0 to 100");
+                                                 count = number ? std::clamp(count, 0, kLevels) : 0;
+                                             }
+                                             stages.push_back(FirstLevelsCleared(count));
+                                         }
+                                         return stages;
+                                     });
     PlayerPrefs::DeleteKey(SaveLoad::kProgressV2);
     return result;
 }
 
 ProgressMap LoadOldProgressV1(Problems& problems, const std::string& raw)
 {
-    ProgressMap result = ReadEntries(raw, ',', ':', problems, [&](Difficult d, const std::string& number) {
-        int n = 0;
-        if (!ParseStoredInt(number, n))
+    ProgressMap result = ReadEntries(
+        raw, ',', ':', problems,
+        [&](Difficult d, const std::string& number)
         {
-            problems.Note("count " + Quote(number) + " of " + std::string(DifficultName(d)) + " is not a number");
-            n = 0;
-        }
-        long long cleared = static_cast<long long>(n) - 100LL * DifficultIndex(d);
-        if (cleared > kMaxOldCount)
-        {
-            problems.Note("count " + number + " of " + std::string(DifficultName(d)) + " is too large");
-            cleared = kMaxOldCount;
-        }
-        // The first release counted from 0; the levels are renumbered from 1 here at once
-        // (0..N-1 becomes 1..N, exactly what reading the 0-based record back would do).
-        std::vector<Stage> stages = EmptyStages();
-        stages[0] = FirstLevelsCleared(static_cast<int>(std::max(0LL, cleared)));
-        return stages;
-    });
+            int n = 0;
+            if (!ParseStoredInt(number, n))
+            {
+                problems.Note("count " + Quote(number) + " of " + std::string(DifficultName(d)) +
+                              " is not a number");
+                n = 0;
+            }
+            long long cleared = static_cast<long long>(n) - 100LL * DifficultIndex(d);
+            if (cleared > kMaxOldCount)
+            {
+                problems.Note("count " + number + " of " + std::string(DifficultName(d)) + " is too large");
+                cleared = kMaxOldCount;
+            }
+            // The first release counted from 0; the levels are renumbered from 1 here at once
+            // (0..N-1 becomes 1..N, exactly what reading the 0-based record back would do).
+            std::vector<Stage> stages = EmptyStages();
+            stages[0] = FirstLevelsCleared(static_cast<int>(std::max(0LL, cleared)));
+            return stages;
+        });
     PlayerPrefs::DeleteKey(SaveLoad::kProgressV1);
     return result;
 }
@@ -423,7 +438,10 @@ const Stage& SaveLoad::GetStage(int diff, int stage)
     return kNone;
 }
 
-int SaveLoad::GetStageProgress(int diff, int stage) { return GetStage(diff, stage).GetProgress(); }
+int SaveLoad::GetStageProgress(int diff, int stage)
+{
+    return GetStage(diff, stage).GetProgress();
+}
 
 int SaveLoad::GetDifficultProgress(int diff)
 {
@@ -441,7 +459,8 @@ std::vector<int> SaveLoad::GetLastNextLevel()
     int l = PlayerPrefs::GetInt(kLastLevel, 1);
     if (!DifficultFromInt(d) || !LevelAddress{static_cast<Difficult>(d), s, l}.IsValid())
     {
-        engine::Log::Warning("[SaveLoad] The last cleared level on record is not a level; starting from the first.");
+        engine::Log::Warning(
+            "[SaveLoad] The last cleared level on record is not a level; starting from the first.");
         d = 0;
         s = 1;
         l = 1;

@@ -69,7 +69,8 @@ void SkinManager::changeSkin(int id)
         return;
     Board& board = *m_BoardScript;
     board.m_PlayerTemplate = skin.m_PlayerTemplate;
-    for (auto* list : {&board.verticalView, &board.horizontalView, &board.bigVerticalView, &board.bigHorizontalView})
+    for (auto* list :
+         {&board.verticalView, &board.horizontalView, &board.bigVerticalView, &board.bigHorizontalView})
         list->resize(3);
     for (std::size_t i = 0; i < 3; ++i)
     {
@@ -101,7 +102,8 @@ std::vector<SkinAssets> SkinManager::LoadGameSkins()
         SkinAssets skin;
         skin.m_BackgroundSprite = engine::Sprite::Load(base + "Background.svg");
         skin.m_GridSprite = engine::Sprite::Load(base + "Grid.svg");
-        skin.m_PlayerTemplate = MakeVehicleTemplate(VehicleLook::ForLength(2, engine::Sprite::Load(base + "Player.svg"), true));
+        skin.m_PlayerTemplate =
+            MakeVehicleTemplate(VehicleLook::ForLength(2, engine::Sprite::Load(base + "Player.svg"), true));
         for (int i = 0; i < 6; ++i)
         {
             const std::string suffix = std::string(i < 3 ? "V" : "H") + std::to_string(i % 3) + ".svg";

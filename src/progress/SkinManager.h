@@ -58,5 +58,6 @@ public:
     // The six skins of the game, one per difficulty, from assets/Skins.
     static std::vector<SkinAssets> LoadGameSkins();
     // Names of the skin folders, in difficulty order.
-    static constexpr std::array<std::string_view, 6> SKIN_FOLDERS{"Park", "City", "Desert", "Neon", "Snow", "Lava"};
+    static constexpr std::array<std::string_view, 6> SKIN_FOLDERS{"Park", "City", "Desert",
+                                                                  "Neon", "Snow", "Lava"};
 };

@@ -37,14 +37,19 @@ std::shared_ptr<Sprite> Art(const char* name, float border = 0.0f)
 class BoostPanel : public Behaviour
 {
 public:
-    BoostPanel(GameObject& content, Board& board, Text& moves) : m_content(content), m_board(board), m_moves(moves) {}
+    BoostPanel(GameObject& content, Board& board, Text& moves)
+        : m_content(content), m_board(board), m_moves(moves)
+    {
+    }
 
     void Awake() override
     {
-        m_levelStart = GameController::LevelStart.Subscribe([](Difficult, int, int, bool) {
-            if (UIController* ui = UIController::instance())
-                ui->UpdateHintButtonInteractability();
-        });
+        m_levelStart = GameController::LevelStart.Subscribe(
+            [](Difficult, int, int, bool)
+            {
+                if (UIController* ui = UIController::instance())
+                    ui->UpdateHintButtonInteractability();
+            });
         m_content.SetActive(false);
     }
     void Update() override
@@ -76,8 +81,8 @@ struct BuiltButton
 
 // One boost button: a coloured tile with its icon and name, the stock in a badge at its top
 // right corner, and the shop badge ("+") laid over the stock badge for when it runs out.
-BuiltButton AddBoostButton(GameObject& row, const char* name, const char* label, const char* icon, Color color,
-                           float x)
+BuiltButton AddBoostButton(GameObject& row, const char* name, const char* label, const char* icon,
+                           Color color, float x)
 {
     GameObject& object = row.CreateChild(name);
     RectOf(object).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {280, 230});
@@ -148,10 +153,12 @@ BoostButtons BuildBoostButtons(Scene& scene, GameObject& registry, Board& board)
     RectOf(row).Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0, 130}, {980, 290});
     AddImage(row, Art("Button.svg", 30.0f), kPanel, true).raycastTarget = false;
 
-    const BuiltButton solve = AddBoostButton(row, "SolveButton", "SOLVE", "Solve.svg", Color::Hex(0x2fb5a7), -315);
+    const BuiltButton solve =
+        AddBoostButton(row, "SolveButton", "SOLVE", "Solve.svg", Color::Hex(0x2fb5a7), -315);
     const BuiltButton highlight =
         AddBoostButton(row, "HighlightButton", "HINT", "Highlight.svg", Color::Hex(0xe0a021), 0);
-    const BuiltButton remove = AddBoostButton(row, "RemoveButton", "REMOVE", "Remove.svg", Color::Hex(0xe0553a), 315);
+    const BuiltButton remove =
+        AddBoostButton(row, "RemoveButton", "REMOVE", "Remove.svg", Color::Hex(0xe0553a), 315);
 
     ui->hintButton = solve.button;
     ui->solverUseCounterText = solve.counter;

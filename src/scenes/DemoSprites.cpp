@@ -17,54 +17,67 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
 constexpr int kDraggableLayer = 8;
 constexpr float kCell = 0.7f;
 
 // Picks up what lies under a finger on the draggable layer, moves it with the finger and snaps
 // it to a half-cell grid with a short tween when the finger lifts.
-class DemoDragger : public Behaviour {
+class DemoDragger : public Behaviour
+{
 public:
     void Update() override
     {
         Camera* cam = Camera::main();
-        if (!cam) return;
-        for (const Touch& t : Input::touches()) {
-            if (m_Finger >= 0 && t.fingerId != m_Finger) continue;
+        if (!cam)
+            return;
+        for (const Touch& t : Input::touches())
+        {
+            if (m_Finger >= 0 && t.fingerId != m_Finger)
+                continue;
             const glm::vec3 world = cam->ScreenToWorldPoint({t.position, 0});
-            switch (t.phase) {
-                case TouchPhase::Began: {
-                    Collider2D* hit = Physics2D::OverlapPoint({world.x, world.y}, Physics2D::LayerMask(kDraggableLayer));
-                    if (!hit) break;
-                    m_Held = &hit->gameObject();
-                    m_Finger = t.fingerId;
-                    m_Offset = m_Held->transform().localPosition - glm::vec3(world.x, world.y, 0);
-                    Tween::Cancel(*m_Held);
-                    if (auto* sr = m_Held->GetComponent<SpriteRenderer>()) sr->color = Color(0.75f, 0.75f, 0.75f);
+            switch (t.phase)
+            {
+            case TouchPhase::Began:
+            {
+                Collider2D* hit =
+                    Physics2D::OverlapPoint({world.x, world.y}, Physics2D::LayerMask(kDraggableLayer));
+                if (!hit)
                     break;
+                m_Held = &hit->gameObject();
+                m_Finger = t.fingerId;
+                m_Offset = m_Held->transform().localPosition - glm::vec3(world.x, world.y, 0);
+                Tween::Cancel(*m_Held);
+                if (auto* sr = m_Held->GetComponent<SpriteRenderer>())
+                    sr->color = Color(0.75f, 0.75f, 0.75f);
+                break;
+            }
+            case TouchPhase::Moved:
+            case TouchPhase::Stationary:
+                if (GameObject* held = m_Held.get())
+                {
+                    const float z = held->transform().localPosition.z;
+                    held->transform().localPosition = glm::vec3(world.x, world.y, 0) + m_Offset;
+                    held->transform().localPosition.z = z;
                 }
-                case TouchPhase::Moved:
-                case TouchPhase::Stationary:
-                    if (GameObject* held = m_Held.get()) {
-                        const float z = held->transform().localPosition.z;
-                        held->transform().localPosition = glm::vec3(world.x, world.y, 0) + m_Offset;
-                        held->transform().localPosition.z = z;
-                    }
-                    break;
-                case TouchPhase::Ended:
-                case TouchPhase::Canceled:
-                    if (GameObject* held = m_Held.get()) {
-                        glm::vec3 p = held->transform().localPosition;
-                        const float grid = kCell / 2;
-                        p.x = std::round(p.x / grid) * grid;
-                        p.y = std::round(p.y / grid) * grid;
-                        Tween::MoveLocal(*held, p, 0.15f).SetEase(EaseType::easeOutQuad);
-                        if (auto* sr = held->GetComponent<SpriteRenderer>()) sr->color = Color::White();
-                    }
-                    m_Held.reset();
-                    m_Finger = -1;
-                    break;
+                break;
+            case TouchPhase::Ended:
+            case TouchPhase::Canceled:
+                if (GameObject* held = m_Held.get())
+                {
+                    glm::vec3 p = held->transform().localPosition;
+                    const float grid = kCell / 2;
+                    p.x = std::round(p.x / grid) * grid;
+                    p.y = std::round(p.y / grid) * grid;
+                    Tween::MoveLocal(*held, p, 0.15f).SetEase(EaseType::easeOutQuad);
+                    if (auto* sr = held->GetComponent<SpriteRenderer>())
+                        sr->color = Color::White();
+                }
+                m_Held.reset();
+                m_Finger = -1;
+                break;
             }
         }
     }
@@ -76,24 +89,33 @@ private:
 };
 
 // Lights up while the crate lies on it.
-class DemoTargetZone : public Behaviour, public TriggerHandler {
+class DemoTargetZone : public Behaviour, public TriggerHandler
+{
 public:
     TextRenderer* label = nullptr;
     Animator* blink = nullptr;
     void OnTriggerEnter2D(Collider2D& other) override
     {
-        if (other.gameObject().layer() != kDraggableLayer) return;
-        if (auto* sr = gameObject().GetComponent<SpriteRenderer>()) Tween::ColorTo(*sr, Color::Hex(0x3cc474, 0.8f), 0.2f);
-        if (label) label->SetText("well done!");
-        if (blink) blink->SetTrigger("Reached");
+        if (other.gameObject().layer() != kDraggableLayer)
+            return;
+        if (auto* sr = gameObject().GetComponent<SpriteRenderer>())
+            Tween::ColorTo(*sr, Color::Hex(0x3cc474, 0.8f), 0.2f);
+        if (label)
+            label->SetText("well done!");
+        if (blink)
+            blink->SetTrigger("Reached");
         Log::Info("[DemoSprites] the crate reached the target");
     }
     void OnTriggerExit2D(Collider2D& other) override
     {
-        if (other.gameObject().layer() != kDraggableLayer) return;
-        if (auto* sr = gameObject().GetComponent<SpriteRenderer>()) Tween::ColorTo(*sr, Color(1, 1, 1, 0.25f), 0.2f);
-        if (label) label->SetText("drop here");
-        if (blink) blink->Play("Blink");
+        if (other.gameObject().layer() != kDraggableLayer)
+            return;
+        if (auto* sr = gameObject().GetComponent<SpriteRenderer>())
+            Tween::ColorTo(*sr, Color(1, 1, 1, 0.25f), 0.2f);
+        if (label)
+            label->SetText("drop here");
+        if (blink)
+            blink->Play("Blink");
     }
 };
 
@@ -107,8 +129,8 @@ GameObject& SpriteObject(Scene& scene, const char* name, const char* asset, glm:
     return go;
 }
 
-TextRenderer& Label(Scene& scene, const std::string& text, std::shared_ptr<Font> font, float size, glm::vec3 pos,
-                    Color color = Color::White())
+TextRenderer& Label(Scene& scene, const std::string& text, std::shared_ptr<Font> font, float size,
+                    glm::vec3 pos, Color color = Color::White())
 {
     auto& go = scene.CreateObject("Text");
     go.transform().localPosition = pos;
@@ -123,7 +145,7 @@ TextRenderer& Label(Scene& scene, const std::string& text, std::shared_ptr<Font>
     return t;
 }
 
-}  // namespace
+} // namespace
 
 void BuildDemoSpritesScene(Scene& scene)
 {
@@ -141,13 +163,16 @@ void BuildDemoSpritesScene(Scene& scene)
 
     // A pulsing star: scale there and back forever.
     auto& star = SpriteObject(scene, "Star", "Demo/star.svg", {0, 2.95f, 0}, 0.45f, 5);
-    Tween::Scale(star, {0.6f, 0.6f, 1}, 0.6f).SetEase(EaseType::easeInOutSine).SetLoops(-1, LoopType::PingPong);
+    Tween::Scale(star, {0.6f, 0.6f, 1}, 0.6f)
+        .SetEase(EaseType::easeInOutSine)
+        .SetLoops(-1, LoopType::PingPong);
 
     // A strip of the board: 6 x 3 cells, the red car on the top row, a truck standing on column 4.
     auto& board = scene.CreateObject("Board");
     board.transform().localPosition = {0, 1.3f, 0};
     for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 6; ++col) {
+        for (int col = 0; col < 6; ++col)
+        {
             auto& tile = board.CreateChild("Tile");
             tile.transform().localPosition = {(col - 2.5f) * kCell, (1 - row) * kCell, 0};
             tile.transform().localScale = {kCell, kCell, 1};
@@ -174,7 +199,8 @@ void BuildDemoSpritesScene(Scene& scene)
     auto& zoneCollider = zone.AddComponent<BoxCollider2D>(glm::vec2(0.6f, 0.6f));
     zoneCollider.isTrigger = true;
     auto& zoneBehaviour = zone.AddComponent<DemoTargetZone>();
-    zoneBehaviour.label = &Label(scene, "drop here", Font::Rounded(), 0.24f, {1.4f, -3.45f, 0}, Color::Hex(0xdde6f0));
+    zoneBehaviour.label =
+        &Label(scene, "drop here", Font::Rounded(), 0.24f, {1.4f, -3.45f, 0}, Color::Hex(0xdde6f0));
     // The label blinks until the crate arrives, then holds steady.
     auto blinkClip = std::make_shared<AnimationClip>("Blink", 1.2f, true);
     blinkClip->Key("", AnimProperty::Opacity, {{0, 1}, {0.6f, 0.35f}, {1.2f, 1}});

@@ -129,10 +129,12 @@ void BuildToggle(GameObject& column, DemoUiController& controller)
     toggle.targetGraphic = &boxImage;
     toggle.graphic = &checkImage;
     toggle.SetIsOnWithoutNotify(true);
-    toggle.onValueChanged.AddListener([&controller, &boxImage](bool on) {
-        boxImage.color = on ? kAccent : kOff;
-        controller.SetEffects(on);
-    });
+    toggle.onValueChanged.AddListener(
+        [&controller, &boxImage](bool on)
+        {
+            boxImage.color = on ? kAccent : kOff;
+            controller.SetEffects(on);
+        });
 }
 
 void BuildDropdown(GameObject& column, DemoUiController& controller)
@@ -195,10 +197,12 @@ void BuildDropdown(GameObject& column, DemoUiController& controller)
     dropdown.templateRect = &tplRect;
     dropdown.itemText = &labelText;
     dropdown.AddOptions({"Easy", "Normal", "Hard", "Super", "Special", "God"});
-    dropdown.onValueChanged.AddListener([&controller, &dropdown](int value) {
-        controller.Effect("confirm");
-        controller.Say("Difficulty: " + dropdown.options[static_cast<std::size_t>(value)].text);
-    });
+    dropdown.onValueChanged.AddListener(
+        [&controller, &dropdown](int value)
+        {
+            controller.Effect("confirm");
+            controller.Say("Difficulty: " + dropdown.options[static_cast<std::size_t>(value)].text);
+        });
 }
 
 // Knob centre from the track's left end, on and off.
@@ -222,15 +226,17 @@ void BuildMusicSwitch(GameObject& column, DemoUiController& controller)
     Toggle& toggle = track.AddComponent<Toggle>();
     toggle.targetGraphic = &trackImage;
     toggle.SetIsOnWithoutNotify(true);
-    toggle.onValueChanged.AddListener([&controller, &trackImage, &knobRect, &note](bool on) {
-        // The knob slides across and the colours follow it.
-        Tween::Cancel(knobRect.gameObject());
-        UiTween::AnchoredX(knobRect, on ? kKnobOn : kKnobOff, 0.15f).SetEase(EaseType::easeOutQuad);
-        UiTween::ColorTo(trackImage, on ? kAccent : kOff, 0.15f);
-        if (auto* noteImage = note.GetComponent<Image>())
-            UiTween::ColorTo(*noteImage, on ? kAccent : kOff, 0.15f);
-        controller.SetMusic(on);
-    });
+    toggle.onValueChanged.AddListener(
+        [&controller, &trackImage, &knobRect, &note](bool on)
+        {
+            // The knob slides across and the colours follow it.
+            Tween::Cancel(knobRect.gameObject());
+            UiTween::AnchoredX(knobRect, on ? kKnobOn : kKnobOff, 0.15f).SetEase(EaseType::easeOutQuad);
+            UiTween::ColorTo(trackImage, on ? kAccent : kOff, 0.15f);
+            if (auto* noteImage = note.GetComponent<Image>())
+                UiTween::ColorTo(*noteImage, on ? kAccent : kOff, 0.15f);
+            controller.SetMusic(on);
+        });
 }
 
 void BuildLevelGrid(GameObject& canvas, DemoUiController& controller)
@@ -261,8 +267,8 @@ void BuildLevelGrid(GameObject& canvas, DemoUiController& controller)
     scroll.horizontal = false;
 
     // Five colour bands of twenty levels, like the difficulties of the game.
-    const Color bands[] = {Color::Hex(0x3cc6b8), Color::Hex(0x4c9be8), Color::Hex(0x8e6cf0), Color::Hex(0xe8703c),
-                           Color::Hex(0xe8453c)};
+    const Color bands[] = {Color::Hex(0x3cc6b8), Color::Hex(0x4c9be8), Color::Hex(0x8e6cf0),
+                           Color::Hex(0xe8703c), Color::Hex(0xe8453c)};
     for (int level = 1; level <= 100; ++level)
     {
         GameObject& button = content.CreateChild("Level " + std::to_string(level));
@@ -270,10 +276,12 @@ void BuildLevelGrid(GameObject& canvas, DemoUiController& controller)
         Image& image = AddImage(button, Rounded(), bands[(level - 1) / 20], true);
         Button& b = button.AddComponent<Button>();
         b.targetGraphic = &image;
-        b.onClick.AddListener([&controller, level] {
-            controller.Effect("start_game");
-            controller.Say("Level " + std::to_string(level));
-        });
+        b.onClick.AddListener(
+            [&controller, level]
+            {
+                controller.Effect("start_game");
+                controller.Say("Level " + std::to_string(level));
+            });
         GameObject& label = button.CreateChild("Number");
         RectOf(label).Stretch(0, 6, 0, 0);
         AddLabel(label, std::to_string(level), 64, Color::White(), Font::Display());

@@ -68,11 +68,14 @@ public:
     void Start() override
     {
         if (m_field.gameController)
-            m_won = m_field.gameController->LevelComplete.Subscribe([this](Difficult, int, int, int) {
-                // Without the screens around it, a won level simply leads to the next one: the
-                // following level for a level asked for by name, the player's next one otherwise.
-                Invoke([this] { Open(m_requested ? m_level.Next() : ContinueLevel()); }, NEXT_LEVEL_DELAY);
-            });
+            m_won = m_field.gameController->LevelComplete.Subscribe(
+                [this](Difficult, int, int, int)
+                {
+                    // Without the screens around it, a won level simply leads to the next one: the
+                    // following level for a level asked for by name, the player's next one otherwise.
+                    Invoke([this] { Open(m_requested ? m_level.Next() : ContinueLevel()); },
+                           NEXT_LEVEL_DELAY);
+                });
         StartRoutine(Launch());
     }
 
@@ -127,7 +130,8 @@ public:
     void Start() override
     {
         if (m_field.gameController)
-            m_won = m_field.gameController->LevelComplete.Subscribe([this](Difficult, int, int, int) { Play(); });
+            m_won =
+                m_field.gameController->LevelComplete.Subscribe([this](Difficult, int, int, int) { Play(); });
     }
 
 private:
@@ -158,7 +162,8 @@ private:
     engine::Subscription m_won;
 };
 
-engine::SpriteRenderer& AddPicture(engine::GameObject& object, std::shared_ptr<engine::Sprite> sprite, int order)
+engine::SpriteRenderer& AddPicture(engine::GameObject& object, std::shared_ptr<engine::Sprite> sprite,
+                                   int order)
 {
     auto& renderer = object.AddComponent<engine::SpriteRenderer>(std::move(sprite));
     renderer.sortingOrder = order;
@@ -220,7 +225,8 @@ PlayField BuildPlayField(engine::Scene& scene, engine::GameObject& registry)
     for (int g = 0; g < 4; ++g)
     {
         engine::GameObject& guide = guides.CreateChild("Guide " + std::to_string(g));
-        guide.transform().localPosition = {Board::step * float(g + 2 - 3) + GridRules::HALF_CELL, EXIT_ROW_Y, 0.0f};
+        guide.transform().localPosition = {Board::step * float(g + 2 - 3) + GridRules::HALF_CELL, EXIT_ROW_Y,
+                                           0.0f};
         auto& picture = AddPicture(guide, arrow, PlayOrder::GUIDE);
         picture.color = engine::Color(1, 1, 1, 0);
         AddGuideAnimator(guide);
@@ -294,7 +300,8 @@ std::optional<std::string> ParseLevelArguments(const char* difficulty, const cha
                                                LevelAddress& out)
 {
     // Built with append: GCC 12 warns falsely (-Wrestrict) about "literal" + std::string here.
-    const auto message = [](const char* what, const char* value, const char* rule) {
+    const auto message = [](const char* what, const char* value, const char* rule)
+    {
         std::string text = what;
         text.append(" '").append(value).append("' ").append(rule);
         return text;

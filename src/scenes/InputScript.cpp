@@ -86,7 +86,8 @@ private:
                 engine::Log::Error("[InputScript] No active object \"" + step.object + "\"; step skipped.");
                 continue;
             }
-            engine::Log::Info("[InputScript] " + std::string(step.kind == InputScriptStep::Kind::Tap ? "tap " : "drag ") +
+            engine::Log::Info("[InputScript] " +
+                              std::string(step.kind == InputScriptStep::Kind::Tap ? "tap " : "drag ") +
                               step.object);
             engine::Input::FingerDown(0, *start);
             co_await engine::WaitFrames(1);

@@ -39,7 +39,8 @@ void BuildSplashScene(Scene& scene)
     camera.backgroundColor = Color::Hex(0x1d2633);
 
     // While the main scene waits, the hero car drives in under the title.
-    auto& title = Title(scene, "Title", "GRIDLOCK", Font::Display(), 0.9f, {0, 1.2f, 0}, Color::Hex(0xffcc33));
+    auto& title =
+        Title(scene, "Title", "GRIDLOCK", Font::Display(), 0.9f, {0, 1.2f, 0}, Color::Hex(0xffcc33));
     title.style().material.outlineWidth = 0.06f;
     title.style().material.outlineColor = Color::Hex(0x7a4a00);
     title.style().material.shadowOffset = {0.03f, -0.07f};

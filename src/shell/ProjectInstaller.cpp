@@ -11,7 +11,8 @@ void ProjectInstaller::InstallBindings(engine::di::Container& container)
 engine::di::Container& ProjectInstaller::Context()
 {
     static engine::di::Container context;
-    static const bool built = [] {
+    static const bool built = []
+    {
         ProjectInstaller().InstallBindings(context);
         context.Initialize();
         return true;

@@ -44,8 +44,8 @@ std::string Quote(std::string_view text)
 std::string Describe(const VehicleEntry& v, int id)
 {
     std::string out = "vehicle " + std::to_string(id) + " (" + std::to_string(v.column) + "," +
-                      std::to_string(v.row) + "," + (v.horizontal ? "1" : "0") + "," + (v.player ? "1" : "0") +
-                      "," + std::to_string(v.length) + ")";
+                      std::to_string(v.row) + "," + (v.horizontal ? "1" : "0") + "," +
+                      (v.player ? "1" : "0") + "," + std::to_string(v.length) + ")";
     return out;
 }
 } // namespace
@@ -76,11 +76,12 @@ ParsedBoard ParseBoardString(std::string_view text)
     {
         ++entryNumber;
         const size_t space = text.find(' ', pos);
-        const std::string_view entry = text.substr(pos, space == std::string_view::npos ? std::string_view::npos : space - pos);
+        const std::string_view entry =
+            text.substr(pos, space == std::string_view::npos ? std::string_view::npos : space - pos);
         if (entry.empty())
         {
-            result.error = MakeError(entryNumber, "",
-                                     "is empty (entries are separated by exactly one space, none at either end)");
+            result.error = MakeError(
+                entryNumber, "", "is empty (entries are separated by exactly one space, none at either end)");
             return result;
         }
 
@@ -90,8 +91,8 @@ ParsedBoard ParseBoardString(std::string_view text)
         while (true)
         {
             const size_t comma = entry.find(',', fieldStart);
-            const std::string_view field =
-                entry.substr(fieldStart, comma == std::string_view::npos ? std::string_view::npos : comma - fieldStart);
+            const std::string_view field = entry.substr(
+                fieldStart, comma == std::string_view::npos ? std::string_view::npos : comma - fieldStart);
             if (fieldCount < fields.size())
                 fields[fieldCount] = field;
             ++fieldCount;
@@ -113,7 +114,8 @@ ParsedBoard ParseBoardString(std::string_view text)
             const std::optional<int> value = ParseDecimal(fields[f]);
             if (!value)
             {
-                result.error = MakeError(entryNumber, kFieldNames[f], Quote(fields[f]) + " is not a decimal integer");
+                result.error =
+                    MakeError(entryNumber, kFieldNames[f], Quote(fields[f]) + " is not a decimal integer");
                 return result;
             }
             values[f] = *value;
@@ -176,8 +178,8 @@ std::optional<std::string> ValidateLayout(std::span<const VehicleEntry> vehicles
             const int r = v.horizontal ? v.row : v.row + k;
             const int c = v.horizontal ? v.column + k : v.column;
             if (owner[r][c] != 0)
-                return Describe(v, id) + ": shares cell (row " + std::to_string(r) + ", column " + std::to_string(c) +
-                       ") with vehicle " + std::to_string(owner[r][c]);
+                return Describe(v, id) + ": shares cell (row " + std::to_string(r) + ", column " +
+                       std::to_string(c) + ") with vehicle " + std::to_string(owner[r][c]);
             owner[r][c] = id;
         }
         if (v.player)
@@ -188,7 +190,8 @@ std::optional<std::string> ValidateLayout(std::span<const VehicleEntry> vehicles
             if (!v.horizontal)
                 return Describe(v, id) + ": the player's car must be horizontal";
             if (v.row != BOARD_EXIT_ROW)
-                return Describe(v, id) + ": the player's car must lie on the exit row " + std::to_string(BOARD_EXIT_ROW);
+                return Describe(v, id) + ": the player's car must lie on the exit row " +
+                       std::to_string(BOARD_EXIT_ROW);
         }
     }
     if (players == 0)

@@ -12,24 +12,27 @@ std::vector<VehicleEntry> CanonicalVehicleOrder(std::span<const VehicleEntry> ve
     if (player != out.end())
         std::rotate(out.begin(), player, player + 1);
     const auto rest = player != out.end() ? out.begin() + 1 : out.begin();
-    std::stable_sort(rest, out.end(), [](const VehicleEntry& a, const VehicleEntry& b) {
-        const int lineA = a.horizontal ? a.row : a.column;
-        const int lineB = b.horizontal ? b.row : b.column;
-        const int posA = a.horizontal ? a.column : a.row;
-        const int posB = b.horizontal ? b.column : b.row;
-        if (a.horizontal != b.horizontal)
-            return a.horizontal;
-        if (lineA != lineB)
-            return lineA < lineB;
-        return posA < posB;
-    });
+    std::stable_sort(rest, out.end(),
+                     [](const VehicleEntry& a, const VehicleEntry& b)
+                     {
+                         const int lineA = a.horizontal ? a.row : a.column;
+                         const int lineB = b.horizontal ? b.row : b.column;
+                         const int posA = a.horizontal ? a.column : a.row;
+                         const int posB = b.horizontal ? b.column : b.row;
+                         if (a.horizontal != b.horizontal)
+                             return a.horizontal;
+                         if (lineA != lineB)
+                             return lineA < lineB;
+                         return posA < posB;
+                     });
     return out;
 }
 
 std::string ClusterId::ToHex() const
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%016llx%016llx%016llx", static_cast<unsigned long long>(signatureHigh),
+    std::snprintf(buffer, sizeof buffer, "%016llx%016llx%016llx",
+                  static_cast<unsigned long long>(signatureHigh),
                   static_cast<unsigned long long>(signatureLow), static_cast<unsigned long long>(minKey));
     return buffer;
 }
@@ -106,8 +109,8 @@ bool ClusterAnalysis::Explore(std::span<const VehicleEntry> vehicles, bool withS
             m_states.push_back(next);
             minKey = std::min(minKey, next);
             const uint64_t occ = moves.OccupancyAfter(here.occ, key, next, i);
-            m_walk.push_back(
-                {occ, moves.LegalAfter(here.legal, i, next, occ), 0, static_cast<uint32_t>(s), static_cast<uint8_t>(i)});
+            m_walk.push_back({occ, moves.LegalAfter(here.legal, i, next, occ), 0, static_cast<uint32_t>(s),
+                              static_cast<uint8_t>(i)});
         }
         m_walk[s].known = known;
         if (maxStates != 0 && m_states.size() > maxStates)
@@ -179,7 +182,8 @@ void ClusterAnalysis::MeasureMoves()
             const uint64_t key = m_states[s];
             m_board.ForEachSlide(
                 key, m_board.Occupancy(key),
-                [&](uint64_t next, int vehicle, int) {
+                [&](uint64_t next, int vehicle, int)
+                {
                     const int64_t j = m_index.Find(next);
                     if (m_moves[j] == 255)
                     {
@@ -216,14 +220,16 @@ void ClusterAnalysis::MeasureSteps()
         for (const uint32_t s : m_frontier)
         {
             const uint64_t key = m_states[s];
-            m_board.ForEachStep(key, m_board.Occupancy(key), [&](uint64_t next) {
-                const int64_t j = m_index.Find(next);
-                if (m_steps[j] == 0xFFFF)
-                {
-                    m_steps[j] = depth;
-                    m_next.push_back(static_cast<uint32_t>(j));
-                }
-            });
+            m_board.ForEachStep(key, m_board.Occupancy(key),
+                                [&](uint64_t next)
+                                {
+                                    const int64_t j = m_index.Find(next);
+                                    if (m_steps[j] == 0xFFFF)
+                                    {
+                                        m_steps[j] = depth;
+                                        m_next.push_back(static_cast<uint32_t>(j));
+                                    }
+                                });
         }
         m_frontier.swap(m_next);
     }
@@ -242,8 +248,8 @@ int64_t ClusterAnalysis::IndexOf(std::span<const VehicleEntry> vehicles) const
         const VehicleEntry& v = ordered[i];
         const int line = v.horizontal ? v.row : v.column;
         const int pos = v.horizontal ? v.column : v.row;
-        if (v.horizontal != m_board.Horizontal(i) || line != m_board.Line(i) || v.length != m_board.Length(i) ||
-            pos < 0 || pos + v.length > 6)
+        if (v.horizontal != m_board.Horizontal(i) || line != m_board.Line(i) ||
+            v.length != m_board.Length(i) || pos < 0 || pos + v.length > 6)
             return -1;
         key |= uint64_t(pos) << (PACKED_BITS * i);
     }

@@ -20,9 +20,9 @@
 
 struct ClusterId
 {
-    uint64_t signatureLow = 0;  // orientation, line and length of each vehicle, 5 bits apiece
+    uint64_t signatureLow = 0; // orientation, line and length of each vehicle, 5 bits apiece
     uint64_t signatureHigh = 0;
-    uint64_t minKey = 0;        // smallest packed state; the vehicle count in the top bits
+    uint64_t minKey = 0; // smallest packed state; the vehicle count in the top bits
 
     bool operator==(const ClusterId&) const = default;
     auto operator<=>(const ClusterId&) const = default;
@@ -65,7 +65,10 @@ public:
 
     uint64_t Key(size_t i) const { return m_states[i]; }
     int MoveDistance(size_t i) const { return m_moves[i] == 255 ? UNREACHABLE : m_moves[i]; }
-    int StepDistance(size_t i) const { return m_steps.empty() || m_steps[i] == 0xFFFF ? UNREACHABLE : m_steps[i]; }
+    int StepDistance(size_t i) const
+    {
+        return m_steps.empty() || m_steps[i] == 0xFFFF ? UNREACHABLE : m_steps[i];
+    }
     // Layout of a state, vehicles in canonical order.
     std::vector<VehicleEntry> Layout(size_t i) const { return m_board.Layout(m_states[i]); }
     const PackedBoard& Board() const { return m_board; }

@@ -179,7 +179,10 @@ using TargetKeys = std::array<uint64_t, MAX_TARGETS + 4>;
 }
 
 // The one vehicle whose position differs between two keys one move apart.
-int MovedVehicle(uint64_t a, uint64_t b) { return std::countr_zero(a ^ b) / PACKED_BITS; }
+int MovedVehicle(uint64_t a, uint64_t b)
+{
+    return std::countr_zero(a ^ b) / PACKED_BITS;
+}
 } // namespace
 
 // Breadth-first in slides from `start`; every state of one depth is expanded before the next,
@@ -208,7 +211,8 @@ int OptimalSearcher::SolveKeys(const PackedBoard& board, uint64_t start, int lim
         return -1;
     std::array<TargetKeys, 2> buffers;
     std::array<int, 2> counts{};
-    auto list = [&](size_t s) {
+    auto list = [&](size_t s)
+    {
         TargetKeys& out = buffers[s & 1];
         const int count = ListSlides(board, m_states[s], m_occupancy[s], m_moved[s], out);
         for (int k = 0; k < count; ++k)

@@ -36,7 +36,7 @@ struct OptimalResult
     bool solvable = false;
     int moves = 0; // fewest slides to the car at the edge, its own final slide included
     int steps = 0; // fewest one-cell steps to the same goal (found on its own, not along `solution`)
-    std::vector<OptimalMove> solution;       // one shortest list of slides
+    std::vector<OptimalMove> solution;      // one shortest list of slides
     std::vector<VehicleEntry> solvedLayout; // the layout after `solution`, in the input's order
 };
 

@@ -127,10 +127,10 @@ constexpr std::uint64_t kWall = StepMoves::kWall;
 // The start state taken apart into what moves (the slots) and what never does.
 struct SearchLayout
 {
-    std::array<int, kMaxSlots> listIndex{};       // slot -> position in `blocks`
-    StepMoves moves;                              // the slots' one-cell moves
-    std::uint64_t fixedCells = kWall;             // non-zero cells that belong to no slot, and the wall
-    BoardGrid fixedGrid{};                        // the same cells with their values
+    std::array<int, kMaxSlots> listIndex{}; // slot -> position in `blocks`
+    StepMoves moves;                        // the slots' one-cell moves
+    std::uint64_t fixedCells = kWall;       // non-zero cells that belong to no slot, and the wall
+    BoardGrid fixedGrid{};                  // the same cells with their values
 
     // Completion: the cells right of the player's car must be empty. targetSlot -1: the car
     // does not move (completion[0] holds its mask); noTarget: no state is ever solved.
@@ -173,7 +173,8 @@ struct SearchLayout
             for (int s = 0; s < moves.Count(); ++s)
                 if (listIndex[s] == i)
                     targetSlot = s;
-            auto rightOf = [&](int row, int column) -> std::optional<std::uint64_t> {
+            auto rightOf = [&](int row, int column) -> std::optional<std::uint64_t>
+            {
                 if (row < 0 || row >= GRID_SIZE)
                     return std::nullopt;
                 std::uint64_t mask = 0;
@@ -281,7 +282,7 @@ struct SearchLayout
         const int s = std::countr_zero(oldKey ^ newKey) / kBitsPerSlot;
         const bool forward = Pos(newKey, s) > Pos(oldKey, s);
         const Directions d = moves.Horizontal(s) ? (forward ? Directions::RIGHT : Directions::LEFT)
-                                           : (forward ? Directions::DOWN : Directions::UP);
+                                                 : (forward ? Directions::DOWN : Directions::UP);
         return {listIndex[s] + 1, d};
     }
 };
@@ -320,9 +321,9 @@ struct SearchResult
     // Node 0 is the start state.
     struct Node
     {
-        std::uint64_t key;   // the packed state
-        std::uint64_t occ;   // its occupied cells, plus the wall (breadth-first only)
-        std::uint64_t legal; // its legal moves, and the move that made it (breadth-first only)
+        std::uint64_t key;    // the packed state
+        std::uint64_t occ;    // its occupied cells, plus the wall (breadth-first only)
+        std::uint64_t legal;  // its legal moves, and the move that made it (breadth-first only)
         std::uint32_t parent; // the node it was made from (kNoNode for the start)
         std::uint64_t known;  // moves whose state was in the set before this node was taken out
                               // (breadth-first only)
@@ -408,7 +409,8 @@ const SearchResult& SearchBreadthFirst(const SearchLayout& layout, SearchScratch
             const std::uint64_t childOcc = layout.moves.OccupancyAfter(occ, key, child, i);
             const std::uint64_t childLegal = layout.moves.LegalAfter(info & kLegalMask, i, child, childOcc);
             const auto node = static_cast<std::uint32_t>(nodes.size());
-            nodes.push_back({child, childOcc, childLegal | static_cast<std::uint64_t>(i) << kMoveShift, head, 0});
+            nodes.push_back(
+                {child, childOcc, childLegal | static_cast<std::uint64_t>(i) << kMoveShift, head, 0});
             if (child == startKey) [[unlikely]]
                 result.startCopy = node;
             if (layout.Completed(child, childOcc)) [[unlikely]]
@@ -477,9 +479,7 @@ struct Solver::SolutionTrace
     const SearchResult& result;
 };
 
-Solver::Solver(const BoardModel& board) : Solver(SolverBoard(board))
-{
-}
+Solver::Solver(const BoardModel& board) : Solver(SolverBoard(board)) {}
 
 Solver::Solver(const SolverBoard& board)
 {
@@ -520,9 +520,9 @@ void Solver::ConstructSolutionSteps(const SolutionTrace& trace)
     chain.reserve(64);
     for (std::uint32_t node = result.solved; node != 0; node = result.nodes[node].parent)
         chain.push_back(node);
-    const std::vector<std::size_t> kept = KeptByMerging(chain.size(), [&](std::size_t later, std::size_t earlier) {
-        return layout.WhyMoved(result.nodes[chain[later]].key, result.nodes[chain[earlier]].key);
-    });
+    const std::vector<std::size_t> kept = KeptByMerging(
+        chain.size(), [&](std::size_t later, std::size_t earlier)
+        { return layout.WhyMoved(result.nodes[chain[later]].key, result.nodes[chain[earlier]].key); });
 
     // Only the states returned are built. A state's referrer is its parent's identifier, even
     // when the parent itself was merged away; the start's children refer to the start's "".
@@ -557,18 +557,22 @@ void Solver::ConstructSolutionSteps(const SolutionTrace& trace)
     {
         SolverBoard copy = layout.Expand(trace.start, result.nodes[result.startCopy].key);
         const std::uint32_t parent = result.nodes[result.startCopy].parent;
-        copy.referrer = parent == 0 ? trace.start.identifier : GridHash(layout.GridOf(trace.start, result.nodes[parent].key));
+        copy.referrer = parent == 0 ? trace.start.identifier
+                                    : GridHash(layout.GridOf(trace.start, result.nodes[parent].key));
         steps.push_back(std::move(copy));
     }
 }
 
 std::vector<SolverBoard> Solver::MergeMoveRuns(std::vector<SolverBoard> chain)
 {
-    const std::vector<std::size_t> kept = KeptByMerging(chain.size(), [&](std::size_t later, std::size_t earlier) {
-        Directions direction = Directions::UP;
-        const int id = WhyBlockMoved(direction, chain[later], chain[earlier]);
-        return std::pair<int, Directions>(id, direction);
-    });
+    const std::vector<std::size_t> kept =
+        KeptByMerging(chain.size(),
+                      [&](std::size_t later, std::size_t earlier)
+                      {
+                          Directions direction = Directions::UP;
+                          const int id = WhyBlockMoved(direction, chain[later], chain[earlier]);
+                          return std::pair<int, Directions>(id, direction);
+                      });
     std::vector<SolverBoard> merged;
     merged.reserve(kept.size());
     for (std::size_t i : kept)
@@ -621,12 +625,14 @@ int Solver::WhyBlockMoved(Directions& direction, const SolverBoard& oldBoard, co
 
 int Solver::MoveDistance(int id, const SolverBoard& oldBoard, const SolverBoard& newBoard)
 {
-    if (id < 1 || id > static_cast<int>(oldBoard.blocks.size()) || id > static_cast<int>(newBoard.blocks.size()))
+    if (id < 1 || id > static_cast<int>(oldBoard.blocks.size()) ||
+        id > static_cast<int>(newBoard.blocks.size()))
         return 0;
     return MoveDistance(oldBoard.blocks[id - 1], newBoard.blocks[id - 1]);
 }
 
 int Solver::MoveDistance(const SolverBlock& oldBlock, const SolverBlock& newBlock)
 {
-    return oldBlock.isHorizontal ? std::abs(newBlock.column - oldBlock.column) : std::abs(newBlock.row - oldBlock.row);
+    return oldBlock.isHorizontal ? std::abs(newBlock.column - oldBlock.column)
+                                 : std::abs(newBlock.row - oldBlock.row);
 }

@@ -57,7 +57,8 @@ bool SolverBlock::move(Directions direction)
     }
     if (refused != nullptr)
     {
-        SolverLog(SolverLogLevel::Error, std::string("Block cannot move ") + refused + " " + std::to_string(id));
+        SolverLog(SolverLogLevel::Error,
+                  std::string("Block cannot move ") + refused + " " + std::to_string(id));
         return false;
     }
     return true;

@@ -24,6 +24,8 @@ void SolverLog(SolverLogLevel level, std::string_view text)
         Sink()(level, text);
         return;
     }
-    const char* tag = level == SolverLogLevel::Error ? "error" : level == SolverLogLevel::Warning ? "warning" : "info";
+    const char* tag = level == SolverLogLevel::Error     ? "error"
+                      : level == SolverLogLevel::Warning ? "warning"
+                                                         : "info";
     std::fprintf(stderr, "[solver] %s: %.*s\n", tag, static_cast<int>(text.size()), text.data());
 }

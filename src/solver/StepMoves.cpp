@@ -18,8 +18,8 @@ void StepMoves::Finish()
         const int here = Pos(m_StartKey, v);
         int before = -1;
         int after = -1;
-        for (std::uint32_t same = onLine[m_Horizontal[v]][std::countr_zero(m_CellsAt[v][0])] & ~(1u << v); same != 0;
-             same &= same - 1)
+        for (std::uint32_t same = onLine[m_Horizontal[v]][std::countr_zero(m_CellsAt[v][0])] & ~(1u << v);
+             same != 0; same &= same - 1)
         {
             const int t = std::countr_zero(same);
             const int there = Pos(m_StartKey, t);
@@ -39,7 +39,8 @@ void StepMoves::Finish()
                 add(after);
             const std::uint64_t changed = m_CellsAt[v][q] ^ m_CellsAt[v][q + 1];
             const auto& crossing = onLine[!m_Horizontal[v]];
-            for (std::uint32_t t = crossing[std::countr_zero(changed)] | crossing[63 - std::countl_zero(changed)];
+            for (std::uint32_t t =
+                     crossing[std::countr_zero(changed)] | crossing[63 - std::countl_zero(changed)];
                  t != 0; t &= t - 1)
                 add(std::countr_zero(t));
         }

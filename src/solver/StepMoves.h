@@ -31,9 +31,8 @@ public:
         const int v = m_Count++;
         m_Horizontal[v] = horizontal;
         m_MaxPos[v] = GRID_SIZE - length;
-        auto cell = [&](int along) {
-            return std::uint64_t{1} << (horizontal ? line * GRID_SIZE + along : along * GRID_SIZE + line);
-        };
+        auto cell = [&](int along)
+        { return std::uint64_t{1} << (horizontal ? line * GRID_SIZE + along : along * GRID_SIZE + line); };
         for (int p = 0; p <= m_MaxPos[v]; ++p)
         {
             std::uint64_t covered = 0;
@@ -118,8 +117,8 @@ public:
     //   here, or left it out by these same rules because it was made already.
     // The search records, as this state's own `known`, the moves left out here and those whose
     // state it then finds made.
-    static std::uint64_t Unexplored(std::uint64_t legal, int madeBy, bool backKnown, std::uint64_t parentLegal,
-                                    std::uint64_t parentKnown)
+    static std::uint64_t Unexplored(std::uint64_t legal, int madeBy, bool backKnown,
+                                    std::uint64_t parentLegal, std::uint64_t parentKnown)
     {
         std::uint64_t m = legal & kLegalMask;
         if (backKnown)
@@ -143,8 +142,10 @@ private:
     std::array<bool, kMaxVehicles> m_Horizontal{};
     std::array<int, kMaxVehicles> m_MaxPos{};
     std::array<std::array<std::uint64_t, GRID_SIZE>, kMaxVehicles> m_CellsAt{};
-    std::array<std::array<std::uint64_t, GRID_SIZE>, kMaxVehicles> m_EnterBelow{}; // entered stepping to p - 1
-    std::array<std::array<std::uint64_t, GRID_SIZE>, kMaxVehicles> m_EnterAbove{}; // entered stepping to p + 1
+    std::array<std::array<std::uint64_t, GRID_SIZE>, kMaxVehicles>
+        m_EnterBelow{}; // entered stepping to p - 1
+    std::array<std::array<std::uint64_t, GRID_SIZE>, kMaxVehicles>
+        m_EnterAbove{}; // entered stepping to p + 1
     std::array<std::uint64_t, 2 * kMaxVehicles> m_Delta{};
     std::array<std::array<Concerned, GRID_SIZE>, kMaxVehicles> m_Concerned{};
 };

@@ -33,7 +33,8 @@ void Note(RecordFacts& facts, std::string text)
 
 // The vehicles of a board string that parses and keeps the layout rules; otherwise nothing,
 // with the reason noted under the field's name.
-std::optional<std::vector<VehicleEntry>> ReadLayout(const std::string& text, const char* field, RecordFacts& facts)
+std::optional<std::vector<VehicleEntry>> ReadLayout(const std::string& text, const char* field,
+                                                    RecordFacts& facts)
 {
     ParsedBoard parsed = ParseBoardString(text);
     if (!parsed)
@@ -49,8 +50,8 @@ std::optional<std::vector<VehicleEntry>> ReadLayout(const std::string& text, con
     return std::move(parsed.vehicles);
 }
 
-void CheckOne(const CatalogueRecord& record, const std::vector<std::string>& badFields, ClusterAnalysis& analysis,
-              OptimalSearcher& searcher, RecordFacts& facts)
+void CheckOne(const CatalogueRecord& record, const std::vector<std::string>& badFields,
+              ClusterAnalysis& analysis, OptimalSearcher& searcher, RecordFacts& facts)
 {
     for (const std::string& field : badFields)
         Note(facts, "key \"" + field + "\" is missing or has the wrong type");
@@ -84,8 +85,9 @@ void CheckOne(const CatalogueRecord& record, const std::vector<std::string>& bad
     facts.cluster = analysis.Id();
     facts.clusterSize = analysis.Size();
     if (analysis.HardestMoves() != solved.moves)
-        Note(facts, "board is not the hardest start of its cluster (" + std::to_string(solved.moves) + " moves, the " +
-                        "cluster's hardest needs " + std::to_string(analysis.HardestMoves()) + ")");
+        Note(facts, "board is not the hardest start of its cluster (" + std::to_string(solved.moves) +
+                        " moves, the " + "cluster's hardest needs " +
+                        std::to_string(analysis.HardestMoves()) + ")");
 
     const auto end = ReadLayout(record.solvedBoard, "solvedBoard", facts);
     if (!end)
@@ -127,7 +129,8 @@ CheckReport CheckCatalogue(std::string_view text, const CheckOptions& options)
 
     std::vector<RecordFacts> facts(records.size());
     std::atomic<size_t> next{1};
-    auto work = [&] {
+    auto work = [&]
+    {
         ClusterAnalysis analysis;
         OptimalSearcher searcher;
         for (size_t i = next++; i < records.size(); i = next++)
@@ -143,9 +146,8 @@ CheckReport CheckCatalogue(std::string_view text, const CheckOptions& options)
     // Numbering: rank r of tier p sits at stage (r - 1) / L + 1, level (r - 1) % L + 1.
     const int L = options.levelsInStage;
     auto tierOf = [&](size_t index) { return static_cast<int>(((index - 1) % (6 * L)) / L); };
-    auto rankOf = [&](size_t index) {
-        return static_cast<int>(((index - 1) / (6 * L)) * L + (index - 1) % L + 1);
-    };
+    auto rankOf = [&](size_t index)
+    { return static_cast<int>(((index - 1) / (6 * L)) * L + (index - 1) % L + 1); };
     std::array<std::vector<size_t>, 6> byTier;
     for (size_t i = 1; i < records.size(); ++i)
     {
@@ -220,9 +222,8 @@ std::string FormatCheckReport(const CheckReport& report, size_t maxProblems)
     for (int p = 0; p < 6; ++p)
     {
         const TierStatistics& s = report.tiers[p];
-        auto cell = [](const std::array<int, 3>& v) {
-            return std::to_string(v[0]) + "/" + std::to_string(v[1]) + "/" + std::to_string(v[2]);
-        };
+        auto cell = [](const std::array<int, 3>& v)
+        { return std::to_string(v[0]) + "/" + std::to_string(v[1]) + "/" + std::to_string(v[2]); };
         std::snprintf(line, sizeof line, "%-8s %6d  %-14s %-14s %-14s\n", TIER_NAMES[p], s.count,
                       cell(s.minmove).c_str(), cell(s.steps).c_str(), cell(s.vehicles).c_str());
         out += line;
@@ -234,7 +235,8 @@ std::string FormatCheckReport(const CheckReport& report, size_t maxProblems)
         return out;
     }
     out += "FAILED: " + std::to_string(report.problems.size()) + " problems";
-    out += report.problems.size() > maxProblems ? ", the first " + std::to_string(maxProblems) + ":\n" : ":\n";
+    out +=
+        report.problems.size() > maxProblems ? ", the first " + std::to_string(maxProblems) + ":\n" : ":\n";
     for (size_t i = 0; i < report.problems.size() && i < maxProblems; ++i)
         out += "  " + report.problems[i] + "\n";
     return out;

@@ -71,7 +71,8 @@ int Generate(int argc, char** argv)
         }
         if (!good || value.empty())
         {
-            std::fprintf(stderr, "gridlock catalogue generate: bad value '%s' for %s\n", argv[i], argv[i - 1]);
+            std::fprintf(stderr, "gridlock catalogue generate: bad value '%s' for %s\n", argv[i],
+                         argv[i - 1]);
             return 2;
         }
     }
@@ -87,8 +88,8 @@ int Generate(int argc, char** argv)
     {
         const TierSummary& s = result.summary[p];
         std::cout << TIER_NAMES[p] << ": " << s.chosen << "/" << s.wanted << " chosen of " << s.available
-                  << " found, every vehicle matters in " << s.allVehiclesMatter << ", near-copies " << s.nearCopies
-                  << "\n";
+                  << " found, every vehicle matters in " << s.allVehiclesMatter << ", near-copies "
+                  << s.nearCopies << "\n";
     }
     if (!result.ok)
     {

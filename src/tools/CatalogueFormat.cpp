@@ -49,14 +49,16 @@ CatalogueReadResult ReadCatalogue(std::string_view text)
         }
         else
         {
-            auto readInt = [&](const char* key, int& out) {
+            auto readInt = [&](const char* key, int& out)
+            {
                 int64_t value = 0;
                 if (object[key].get_int64().get(value) || value < INT32_MIN || value > INT32_MAX)
                     bad.push_back(key);
                 else
                     out = static_cast<int>(value);
             };
-            auto readString = [&](const char* key, std::string& out) {
+            auto readString = [&](const char* key, std::string& out)
+            {
                 std::string_view value;
                 if (object[key].get_string().get(value))
                     bad.push_back(key);

@@ -45,7 +45,8 @@ private:
 
 uint64_t TaskSeed(uint64_t seed, int task)
 {
-    Rng mix(seed * 0xD1342543DE82EF95ull + static_cast<uint64_t>(task) * 0x9E3779B97F4A7C15ull + 0x1234567ull);
+    Rng mix(seed * 0xD1342543DE82EF95ull + static_cast<uint64_t>(task) * 0x9E3779B97F4A7C15ull +
+            0x1234567ull);
     mix.Next();
     return mix.Next();
 }
@@ -207,13 +208,15 @@ public:
                 changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(i));
                 Evaluate(changed, true);
                 const uint64_t occ = Occupancy(changed);
-                ForEachPlacement(layout[i].horizontal, layout[i].length, occ, changed.front(), [&](const VehicleEntry& v) {
-                    if (v == layout[i])
-                        return;
-                    changed.push_back(v);
-                    Evaluate(changed, true);
-                    changed.pop_back();
-                });
+                ForEachPlacement(layout[i].horizontal, layout[i].length, occ, changed.front(),
+                                 [&](const VehicleEntry& v)
+                                 {
+                                     if (v == layout[i])
+                                         return;
+                                     changed.push_back(v);
+                                     Evaluate(changed, true);
+                                     changed.pop_back();
+                                 });
             }
             if (static_cast<int>(layout.size()) < MAX_VEHICLES)
             {
@@ -221,11 +224,13 @@ public:
                 const uint64_t occ = Occupancy(layout);
                 for (const bool horizontal : {true, false})
                     for (const int length : {2, 3})
-                        ForEachPlacement(horizontal, length, occ, layout.front(), [&](const VehicleEntry& v) {
-                            changed.push_back(v);
-                            Evaluate(changed, true);
-                            changed.pop_back();
-                        });
+                        ForEachPlacement(horizontal, length, occ, layout.front(),
+                                         [&](const VehicleEntry& v)
+                                         {
+                                             changed.push_back(v);
+                                             Evaluate(changed, true);
+                                             changed.pop_back();
+                                         });
             }
         }
         return Finish();
@@ -341,8 +346,8 @@ std::string PoolHeader(const GeneratorConfig& c)
     // The number of climbing tasks is left out: a task's work depends on its number only, so a
     // finished run can be taken further with more climbs on the same pool.
     out << "gridlock-pool " << POOL_VERSION << " seed " << c.seed << " sampling " << c.samplingTasks << "x"
-        << c.samplesPerTask << " climbing x" << c.climbIterations << " restart " << c.restartAfter << " states "
-        << c.maxClusterStates;
+        << c.samplesPerTask << " climbing x" << c.climbIterations << " restart " << c.restartAfter
+        << " states " << c.maxClusterStates;
     return out.str();
 }
 
@@ -359,7 +364,8 @@ bool LoadPool(const GeneratorConfig& config, std::map<std::string, std::vector<P
         return true;
     if (line != PoolHeader(config))
     {
-        error = "pool file " + config.poolPath + " was made with other settings (" + line + "); use another file";
+        error =
+            "pool file " + config.poolPath + " was made with other settings (" + line + "); use another file";
         return false;
     }
     std::string tag;
@@ -404,7 +410,8 @@ std::string PoolBlock(const std::string& tag, const std::vector<PoolEntry>& entr
 {
     std::string out = "task " + tag + "\n";
     for (const PoolEntry& e : entries)
-        out += "c " + e.id.ToHex() + " " + std::to_string(e.moves) + " " + std::to_string(e.size) + " " + e.board + "\n";
+        out += "c " + e.id.ToHex() + " " + std::to_string(e.moves) + " " + std::to_string(e.size) + " " +
+               e.board + "\n";
     out += "end " + tag + "\n";
     return out;
 }
@@ -436,8 +443,8 @@ std::map<int, int> DistanceTargets(int pack, int perTier)
 // Order-independent fingerprint of a layout, and of each layout one vehicle short of it.
 uint64_t VehicleHash(const VehicleEntry& v)
 {
-    uint64_t x = uint64_t(v.column) | uint64_t(v.row) << 4 | uint64_t(v.horizontal) << 8 | uint64_t(v.player) << 9 |
-                 uint64_t(v.length) << 10;
+    uint64_t x = uint64_t(v.column) | uint64_t(v.row) << 4 | uint64_t(v.horizontal) << 8 |
+                 uint64_t(v.player) << 9 | uint64_t(v.length) << 10;
     x = (x + 0x9E3779B97F4A7C15ull) * 0xBF58476D1CE4E5B9ull;
     x ^= x >> 29;
     x *= 0x94D049BB133111EBull;
@@ -473,7 +480,8 @@ bool EveryVehicleMatters(OptimalSearcher& searcher, const std::vector<VehicleEnt
 template <class Fn> void ParallelFor(int threads, size_t count, Fn&& fn)
 {
     std::atomic<size_t> next{0};
-    auto work = [&](int worker) {
+    auto work = [&](int worker)
+    {
         for (size_t i = next++; i < count; i = next++)
             fn(worker, i);
     };
@@ -581,16 +589,19 @@ struct JobRunner
         double workDone = 0;
         size_t finished = 0;
         const auto phaseStart = std::chrono::steady_clock::now();
-        auto report = [&](bool last) {
+        auto report = [&](bool last)
+        {
             if (!config.progress)
                 return;
             const auto now = std::chrono::steady_clock::now();
             const double elapsed = std::chrono::duration<double>(now - started).count();
             const double inPhase = std::chrono::duration<double>(now - phaseStart).count();
             std::ostringstream line;
-            line << "[catalogue] " << phase << " " << (jobs.size() - todo.size() + finished) << "/" << jobs.size();
+            line << "[catalogue] " << phase << " " << (jobs.size() - todo.size() + finished) << "/"
+                 << jobs.size();
             for (int p = 0; p < 6; ++p)
-                line << "  " << TIER_NAMES[p] << " " << std::min(fill[p], config.perTier) << "/" << config.perTier;
+                line << "  " << TIER_NAMES[p] << " " << std::min(fill[p], config.perTier) << "/"
+                     << config.perTier;
             line << "  elapsed " << Duration(elapsed);
             if (!last && workDone > 0)
                 line << "  " << phase << " left ~" << Duration(inPhase / workDone * (workLeft - workDone));
@@ -598,7 +609,8 @@ struct JobRunner
         };
         std::atomic<size_t> next{0};
         bool stop = false;
-        auto worker = [&] {
+        auto worker = [&]
+        {
             TaskRunner runner(config);
             for (size_t k = next++; k < todo.size(); k = next++)
             {
@@ -614,15 +626,17 @@ struct JobRunner
                 ++finished;
             }
         };
-        std::thread monitor([&] {
-            std::unique_lock lock(mutex);
-            while (!stop)
+        std::thread monitor(
+            [&]
             {
-                wake.wait_for(lock, std::chrono::duration<double>(config.progressSeconds));
-                if (!stop)
-                    report(false);
-            }
-        });
+                std::unique_lock lock(mutex);
+                while (!stop)
+                {
+                    wake.wait_for(lock, std::chrono::duration<double>(config.progressSeconds));
+                    if (!stop)
+                        report(false);
+                }
+            });
         std::vector<std::thread> workers;
         for (int i = 0; i < std::max(1, config.threads); ++i)
             workers.emplace_back(worker);
@@ -648,7 +662,8 @@ std::vector<std::vector<PoolEntry>> RunGeneratorTasks(const GeneratorConfig& con
     std::ofstream pool;
     if (!config.poolPath.empty())
     {
-        const bool fresh = !std::ifstream(config.poolPath).good() || std::ifstream(config.poolPath).peek() == EOF;
+        const bool fresh =
+            !std::ifstream(config.poolPath).good() || std::ifstream(config.poolPath).peek() == EOF;
         pool.open(config.poolPath, std::ios::app);
         if (!pool)
         {
@@ -666,7 +681,8 @@ std::vector<std::vector<PoolEntry>> RunGeneratorTasks(const GeneratorConfig& con
         Job job;
         job.tag = std::to_string(t);
         // Climbing tasks cost far more than sampling ones; weigh them for the estimate.
-        job.weight = t < config.samplingTasks ? config.samplesPerTask / 2500.0 : 2.3 * config.climbIterations / 3000.0;
+        job.weight =
+            t < config.samplingTasks ? config.samplesPerTask / 2500.0 : 2.3 * config.climbIterations / 3000.0;
         job.run = [t](TaskRunner& r) { return r.Run(t); };
         first.push_back(std::move(job));
     }
@@ -686,7 +702,8 @@ std::vector<std::vector<PoolEntry>> RunGeneratorTasks(const GeneratorConfig& con
         std::vector<Job> jobs;
         std::vector<std::string> batch;
         uint64_t fingerprint = 0;
-        auto flush = [&] {
+        auto flush = [&]
+        {
             if (batch.empty())
                 return;
             char hex[17];
@@ -716,7 +733,8 @@ std::vector<std::vector<PoolEntry>> RunGeneratorTasks(const GeneratorConfig& con
     return all;
 }
 
-GenerationResult ChooseCatalogue(const GeneratorConfig& config, const std::vector<std::vector<PoolEntry>>& tasks)
+GenerationResult ChooseCatalogue(const GeneratorConfig& config,
+                                 const std::vector<std::vector<PoolEntry>>& tasks)
 {
     GenerationResult result;
     // Union of all clusters; a cluster's entry is the same whichever task found it.
@@ -796,24 +814,30 @@ GenerationResult ChooseCatalogue(const GeneratorConfig& config, const std::vecto
             // add nothing to the puzzle and make every later check of it slow.
             // The first lessons (one to three moves) come on uncluttered boards.
             const bool lesson = p == 0 && d <= 3;
-            auto vehicles = [](const Candidate* c) { return std::count(c->entry->board.begin(), c->entry->board.end(), ' '); };
-            std::sort(list.begin(), list.end(), [&](const Candidate* a, const Candidate* b) {
-                const bool hugeA = a->entry->size > HUGE_CLUSTER;
-                const bool hugeB = b->entry->size > HUGE_CLUSTER;
-                if (hugeA != hugeB)
-                    return hugeB;
-                if (lesson && vehicles(a) != vehicles(b))
-                    return vehicles(a) < vehicles(b);
-                return a->preference != b->preference ? a->preference < b->preference : a->entry->id < b->entry->id;
-            });
+            auto vehicles = [](const Candidate* c)
+            { return std::count(c->entry->board.begin(), c->entry->board.end(), ' '); };
+            std::sort(list.begin(), list.end(),
+                      [&](const Candidate* a, const Candidate* b)
+                      {
+                          const bool hugeA = a->entry->size > HUGE_CLUSTER;
+                          const bool hugeB = b->entry->size > HUGE_CLUSTER;
+                          if (hugeA != hugeB)
+                              return hugeB;
+                          if (lesson && vehicles(a) != vehicles(b))
+                              return vehicles(a) < vehicles(b);
+                          return a->preference != b->preference ? a->preference < b->preference
+                                                                : a->entry->id < b->entry->id;
+                      });
             // Look closer at a few more than needed, so the picks can be choosy.
             const size_t look = std::min(list.size(), static_cast<size_t>(want) * 2 + 20);
-            ParallelFor(threads, look, [&](int worker, size_t i) {
-                Candidate& c = *list[i];
-                const ParsedBoard parsed = ParseBoardString(c.entry->board);
-                c.layout = parsed.vehicles;
-                c.allMatter = EveryVehicleMatters(searchers[worker], c.layout, c.entry->moves);
-            });
+            ParallelFor(threads, look,
+                        [&](int worker, size_t i)
+                        {
+                            Candidate& c = *list[i];
+                            const ParsedBoard parsed = ParseBoardString(c.entry->board);
+                            c.layout = parsed.vehicles;
+                            c.allMatter = EveryVehicleMatters(searchers[worker], c.layout, c.entry->moves);
+                        });
             for (size_t i = look; i < list.size(); ++i)
                 list[i]->layout = ParseBoardString(list[i]->entry->board).vehicles;
             std::vector<char> taken(list.size(), 0);
@@ -842,22 +866,28 @@ GenerationResult ChooseCatalogue(const GeneratorConfig& config, const std::vecto
         // Solve each pick once more: its one-cell steps order it, its solved layout is stored.
         std::vector<CatalogueRecord> records(chosen.size());
         std::vector<int> steps(chosen.size());
-        ParallelFor(threads, chosen.size(), [&](int worker, size_t i) {
-            const OptimalResult solved = searchers[worker].Solve(chosen[i]->layout);
-            records[i].minmove = solved.moves;
-            records[i].pack = p;
-            records[i].board = chosen[i]->entry->board;
-            records[i].solvedBoard = FormatBoardString(solved.solvedLayout);
-            steps[i] = solved.steps;
-        });
+        ParallelFor(threads, chosen.size(),
+                    [&](int worker, size_t i)
+                    {
+                        const OptimalResult solved = searchers[worker].Solve(chosen[i]->layout);
+                        records[i].minmove = solved.moves;
+                        records[i].pack = p;
+                        records[i].board = chosen[i]->entry->board;
+                        records[i].solvedBoard = FormatBoardString(solved.solvedLayout);
+                        steps[i] = solved.steps;
+                    });
         std::vector<size_t> order(chosen.size());
         for (size_t i = 0; i < order.size(); ++i)
             order[i] = i;
-        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            const auto ka = std::make_tuple(records[a].minmove, steps[a], chosen[a]->entry->size, chosen[a]->entry->id);
-            const auto kb = std::make_tuple(records[b].minmove, steps[b], chosen[b]->entry->size, chosen[b]->entry->id);
-            return ka < kb;
-        });
+        std::sort(order.begin(), order.end(),
+                  [&](size_t a, size_t b)
+                  {
+                      const auto ka = std::make_tuple(records[a].minmove, steps[a], chosen[a]->entry->size,
+                                                      chosen[a]->entry->id);
+                      const auto kb = std::make_tuple(records[b].minmove, steps[b], chosen[b]->entry->size,
+                                                      chosen[b]->entry->id);
+                      return ka < kb;
+                  });
         for (size_t rank = 0; rank < order.size(); ++rank)
         {
             CatalogueRecord r = records[order[rank]];
@@ -876,8 +906,8 @@ GenerationResult ChooseCatalogue(const GeneratorConfig& config, const std::vecto
     {
         result.error = "not every tier could be filled:";
         for (int p = 0; p < 6; ++p)
-            result.error += std::string(" ") + TIER_NAMES[p] + " " + std::to_string(result.summary[p].chosen) + "/" +
-                            std::to_string(config.perTier);
+            result.error += std::string(" ") + TIER_NAMES[p] + " " +
+                            std::to_string(result.summary[p].chosen) + "/" + std::to_string(config.perTier);
         return result;
     }
     result.catalogue.resize(static_cast<size_t>(6 * config.perTier) + 1);

@@ -21,16 +21,16 @@ struct GeneratorConfig
 {
     uint64_t seed = 1;
     int threads = 1;
-    std::string poolPath;           // "" keeps the pool in memory only
-    int perTier = 4000;             // puzzles per tier
-    int samplingTasks = 150;        // random-layout tasks
-    int samplesPerTask = 2500;      // layouts drawn by one sampling task
-    int climbTasks = 360;           // hill-climbing tasks
-    int climbIterations = 3000;     // mutations tried by one climbing task
-    int restartAfter = 400;         // climbing: mutations without a new best before starting over
-    int sweepRounds = 8;            // rounds of trying every single change on the hard clusters
-    int sweepFrom = 24;             // clusters at least this hard are swept
-    int sweepBatch = 8;             // clusters per sweeping job
+    std::string poolPath;             // "" keeps the pool in memory only
+    int perTier = 4000;               // puzzles per tier
+    int samplingTasks = 150;          // random-layout tasks
+    int samplesPerTask = 2500;        // layouts drawn by one sampling task
+    int climbTasks = 360;             // hill-climbing tasks
+    int climbIterations = 3000;       // mutations tried by one climbing task
+    int restartAfter = 400;           // climbing: mutations without a new best before starting over
+    int sweepRounds = 8;              // rounds of trying every single change on the hard clusters
+    int sweepFrom = 24;               // clusters at least this hard are swept
+    int sweepBatch = 8;               // clusters per sweeping job
     size_t maxClusterStates = 250000; // larger clusters are skipped while searching
     std::ostream* progress = nullptr; // progress display, or nullptr for a quiet run
     double progressSeconds = 10.0;
@@ -39,18 +39,18 @@ struct GeneratorConfig
 struct PoolEntry
 {
     ClusterId id;
-    int moves = 0;      // hardest distance of the cluster, in slides
-    uint32_t size = 0;  // states in the cluster
-    std::string board;  // its hardest start
+    int moves = 0;     // hardest distance of the cluster, in slides
+    uint32_t size = 0; // states in the cluster
+    std::string board; // its hardest start
 };
 
 struct TierSummary
 {
     int wanted = 0;
     int chosen = 0;
-    int available = 0;   // distinct clusters found within the band
+    int available = 0; // distinct clusters found within the band
     int allVehiclesMatter = 0;
-    int nearCopies = 0;  // chosen although a near-copy of another chosen layout
+    int nearCopies = 0; // chosen although a near-copy of another chosen layout
 };
 
 struct GenerationResult
@@ -74,4 +74,5 @@ GenerationResult GenerateCatalogue(const GeneratorConfig& config);
 std::vector<std::vector<PoolEntry>> RunGeneratorTasks(const GeneratorConfig& config, std::string& error);
 
 // Picks and orders the puzzles of every tier from the pooled clusters.
-GenerationResult ChooseCatalogue(const GeneratorConfig& config, const std::vector<std::vector<PoolEntry>>& tasks);
+GenerationResult ChooseCatalogue(const GeneratorConfig& config,
+                                 const std::vector<std::vector<PoolEntry>>& tasks);

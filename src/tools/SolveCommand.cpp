@@ -61,7 +61,8 @@ std::string JsonMoves(const std::vector<SolveMove>& moves)
         if (i > 0)
             out += ',';
         out += "{\"vehicle\":" + std::to_string(moves[i].vehicle) + ",\"direction\":\"" +
-               DirectionWord(moves[i].direction) + "\",\"distance\":" + std::to_string(moves[i].distance) + "}";
+               DirectionWord(moves[i].direction) + "\",\"distance\":" + std::to_string(moves[i].distance) +
+               "}";
     }
     out += "]";
     return out;
@@ -72,7 +73,8 @@ std::string Plural(int n, const char* word)
     return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
 }
 
-const char* kUsage = "usage: gridlock solve [--json] [BOARD...]   (no BOARD: one board per line on standard input)";
+const char* kUsage =
+    "usage: gridlock solve [--json] [BOARD...]   (no BOARD: one board per line on standard input)";
 } // namespace
 
 std::vector<SolveMove> HintMoves(const Solver& solver, const SolverBoard& start)
@@ -157,9 +159,10 @@ std::string FormatSolveJson(const SolveReport& report)
     if (!report.solvable)
         return out + ",\"moves\":null,\"steps\":null,\"solution\":[]}";
     out += ",\"moves\":" + std::to_string(report.moves) + ",\"steps\":" + std::to_string(report.steps) +
-           ",\"solution\":" + JsonMoves(report.solution) + ",\"hint\":{\"moves\":" +
-           std::to_string(report.hint.size()) + ",\"steps\":" + std::to_string(report.hintSteps) +
-           ",\"solution\":" + JsonMoves(report.hint) + "}}";
+           ",\"solution\":" + JsonMoves(report.solution) +
+           ",\"hint\":{\"moves\":" + std::to_string(report.hint.size()) +
+           ",\"steps\":" + std::to_string(report.hintSteps) + ",\"solution\":" + JsonMoves(report.hint) +
+           "}}";
     return out;
 }
 

@@ -27,7 +27,8 @@ void SetRewardedReady(bool ready)
     g_rewardedReady = ready;
 }
 
-void GALogEvent(const std::string& eventName, const std::string& parameterName, const std::string& parameterValue)
+void GALogEvent(const std::string& eventName, const std::string& parameterName,
+                const std::string& parameterValue)
 {
     engine::Log::Info("[FirebaseController] [Event] " + eventName);
     AnalyticsParams parameters;
@@ -131,14 +132,15 @@ void UIController::UpdateHintButtonInteractability()
 {
     UpdateAnyHintButtonInteractability(BoostCounters::kSolverUses, hintButton, solverUseCounterText,
                                        m_HintShopButton);
-    UpdateAnyHintButtonInteractability(BoostCounters::kHighlightUses, m_HighlightButton, m_HighlightUseCounterText,
-                                       m_HighlightShopButton);
+    UpdateAnyHintButtonInteractability(BoostCounters::kHighlightUses, m_HighlightButton,
+                                       m_HighlightUseCounterText, m_HighlightShopButton);
     UpdateAnyHintButtonInteractability(BoostCounters::kRemoveUses, m_RemoveButton, m_RemoveUseCounterText,
                                        m_RemoveShopButton);
 }
 
 void UIController::UpdateAnyHintButtonInteractability(const char* prefsKey, engine::Button* /*boostButton*/,
-                                                      engine::Text* hintCounterText, engine::GameObject* shopButton)
+                                                      engine::Text* hintCounterText,
+                                                      engine::GameObject* shopButton)
 {
     const int uses = engine::PlayerPrefs::GetInt(prefsKey, 0);
     if (uses <= 0)

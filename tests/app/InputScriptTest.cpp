@@ -6,8 +6,9 @@
 TEST(InputScriptTest, ReadsWaitsTapsAndDragsAndSkipsCommentsAndBlankLines)
 {
     std::vector<InputScriptStep> steps;
-    ASSERT_EQ(ParseInputScript("# open the level\nwait 10\n\n  tap SolveButton\ndrag Player 6 -0.5 30\n", steps),
-              std::nullopt);
+    ASSERT_EQ(
+        ParseInputScript("# open the level\nwait 10\n\n  tap SolveButton\ndrag Player 6 -0.5 30\n", steps),
+        std::nullopt);
     ASSERT_EQ(steps.size(), 3u);
     EXPECT_EQ(steps[0].kind, InputScriptStep::Kind::Wait);
     EXPECT_EQ(steps[0].frames, 10);
@@ -32,7 +33,8 @@ TEST(InputScriptTest, ABadLineIsNamedAndNothingIsTaken)
         {"drag Player right 0 5\n", "line 1: the offset 'right 0' is not two numbers"},
         {"drag Player 1 0 0\n", "line 1: '0' is not a number of frames above 0"},
         {"tap\n", "line 1: expected 'wait N', 'tap NAME' or 'drag NAME DX DY N', got 'tap'"},
-        {"click SolveButton\n", "line 1: expected 'wait N', 'tap NAME' or 'drag NAME DX DY N', got 'click SolveButton'"},
+        {"click SolveButton\n",
+         "line 1: expected 'wait N', 'tap NAME' or 'drag NAME DX DY N', got 'click SolveButton'"},
     };
     for (const auto& c : cases)
     {

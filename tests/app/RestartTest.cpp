@@ -89,8 +89,8 @@ Stored ReadStore(const fs::path& dataDir)
     Stored s;
     for (const char* key : {"PROGRESSV3", "LEVELSTARS"})
         s.texts[key] = engine::PlayerPrefs::HasKey(key) ? engine::PlayerPrefs::GetString(key) : "<missing>";
-    for (const char* key : {"CURRENCY", "CompletedLevels", "LEVELS_COUNT", "LAST_DIFF", "LAST_STAGE", "LAST_LEVEL",
-                            "SolverUses", "HighlightUses", "RemoveUses"})
+    for (const char* key : {"CURRENCY", "CompletedLevels", "LEVELS_COUNT", "LAST_DIFF", "LAST_STAGE",
+                            "LAST_LEVEL", "SolverUses", "HighlightUses", "RemoveUses"})
         s.numbers[key] = engine::PlayerPrefs::HasKey(key) ? engine::PlayerPrefs::GetInt(key, -1) : -999;
     return s;
 }
@@ -122,8 +122,9 @@ protected:
     {
         const fs::path scriptFile = dataDir / (name + ".script");
         WriteFile(scriptFile, script);
-        return RunProgram({"--headless", "--data-dir", dataDir.string(), "--seed", "1", "--level", "Easy", "1", level,
-                           "--input-script", scriptFile.string(), "--frames", std::to_string(frames)},
+        return RunProgram({"--headless", "--data-dir", dataDir.string(), "--seed", "1", "--level", "Easy",
+                           "1", level, "--input-script", scriptFile.string(), "--frames",
+                           std::to_string(frames)},
                           dataDir / (name + ".out"));
     }
 
@@ -143,14 +144,14 @@ TEST_F(RestartTest, AClearWonWithTheSolveBoostAndTheStocksSurviveARestart)
 {
     // Two solves (three automatic moves, then the last three), then the car is driven out.
     const ProgramRun first = Play("first",
-                           "wait 10\n"
-                           "tap SolveButton\n"
-                           "wait 150\n"
-                           "tap SolveButton\n"
-                           "wait 220\n"
-                           "drag Player 6 0 30\n"
-                           "wait 30\n",
-                           480, "1");
+                                  "wait 10\n"
+                                  "tap SolveButton\n"
+                                  "wait 150\n"
+                                  "tap SolveButton\n"
+                                  "wait 220\n"
+                                  "drag Player 6 0 30\n"
+                                  "wait 30\n",
+                                  480, "1");
     ASSERT_EQ(first.exitCode, 0) << first.output;
     EXPECT_EQ(Count(first.output, "SolveBoard: Solve"), 2) << first.output;
     EXPECT_NE(first.output.find("Move taken. Total moves = 7/6"), std::string::npos)

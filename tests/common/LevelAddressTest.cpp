@@ -13,12 +13,9 @@ TEST(LevelAddress, NumbersOfKnownLevels)
         int board;
     };
     const Case cases[] = {
-        {{Difficult::Easy, 1, 1}, 1, 1},
-        {{Difficult::Easy, 1, 100}, 100, 100},
-        {{Difficult::Normal, 1, 1}, 4001, 101},
-        {{Difficult::Easy, 2, 1}, 101, 601},
-        {{Difficult::God, 40, 100}, 24000, 24000},
-        {{Difficult::Hard, 3, 17}, 8217, 1417},
+        {{Difficult::Easy, 1, 1}, 1, 1},           {{Difficult::Easy, 1, 100}, 100, 100},
+        {{Difficult::Normal, 1, 1}, 4001, 101},    {{Difficult::Easy, 2, 1}, 101, 601},
+        {{Difficult::God, 40, 100}, 24000, 24000}, {{Difficult::Hard, 3, 17}, 8217, 1417},
     };
     for (const auto& c : cases)
     {

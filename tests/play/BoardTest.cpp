@@ -46,13 +46,12 @@ TEST_F(BoardTest, ModelLayoutStoresVerticalVehiclesByTheirBottomCell)
     for (int r = 0; r <= 2; ++r)
         EXPECT_EQ(board.cells[r][2], 2);
     EXPECT_EQ(board.cells[3][2], 0);
-    EXPECT_EQ(board.getHash(),
-              "002003"
-              "002003"
-              "112000"
-              "000000"
-              "000444"
-              "000000");
+    EXPECT_EQ(board.getHash(), "002003"
+                               "002003"
+                               "112000"
+                               "000000"
+                               "000444"
+                               "000000");
     EXPECT_FALSE(board.isCompleted());
 
     const BoardModel model = board.Model(); // what the solver is built from

@@ -107,7 +107,8 @@ struct BoostTest : playtest::EngineTest
         ui->hintButton = &AddButton(buttons, "Solve", ui->solverUseCounterText, ui->m_HintShopButton);
         ui->m_HighlightButton =
             &AddButton(buttons, "Highlight", ui->m_HighlightUseCounterText, ui->m_HighlightShopButton);
-        ui->m_RemoveButton = &AddButton(buttons, "Remove", ui->m_RemoveUseCounterText, ui->m_RemoveShopButton);
+        ui->m_RemoveButton =
+            &AddButton(buttons, "Remove", ui->m_RemoveUseCounterText, ui->m_RemoveShopButton);
         Frame(2); // Start (the first grant), and the game controller finds the touch controller
     }
     void TearDown() override
@@ -119,8 +120,8 @@ struct BoostTest : playtest::EngineTest
         EngineTest::TearDown();
     }
 
-    static engine::Button& AddButton(engine::GameObject& parent, const std::string& name, engine::Text*& counter,
-                                     engine::GameObject*& shop)
+    static engine::Button& AddButton(engine::GameObject& parent, const std::string& name,
+                                     engine::Text*& counter, engine::GameObject*& shop)
     {
         engine::GameObject& object = parent.CreateChild(name);
         counter = &object.CreateChild("Counter").AddComponent<engine::Text>();

@@ -63,7 +63,8 @@ TEST_F(BoostTest, OneSolvePlaysThreeMergedMovesTheNextPlaysTheRestAndAClearPathG
     EXPECT_FALSE(ui->boostIsActive());
     EXPECT_EQ(Interactable(), (std::vector<bool>{true, true, true}));
     for (const Block* block : board().blocks)
-        EXPECT_EQ(block->transform().localPosition, Board::GetWorldPosition(*block)) << "vehicle " << block->id;
+        EXPECT_EQ(block->transform().localPosition, Board::GetWorldPosition(*block))
+            << "vehicle " << block->id;
 
     // The next use asks a new solver, whose first one-cell move is never merged: vehicle 4
     // down 1, down 2, then vehicle 5 up 2. Three more moves, and the path is clear.
@@ -251,7 +252,8 @@ TEST_F(BoostTest, ABoardWithoutSolutionIsLeftAloneAndTheTokenComesBack)
         EXPECT_FALSE(ui->boostIsActive()) << c.name;
         EXPECT_FALSE(field.exitGuide->guidesOn()) << c.name << ": the way out is not free";
         for (const Block* block : board().blocks)
-            EXPECT_FALSE(block->m_BlockFXController->m_Animator->IsInState(block->m_BlockFXController->m_Animations[1]))
+            EXPECT_FALSE(block->m_BlockFXController->m_Animator->IsInState(
+                block->m_BlockFXController->m_Animations[1]))
                 << c.name;
     }
 }

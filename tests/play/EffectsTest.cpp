@@ -77,7 +77,8 @@ TEST_F(ExitGuideTest, GuidesFromTheCarsColumnPulseInAWaveTowardsTheExit)
         exit->ShowExitGuides(Block(1, 2, c.column, 2, true, true));
         engine::Runtime::Get().Step(FRAME);
         EXPECT_EQ(Picture(), c.expected) << "car in column " << c.column;
-        EXPECT_EQ(guides[0]->parent()->transform().localScale, glm::vec3(0.82f)) << "the guides follow the board's scale";
+        EXPECT_EQ(guides[0]->parent()->transform().localScale, glm::vec3(0.82f))
+            << "the guides follow the board's scale";
     }
 }
 
@@ -103,8 +104,10 @@ TEST_F(ExitGuideTest, ShowingTwiceChangesNothingAndHidingEndsThePulse)
     exit->ShowExitGuides(Block(1, 2, 0, 2, true, true));
     for (int i = 0; i < 5; ++i)
         engine::Runtime::Get().Step(FRAME);
-    EXPECT_EQ(guides[0]->GetComponent<engine::Animator>()->currentState(), std::string(ExitGuide::PULSE_STATE) + "0");
-    EXPECT_EQ(guides[3]->GetComponent<engine::Animator>()->currentState(), std::string(ExitGuide::PULSE_STATE) + "3");
+    EXPECT_EQ(guides[0]->GetComponent<engine::Animator>()->currentState(),
+              std::string(ExitGuide::PULSE_STATE) + "0");
+    EXPECT_EQ(guides[3]->GetComponent<engine::Animator>()->currentState(),
+              std::string(ExitGuide::PULSE_STATE) + "3");
 
     exit->InitExitGuides();
     for (engine::GameObject* g : guides)

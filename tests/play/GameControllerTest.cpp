@@ -37,7 +37,8 @@ struct GameControllerTest : EngineTest
         LaterSystems::SetStartFromLevelSelect(false);
         engine::GameObject& registry = scene().CreateObject("InstanceController");
         registry.AddComponent<InstanceController>();
-        auto plain = [](engine::GameObject& parent) -> engine::GameObject& { return parent.CreateChild("Vehicle"); };
+        auto plain = [](engine::GameObject& parent) -> engine::GameObject&
+        { return parent.CreateChild("Vehicle"); };
         board = &scene().CreateObject("Board").AddComponent<Board>(plain, plain);
         board->m_PlayerTemplate = plain;
         skins = &scene().CreateObject("Skins").AddComponent<SkinManager>();
@@ -70,10 +71,8 @@ TEST_F(GameControllerTest, LoadLevelLaysOutThePuzzleOfTheAddress)
         int puzzle, global;
     };
     const Case cases[] = {
-        {Difficult::Easy, 1, 1, 1, 1},
-        {Difficult::God, 1, 100, 600, 20100},
-        {Difficult::Easy, 2, 1, 601, 101},
-        {Difficult::Hard, 3, 17, 1417, 8217},
+        {Difficult::Easy, 1, 1, 1, 1},           {Difficult::God, 1, 100, 600, 20100},
+        {Difficult::Easy, 2, 1, 601, 101},       {Difficult::Hard, 3, 17, 1417, 8217},
         {Difficult::God, 40, 100, 24000, 24000},
     };
     for (const Case& c : cases)
@@ -104,14 +103,16 @@ TEST_F(GameControllerTest, LevelStartComesBeforeTheLayoutAndEveryLoadStartsFromZ
 
     int startsSeen = 0;
     std::string boardAtStart;
-    auto start = GameController::LevelStart.Subscribe([&](Difficult d, int s, int l, bool solved) {
-        ++startsSeen;
-        EXPECT_EQ(d, Difficult::Normal);
-        EXPECT_EQ(s, 2);
-        EXPECT_EQ(l, 5);
-        EXPECT_FALSE(solved);
-        boardAtStart = board->getHash();
-    });
+    auto start = GameController::LevelStart.Subscribe(
+        [&](Difficult d, int s, int l, bool solved)
+        {
+            ++startsSeen;
+            EXPECT_EQ(d, Difficult::Normal);
+            EXPECT_EQ(s, 2);
+            EXPECT_EQ(l, 5);
+            EXPECT_FALSE(solved);
+            boardAtStart = board->getHash();
+        });
     game->LoadLevel(Difficult::Normal, 2, 5, false);
     EXPECT_EQ(startsSeen, 1);
     EXPECT_EQ(boardAtStart, firstLayout) << "listeners run before the new layout exists";
@@ -182,12 +183,14 @@ TEST_F(GameControllerTest, ReplayReloadsAndRefreshFallsBackToTheFirstLevel)
 TEST_F(GameControllerTest, GameWinSwitchesTheBoardOffAndReportsTheManualMoves)
 {
     std::vector<int> reported;
-    auto sub = game->LevelComplete.Subscribe([&](Difficult d, int s, int l, int m) {
-        EXPECT_EQ(d, Difficult::Special);
-        EXPECT_EQ(s, 4);
-        EXPECT_EQ(l, 2);
-        reported.push_back(m);
-    });
+    auto sub = game->LevelComplete.Subscribe(
+        [&](Difficult d, int s, int l, int m)
+        {
+            EXPECT_EQ(d, Difficult::Special);
+            EXPECT_EQ(s, 4);
+            EXPECT_EQ(l, 2);
+            reported.push_back(m);
+        });
     game->LoadLevel(Difficult::Special, 4, 2, false);
     EXPECT_TRUE(board->gameObject().activeSelf());
     game->moves = 6;

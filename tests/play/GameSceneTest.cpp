@@ -84,7 +84,8 @@ TEST_F(GameSceneTest, OpensOnTheRequestedLevelInItsSkin)
 TEST_F(GameSceneTest, WithoutARequestedLevelThePlayerContinuesWhereTheyLeftOff)
 {
     PuzzlesLoader::boardsData.clear();
-    const auto openedLevel = [] {
+    const auto openedLevel = []
+    {
         RegisterScenes();
         engine::SceneManager::LoadScene(scenes::kGame);
         for (int i = 0; i < 3; ++i)

@@ -14,9 +14,15 @@ struct V
     bool isHorizontal = true;
 };
 
-V H(int id, int row, int column, int length) { return {id, row, column, length, true}; }
+V H(int id, int row, int column, int length)
+{
+    return {id, row, column, length, true};
+}
 // Vertical vehicles are anchored at their bottom cell.
-V Vt(int id, int bottomRow, int column, int length) { return {id, bottomRow, column, length, false}; }
+V Vt(int id, int bottomRow, int column, int length)
+{
+    return {id, bottomRow, column, length, false};
+}
 
 BoardCells With(std::initializer_list<V> vehicles)
 {
@@ -79,15 +85,15 @@ TEST(GridRules, SnapTakesTheNearerCellAndTiesGoToTheEvenOne)
         int expected;
     };
     const Case cases[] = {
-        {H(1, 0, 0, 2), 0.5f, 2},   // 2.5 -> 2
-        {H(1, 0, 0, 2), 1.5f, 4},   // 3.5 -> 4
-        {H(1, 0, 0, 2), -1.5f, 0},  // 0.5 -> 0
-        {H(1, 0, 0, 2), 0.49f, 2},  // nearer to 2
-        {H(1, 0, 0, 2), 0.51f, 3},  // nearer to 3
-        {H(1, 0, 0, 3), 0.85f, 2},  // length 3 removes the half-cell offset first: 2.44
-        {H(1, 0, 0, 3), 0.97f, 3},  // 2.56
-        {Vt(1, 0, 0, 2), 0.5f, 2},  // |0.5 - 3| = 2.5 -> 2
-        {Vt(1, 0, 0, 2), -0.5f, 4}, // 3.5 -> 4
+        {H(1, 0, 0, 2), 0.5f, 2},    // 2.5 -> 2
+        {H(1, 0, 0, 2), 1.5f, 4},    // 3.5 -> 4
+        {H(1, 0, 0, 2), -1.5f, 0},   // 0.5 -> 0
+        {H(1, 0, 0, 2), 0.49f, 2},   // nearer to 2
+        {H(1, 0, 0, 2), 0.51f, 3},   // nearer to 3
+        {H(1, 0, 0, 3), 0.85f, 2},   // length 3 removes the half-cell offset first: 2.44
+        {H(1, 0, 0, 3), 0.97f, 3},   // 2.56
+        {Vt(1, 0, 0, 2), 0.5f, 2},   // |0.5 - 3| = 2.5 -> 2
+        {Vt(1, 0, 0, 2), -0.5f, 4},  // 3.5 -> 4
         {Vt(1, 0, 0, 3), -0.03f, 3}, // |-0.44 - 3| = 3.44
         {Vt(1, 0, 0, 3), -0.15f, 4}, // |-0.56 - 3| = 3.56
     };
@@ -137,14 +143,12 @@ TEST(GridRules, CanMoveOnlyAlongTheAxisIntoFreeCellsOnTheBoard)
         bool expected;
     };
     const Case cases[] = {
-        {atRightEdge, Directions::RIGHT, false}, // off the board
-        {atRightEdge, Directions::LEFT, true},
-        {atRightEdge, Directions::UP, false},    // across the axis
-        {vertical, Directions::LEFT, false},     // across the axis
-        {vertical, Directions::UP, false},       // top cell is row 0
-        {vertical, Directions::DOWN, false},     // row 3 is taken
-        {below, Directions::RIGHT, true},
-        {below, Directions::LEFT, false},
+        {atRightEdge, Directions::RIGHT, false},                                       // off the board
+        {atRightEdge, Directions::LEFT, true},   {atRightEdge, Directions::UP, false}, // across the axis
+        {vertical, Directions::LEFT, false},                                           // across the axis
+        {vertical, Directions::UP, false},                                             // top cell is row 0
+        {vertical, Directions::DOWN, false},                                           // row 3 is taken
+        {below, Directions::RIGHT, true},        {below, Directions::LEFT, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GridRules::CanMove(cells, c.v, c.d), c.expected)

@@ -3,17 +3,17 @@
 // is scaled down.
 #include "PlayFixtures.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/tween/Tween.h"
-#include "engine/anim/Animator.h"
 #include "play/Board.h"
 #include "play/ExitGuide.h"
 #include "play/GameController.h"
@@ -44,7 +44,8 @@ std::vector<PuzzlesLoader::Puzzle> SolvedCatalogue()
     {
         const ParsedBoard parsed = ParseBoardString(text);
         const OptimalResult best = FindOptimalSolution(parsed.vehicles);
-        records.push_back({best.moves, 0, text, FormatBoardString(best.solvedLayout), int(records.size()) + 1});
+        records.push_back(
+            {best.moves, 0, text, FormatBoardString(best.solvedLayout), int(records.size()) + 1});
     }
     records.insert(records.begin(), records.front());
     return records;
@@ -65,7 +66,8 @@ struct PlayFieldTest : EngineTest
         field = BuildPlayField(scene(), registry);
         Frame(); // Start, and the game controller finds the touch controller
         Frame();
-        m_Complete = game().LevelComplete.Subscribe([this](Difficult, int, int, int m) { completions.push_back(m); });
+        m_Complete =
+            game().LevelComplete.Subscribe([this](Difficult, int, int, int m) { completions.push_back(m); });
         m_Move = game().OnMove.Subscribe([this](Difficult, int, int, int) { ++onMoves; });
     }
     void TearDown() override
@@ -111,13 +113,15 @@ struct PlayFieldTest : EngineTest
         Frame();
         for (int i = 1; i <= steps; ++i)
         {
-            engine::Input::FingerMove(finger, Screen(start + axis * (Board::step * cells * float(i) / float(steps))));
+            engine::Input::FingerMove(finger,
+                                      Screen(start + axis * (Board::step * cells * float(i) / float(steps))));
             Frame();
         }
         if (returnHome)
             for (int i = steps - 1; i >= 0; --i)
             {
-                engine::Input::FingerMove(finger, Screen(start + axis * (Board::step * cells * float(i) / float(steps))));
+                engine::Input::FingerMove(
+                    finger, Screen(start + axis * (Board::step * cells * float(i) / float(steps))));
                 Frame();
             }
         engine::Input::FingerUp(finger, Screen(start + axis * (returnHome ? 0.0f : Board::step * cells)));
@@ -213,8 +217,8 @@ TEST_F(PlayFieldTest, DragsThatEndInTheirOwnCellCountNoMove)
     Block& truck = *board().blocks[1];
     const std::string before = board().getHash();
 
-    Drag(truck, 1.0f, 0, /*returnHome=*/true); // there and back
-    Drag(truck, 0.4f);                         // released nearer home
+    Drag(truck, 1.0f, 0, /*returnHome=*/true);                            // there and back
+    Drag(truck, 0.4f);                                                    // released nearer home
     engine::Input::FingerDown(0, Screen(Board::GetWorldPosition(truck))); // a tap
     Frame();
     engine::Input::FingerUp(0, Screen(Board::GetWorldPosition(truck)));
@@ -270,7 +274,8 @@ TEST_F(PlayFieldTest, ExitGuidesStandOnTheExitRowAndADragHidesThem)
     {
         engine::GameObject& guide = *field.exitGuide->m_ExitGuides[std::size_t(g)];
         ASSERT_TRUE(guide.activeInHierarchy()) << "guide " << g;
-        EXPECT_EQ(guide.GetComponent<engine::Animator>()->currentState(), "Exit Guide Pulse " + std::to_string(g));
+        EXPECT_EQ(guide.GetComponent<engine::Animator>()->currentState(),
+                  "Exit Guide Pulse " + std::to_string(g));
         // Guide g covers column g + 2 of the exit row, wherever the board is scaled to.
         const glm::vec3 cell = board().transform().TransformPoint(
             {Board::step * float(g + 2 - 3) + GridRules::HALF_CELL, Board::GetWorldPosition(car).y, 0.0f});
@@ -282,7 +287,8 @@ TEST_F(PlayFieldTest, ExitGuidesStandOnTheExitRowAndADragHidesThem)
     Frame();
     engine::Input::FingerMove(0, Screen({0.5f, 4.0f, 0.0f}));
     Frame(2); // the animators take the trigger on their next update
-    EXPECT_EQ(field.exitGuide->m_ExitGuides[0]->GetComponent<engine::Animator>()->currentState(), ExitGuide::END_STATE);
+    EXPECT_EQ(field.exitGuide->m_ExitGuides[0]->GetComponent<engine::Animator>()->currentState(),
+              ExitGuide::END_STATE);
     engine::Input::FingerUp(0, Screen({0.5f, 4.0f, 0.0f}));
     Frame();
 }
@@ -292,9 +298,9 @@ TEST_F(PlayFieldTest, ALevelOpenedRightAfterAWinIsNotWonByTheDepartingCar)
     Load(2);
     // Replayed a moment after the win, from a delayed call as the screens do: in that frame
     // the old car still stands in the exit while the new layout is built.
-    engine::Subscription replay = game().LevelComplete.Subscribe([this](Difficult, int, int, int) {
-        engine::Tween::DelayedCall(nullptr, 0.1f, [this] { game().ReplayLevel(); });
-    });
+    engine::Subscription replay = game().LevelComplete.Subscribe(
+        [this](Difficult, int, int, int)
+        { engine::Tween::DelayedCall(nullptr, 0.1f, [this] { game().ReplayLevel(); }); });
     const PuzzlesLoader::Puzzle& record = PuzzlesLoader::boardsData.at(2);
     const ParsedBoard start = ParseBoardString(record.board);
     for (const OptimalMove& move : FindOptimalSolution(start.vehicles).solution)
@@ -315,7 +321,8 @@ TEST_F(PlayFieldTest, ADragEndsWhereTheFingerCrossesTheInterfaceAndDoesNotResume
     // middle, which does not count as interface.
     engine::GameObject& canvasObject = scene().CreateObject("HUD");
     canvasObject.AddComponent<engine::Canvas>();
-    const auto place = [&](const char* name, glm::vec3 boardLocal, int layer) {
+    const auto place = [&](const char* name, glm::vec3 boardLocal, int layer)
+    {
         engine::GameObject& element = canvasObject.CreateChild(name);
         element.SetLayer(layer);
         const glm::vec2 at = Screen(boardLocal);
@@ -357,7 +364,8 @@ TEST_F(PlayFieldTest, CatalogueLevelsPlayedOptimallyByTouchAreWonInTheirPar)
         Difficult d;
         int stage, level;
     };
-    for (const Level& l : {Level{Difficult::Easy, 1, 1}, Level{Difficult::Hard, 3, 17}, Level{Difficult::God, 40, 100}})
+    for (const Level& l :
+         {Level{Difficult::Easy, 1, 1}, Level{Difficult::Hard, 3, 17}, Level{Difficult::God, 40, 100}})
     {
         completions.clear();
         field.skinManager->changeSkin(int(l.d));

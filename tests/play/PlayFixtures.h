@@ -36,9 +36,10 @@ class LogCapture
 {
 public:
     LogCapture()
-        : m_sink(engine::Log::AddSink([this](engine::Log::Level level, std::string_view line) {
-              lines.push_back({level, std::string(line)});
-          }))
+        : m_sink(engine::Log::AddSink(
+              [this](engine::Log::Level level, std::string_view line) {
+                  lines.push_back({level, std::string(line)});
+              }))
     {
     }
     bool Has(std::string_view text) const

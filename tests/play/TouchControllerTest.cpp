@@ -33,7 +33,9 @@ struct TouchControllerTest : EngineTest
     void Listen()
     {
         m_sub = touch->touchEvent.Subscribe(
-            [this](int finger, TouchType type, glm::vec3 world) { seen.push_back({finger, type, world}); });
+            [this](int finger, TouchType type, glm::vec3 world) {
+                seen.push_back({finger, type, world});
+            });
     }
     void Feed(std::vector<engine::Touch> touches) { touch->Process(touches); }
     static engine::Touch T(int finger, TouchPhase phase, glm::vec2 at = {270, 480})

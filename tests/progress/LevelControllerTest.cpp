@@ -29,8 +29,8 @@ public:
 
 // Three small boards of different difficulty, handed out by puzzle number.
 const char* const kBoards[] = {
-    "0,2,1,1,2",                 // the car alone: already solved
-    "0,2,1,1,2 3,1,0,0,2",       // one blocker to move away
+    "0,2,1,1,2",                               // the car alone: already solved
+    "0,2,1,1,2 3,1,0,0,2",                     // one blocker to move away
     "0,2,1,1,2 2,0,0,0,3 3,3,1,0,2 4,1,0,0,2", // a few more
 };
 
@@ -121,14 +121,15 @@ TEST_F(LevelControllerTest, GetLevelFollowsTheCohortsTables)
         int cohort, level, expected;
     };
     const Case cases[] = {
-        {1, 2, 2},     {1, 3, 8398},   {1, 20, 4441}, {1, 21, 691}, {1, 22, 22},  {1, 30000, 30000},
-        {3, 1, 1},     {3, 2, 2},      {3, 53, 262},  {4, 1, 1},    {4, 2, 2},    {4, 3, 16142},
-        {4, 50, 12135}, {0, 7, 1},     {5, 3, 1},     {5, 60, 1},
+        {1, 2, 2},      {1, 3, 8398}, {1, 20, 4441}, {1, 21, 691}, {1, 22, 22}, {1, 30000, 30000},
+        {3, 1, 1},      {3, 2, 2},    {3, 53, 262},  {4, 1, 1},    {4, 2, 2},   {4, 3, 16142},
+        {4, 50, 12135}, {0, 7, 1},    {5, 3, 1},     {5, 60, 1},
     };
     for (const Case& c : cases)
     {
         PlayerPrefs::SetInt("LevelCohorts", c.cohort);
-        EXPECT_EQ(LevelController::getLevel(c.level), c.expected) << "cohort " << c.cohort << " level " << c.level;
+        EXPECT_EQ(LevelController::getLevel(c.level), c.expected)
+            << "cohort " << c.cohort << " level " << c.level;
     }
     EXPECT_TRUE(sink->events.empty());
 }
@@ -168,13 +169,12 @@ TEST_F(LevelControllerTest, LevelCompleteMovesTheStartedLevelToThePreviousKeys)
 
 TEST_F(LevelControllerTest, LevelFilesAreTheRecordsXmlForm)
 {
-    const std::string written =
-        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-        "<LevelData xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
-        "  <levels><int>10001</int><int>10002</int></levels>\n"
-        "  <moves><int>7</int><int>12</int></moves>\n"
-        "  <category />\n"
-        "</LevelData>\n";
+    const std::string written = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                "<LevelData xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+                                "  <levels><int>10001</int><int>10002</int></levels>\n"
+                                "  <moves><int>7</int><int>12</int></moves>\n"
+                                "  <category />\n"
+                                "</LevelData>\n";
     LevelData read;
     std::string error;
     ASSERT_TRUE(LevelData::FromXml(written, read, error)) << error;
@@ -220,13 +220,15 @@ TEST_F(LevelControllerTest, FindAllMovesMeasuresTwelveThousandLevelsAndResumes)
     int reports = 0;
     int lastDone = 0;
     LevelController::findAllMoves(
-        [&](int puzzle) -> std::optional<std::string> {
+        [&](int puzzle) -> std::optional<std::string>
+        {
             ++asked[puzzle];
             if (puzzle == 12207) // level 10007's board is unreadable: skipped, not recorded
                 return std::string("not a board");
             return std::string(kBoards[puzzle % 3]);
         },
-        [&](int done, int total) {
+        [&](int done, int total)
+        {
             EXPECT_EQ(total, 12000);
             EXPECT_EQ(done, lastDone + 1);
             lastDone = done;
@@ -245,13 +247,14 @@ TEST_F(LevelControllerTest, FindAllMovesMeasuresTwelveThousandLevelsAndResumes)
     EXPECT_EQ(errors.size(), 1u);
 
     // The puzzle of level n: stage (n mod 4000) / 100 + 1, difficulty n / 4000, level n mod 100.
-    const std::pair<int, int> levelToPuzzle[] = {{10000, 12200}, {10001, 12201}, {10100, 12800}, {12000, 300},
-                                                 {21999, 11999}};
+    const std::pair<int, int> levelToPuzzle[] = {
+        {10000, 12200}, {10001, 12201}, {10100, 12800}, {12000, 300}, {21999, 11999}};
     for (const auto& [level, puzzle] : levelToPuzzle)
     {
         auto at = std::find(measured.levels.begin(), measured.levels.end(), level);
         ASSERT_NE(at, measured.levels.end()) << level;
-        EXPECT_EQ(measured.moves[static_cast<size_t>(at - measured.levels.begin())], StepsOf(kBoards[puzzle % 3]))
+        EXPECT_EQ(measured.moves[static_cast<size_t>(at - measured.levels.begin())],
+                  StepsOf(kBoards[puzzle % 3]))
             << level;
         EXPECT_GE(asked[puzzle], 1) << level;
     }
@@ -259,10 +262,12 @@ TEST_F(LevelControllerTest, FindAllMovesMeasuresTwelveThousandLevelsAndResumes)
 
     // A second run finds everything measured and asks for nothing but the skipped board.
     asked.clear();
-    LevelController::findAllMoves([&](int puzzle) -> std::optional<std::string> {
-        ++asked[puzzle];
-        return std::nullopt;
-    });
+    LevelController::findAllMoves(
+        [&](int puzzle) -> std::optional<std::string>
+        {
+            ++asked[puzzle];
+            return std::nullopt;
+        });
     EXPECT_EQ(asked, (std::map<int, int>{{12207, 1}}));
     EXPECT_EQ(ReadFile(""), measured);
 }

@@ -20,10 +20,12 @@ protected:
     {
         engine::Runtime::Get().Reset();
         ResetProgressState();
-        m_sink = engine::Log::AddSink([this](engine::Log::Level level, std::string_view line) {
-            if (level == engine::Log::Level::Error)
-                errors.emplace_back(line);
-        });
+        m_sink = engine::Log::AddSink(
+            [this](engine::Log::Level level, std::string_view line)
+            {
+                if (level == engine::Log::Level::Error)
+                    errors.emplace_back(line);
+            });
     }
     void TearDown() override
     {

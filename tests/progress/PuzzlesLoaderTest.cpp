@@ -109,7 +109,8 @@ TEST_F(PuzzlesLoaderTest, AMissingOrBrokenCatalogueGivesOneErrorAndNoLevel)
         std::string message;
         EXPECT_EQ(PuzzlesLoader::TryGetPuzzle(1, &message), nullptr);
         EXPECT_NE(message.find("no level 1"), std::string::npos) << message;
-        EXPECT_NE(message.find(broken ? "cannot be read" : "no puzzle catalogue"), std::string::npos) << message;
+        EXPECT_NE(message.find(broken ? "cannot be read" : "no puzzle catalogue"), std::string::npos)
+            << message;
     }
     // A good catalogue afterwards answers normally, and out-of-range numbers say so.
     Write(BuiltIn(), R"({"data":[{"minmove":1},{"minmove":2}]})");
@@ -124,7 +125,8 @@ TEST_F(PuzzlesLoaderTest, AMissingOrBrokenCatalogueGivesOneErrorAndNoLevel)
 TEST_F(PuzzlesLoaderTest, OneLoaderLivesAcrossSceneLoadsAndReadsAtItsStart)
 {
     Write(BuiltIn(), R"({"data":[{"minmove":4},{"minmove":8}]})");
-    auto withLoader = [](engine::Scene& scene) { scene.CreateObject("Loader").AddComponent<PuzzlesLoader>(); };
+    auto withLoader = [](engine::Scene& scene)
+    { scene.CreateObject("Loader").AddComponent<PuzzlesLoader>(); };
     SceneManager::Register("First", withLoader);
     SceneManager::Register("Second", withLoader);
     SceneManager::LoadScene("First");
@@ -142,10 +144,12 @@ TEST_F(PuzzlesLoaderTest, OneLoaderLivesAcrossSceneLoadsAndReadsAtItsStart)
     EXPECT_TRUE(first->IsAlive());
     int loaders = 0;
     for (engine::Scene* scene : {&SceneManager::ActiveScene(), &SceneManager::PersistentScene()})
-        scene->VisitComponents(true, [&](engine::Component& c) {
-            loaders += dynamic_cast<PuzzlesLoader*>(&c) != nullptr;
-            return true;
-        });
+        scene->VisitComponents(true,
+                               [&](engine::Component& c)
+                               {
+                                   loaders += dynamic_cast<PuzzlesLoader*>(&c) != nullptr;
+                                   return true;
+                               });
     EXPECT_EQ(loaders, 1);
 }
 } // namespace

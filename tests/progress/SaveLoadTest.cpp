@@ -16,7 +16,10 @@ using engine::PlayerPrefs;
 
 namespace
 {
-std::vector<int> Levels(int diff, int stage) { return SaveLoad::GetStage(diff, stage).clearedLevels(); }
+std::vector<int> Levels(int diff, int stage)
+{
+    return SaveLoad::GetStage(diff, stage).clearedLevels();
+}
 
 int StarsAt(int diff, int stage, int level)
 {
@@ -126,8 +129,8 @@ TEST_F(ProgressTest, ThePreviousReleaseFormReplacesProgressOnlyWhenItHoldsMore)
         std::vector<int> easy1;
     };
     const Case cases[] = {
-        {"1,2", "Easy;3:0:100", {1, 2, 3}}, // more: replaced as a whole
-        {"1,2,3", "Easy;3", {1, 2, 3}},     // equal: kept
+        {"1,2", "Easy;3:0:100", {1, 2, 3}},    // more: replaced as a whole
+        {"1,2,3", "Easy;3", {1, 2, 3}},        // equal: kept
         {"7,8,9,10", "Easy;3", {7, 8, 9, 10}}, // smaller: kept
     };
     for (const Case& c : cases)
@@ -259,37 +262,43 @@ TEST_F(ProgressTest, UnreadableStoredValuesAreKeptAsideAndTheReadablePartLoads)
     const std::vector<Case> cases = {
         {"unknown difficulty name", "PROGRESSV3",
          "Easy:1,2" + std::string(39, ';') + "|Eazy:5" + std::string(39, ';') + "|Hard:;7",
-         [] {
+         []
+         {
              EXPECT_EQ(Levels(0, 1), (std::vector<int>{1, 2}));
              EXPECT_EQ(Levels(2, 2), (std::vector<int>{7}));
          }},
         {"stage piece not a number", "PROGRESSV3", V3("4,x,6", "9"),
-         [] {
+         []
+         {
              EXPECT_EQ(Levels(0, 1), (std::vector<int>{4, 6}));
              EXPECT_EQ(Levels(2, 2), (std::vector<int>{9}));
          }},
         {"no colon at all", "PROGRESSV3", "garbage", [] { EXPECT_EQ(SaveLoad::GetStageProgress(0, 1), 0); }},
         {"stars character not a digit", "LEVELSTARS", "12x" + std::string(23997, '0'),
-         [] {
+         []
+         {
              EXPECT_EQ(StarsAt(0, 1, 1), 1);
              EXPECT_EQ(StarsAt(0, 1, 2), 2);
              EXPECT_EQ(StarsAt(0, 1, 3), 0);
          }},
         {"stars string too short", "LEVELSTARS", "21",
-         [] {
+         []
+         {
              EXPECT_EQ(StarsAt(0, 1, 1), 2);
              EXPECT_EQ(StarsAt(0, 1, 2), 1);
          }},
         {"stars string too long", "LEVELSTARS", std::string(24000, '2') + "333",
          [] { EXPECT_EQ(StarsAt(5, 40, 100), 2); }},
         {"previous form with a bad count", "PROGRESSV2", "Easy;3:q:2,Bogus;4",
-         [] {
+         []
+         {
              EXPECT_EQ(SaveLoad::GetStageProgress(0, 1), 3);
              EXPECT_EQ(SaveLoad::GetStageProgress(0, 2), 0);
              EXPECT_EQ(SaveLoad::GetStageProgress(0, 3), 2);
          }},
         {"first form with a bad number", "PROGRESS", "Easy:two,Normal:103",
-         [] {
+         []
+         {
              EXPECT_EQ(SaveLoad::GetStageProgress(0, 1), 0);
              EXPECT_EQ(SaveLoad::GetStageProgress(1, 1), 3);
          }},
@@ -347,7 +356,8 @@ TEST_F(ProgressTest, FuzzedStoredValuesNeverBreakTheLoad)
     const std::string goodV3 = V3("3,1,2", "100,0");
     const std::string goodStars = std::string(23990, '3') + "0123012301";
     const std::string goodV2 = "Easy;3:0:100,God;1:2";
-    auto mutate = [&](const std::string& base) {
+    auto mutate = [&](const std::string& base)
+    {
         std::string s = base;
         switch (rng() % 5)
         {

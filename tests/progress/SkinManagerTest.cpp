@@ -15,16 +15,17 @@ namespace
 // A skin whose pictures are distinguishable by name: "<skin>/<slot>".
 SkinAssets NamedSkin(int index)
 {
-    auto picture = [index](const std::string& slot) {
-        return engine::Sprite::FromMemory("<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4' viewBox='0 0 4 4'><rect width='4' height='4' fill='#fff'/></svg>", true,
-                                          std::to_string(index) + "/" + slot);
+    auto picture = [index](const std::string& slot)
+    {
+        return engine::Sprite::FromMemory("<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4' "
+                                          "viewBox='0 0 4 4'><rect width='4' height='4' fill='#fff'/></svg>",
+                                          true, std::to_string(index) + "/" + slot);
     };
     SkinAssets skin;
     skin.m_BackgroundSprite = picture("bg");
     skin.m_GridSprite = picture("grid");
-    skin.m_PlayerTemplate = [](engine::GameObject& parent) -> engine::GameObject& {
-        return parent.CreateChild("Hero");
-    };
+    skin.m_PlayerTemplate = [](engine::GameObject& parent) -> engine::GameObject&
+    { return parent.CreateChild("Hero"); };
     for (int i = 0; i < 6; ++i)
     {
         skin.m_SmallVehicleSprites[std::size_t(i)] = picture("small" + std::to_string(i));
@@ -111,10 +112,10 @@ TEST_F(SkinManagerTest, BoardScaleFollowsTheAspectRatio)
         float expected;
     };
     const Case cases[] = {
-        {1536, 2048, 1.0f},                   // 3:4 tablet
-        {1080, 1920, 1.0f},                   // 0.5625 is just wider than 0.5621
+        {1536, 2048, 1.0f},                          // 3:4 tablet
+        {1080, 1920, 1.0f},                          // 0.5625 is just wider than 0.5621
         {1080, 2340, (1080.0f / 2340.0f) / 0.5621f}, // 9:19.5, about 0.82
-        {900, 2100, 0.8f},                    // 9:21 would be 0.762
+        {900, 2100, 0.8f},                           // 9:21 would be 0.762
     };
     SkinManager& manager = Make(6);
     for (const Case& c : cases)

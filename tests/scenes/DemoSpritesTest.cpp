@@ -33,28 +33,33 @@ TEST(DemoSpritesTest, DraggingTheCrateOntoTheTargetLightsItUp)
     GameObject* crate = scene.Find("Crate");
     GameObject* target = scene.Find("Target");
     ASSERT_TRUE(crate && target && Camera::main());
-    const auto screen = [](GameObject* go) { return glm::vec2(Camera::main()->WorldToScreenPoint(go->transform().position())); };
+    const auto screen = [](GameObject* go)
+    { return glm::vec2(Camera::main()->WorldToScreenPoint(go->transform().position())); };
     Animator* blink = nullptr;
-    for (auto* a : scene.FindObjectsOfType<Animator>()) blink = a;
+    for (auto* a : scene.FindObjectsOfType<Animator>())
+        blink = a;
     ASSERT_NE(blink, nullptr);
     EXPECT_TRUE(blink->IsInState("Blink"));
 
-    const glm::vec2 from = screen(crate) + glm::vec2(10, -5);   // grabbed off-centre
+    const glm::vec2 from = screen(crate) + glm::vec2(10, -5); // grabbed off-centre
     const glm::vec2 to = screen(target) + glm::vec2(10, -5);
     Input::FingerDown(0, from);
     Runtime::Get().Step(1.0f / 60);
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= 10; ++i)
+    {
         Input::FingerMove(0, from + (to - from) * (i / 10.0f));
         Runtime::Get().Step(1.0f / 60);
     }
     Input::FingerUp(0, to);
-    for (int i = 0; i < 30; ++i) Runtime::Get().Step(1.0f / 60);
+    for (int i = 0; i < 30; ++i)
+        Runtime::Get().Step(1.0f / 60);
 
     // The crate snapped onto the target's cell and the target reacted.
     EXPECT_NEAR(crate->transform().position().x, target->transform().position().x, 0.36f);
     EXPECT_NEAR(crate->transform().position().y, target->transform().position().y, 0.36f);
     bool doneText = false;
-    for (auto* t : scene.FindObjectsOfType<TextRenderer>()) doneText |= t->text() == "well done!";
+    for (auto* t : scene.FindObjectsOfType<TextRenderer>())
+        doneText |= t->text() == "well done!";
     EXPECT_TRUE(doneText);
     EXPECT_TRUE(blink->IsInState("Steady"));
     EXPECT_GT(render.lastFrameDrawn(), 20);

@@ -41,11 +41,16 @@ TEST(BoardStringTest, ReportsEntryFieldAndProblem)
     };
     const Case cases[] = {
         {"", 0, "", "board string: empty"},
-        {" 1,2,1,1,2", 1, "", "entry 1: is empty (entries are separated by exactly one space, none at either end)"},
-        {"1,2,1,1,2 ", 2, "", "entry 2: is empty (entries are separated by exactly one space, none at either end)"},
-        {"1,2,1,1,2  0,0,0,0,2", 2, "", "entry 2: is empty (entries are separated by exactly one space, none at either end)"},
-        {"1,2,1,1,2 0,0,0,0", 2, "", "entry 2: '0,0,0,0' has 4 fields, expected 5 (column,row,direction,player,length)"},
-        {"1,2,1,1,2,9", 1, "", "entry 1: '1,2,1,1,2,9' has 6 fields, expected 5 (column,row,direction,player,length)"},
+        {" 1,2,1,1,2", 1, "",
+         "entry 1: is empty (entries are separated by exactly one space, none at either end)"},
+        {"1,2,1,1,2 ", 2, "",
+         "entry 2: is empty (entries are separated by exactly one space, none at either end)"},
+        {"1,2,1,1,2  0,0,0,0,2", 2, "",
+         "entry 2: is empty (entries are separated by exactly one space, none at either end)"},
+        {"1,2,1,1,2 0,0,0,0", 2, "",
+         "entry 2: '0,0,0,0' has 4 fields, expected 5 (column,row,direction,player,length)"},
+        {"1,2,1,1,2,9", 1, "",
+         "entry 1: '1,2,1,1,2,9' has 6 fields, expected 5 (column,row,direction,player,length)"},
         {"1,2,1,1,2 0,x,0,0,2", 2, "row", "entry 2, field row: 'x' is not a decimal integer"},
         {"1,2,1,1,2 0,0,0,0,", 2, "length", "entry 2, field length: '' is not a decimal integer"},
         {"a,2,1,1,2", 1, "column", "entry 1, field column: 'a' is not a decimal integer"},
@@ -82,9 +87,12 @@ TEST(BoardStringTest, ValidateLayoutNamesTheFirstBrokenRule)
         {"0,2,1,1,2 3,4,0,0,3", "vehicle 2 (3,4,0,0,3): lies outside the 6 x 6 grid"},
         {"0,2,1,1,2 -1,0,0,0,2", "vehicle 2 (-1,0,0,0,2): lies outside the 6 x 6 grid"},
         {"0,2,1,1,2 1,1,0,0,2", "vehicle 2 (1,1,0,0,2): shares cell (row 2, column 1) with vehicle 1"},
-        {"0,2,1,1,2 2,0,0,0,2 2,1,1,0,3", "vehicle 3 (2,1,1,0,3): shares cell (row 1, column 2) with vehicle 2"},
-        {"0,0,0,0,2 0,2,1,1,2", "vehicle 2 (0,2,1,1,2): the player's car must be the first entry and the only one"},
-        {"0,2,1,1,2 0,3,1,1,2", "vehicle 2 (0,3,1,1,2): the player's car must be the first entry and the only one"},
+        {"0,2,1,1,2 2,0,0,0,2 2,1,1,0,3",
+         "vehicle 3 (2,1,1,0,3): shares cell (row 1, column 2) with vehicle 2"},
+        {"0,0,0,0,2 0,2,1,1,2",
+         "vehicle 2 (0,2,1,1,2): the player's car must be the first entry and the only one"},
+        {"0,2,1,1,2 0,3,1,1,2",
+         "vehicle 2 (0,3,1,1,2): the player's car must be the first entry and the only one"},
         {"0,0,0,0,2 2,0,0,0,2", "vehicle 1 (0,0,0,0,2): the first entry must be the player's car"},
         {"0,1,0,1,2", "vehicle 1 (0,1,0,1,2): the player's car must be horizontal"},
         {"0,3,1,1,2", "vehicle 1 (0,3,1,1,2): the player's car must lie on the exit row 2"},
@@ -106,7 +114,9 @@ TEST(BoardStringTest, ValidateLayoutNamesTheFirstBrokenRule)
 TEST(BoardStringTest, CheckBoardStringReportsParseAndLayoutProblems)
 {
     EXPECT_FALSE(CheckBoardString("1,2,1,1,2 3,0,0,0,3"));
-    EXPECT_EQ(CheckBoardString("1,2,1,1").value_or(""), "entry 1: '1,2,1,1' has 4 fields, expected 5 (column,row,direction,player,length)");
-    EXPECT_EQ(CheckBoardString("1,3,1,1,2").value_or(""), "vehicle 1 (1,3,1,1,2): the player's car must lie on the exit row 2");
+    EXPECT_EQ(CheckBoardString("1,2,1,1").value_or(""),
+              "entry 1: '1,2,1,1' has 4 fields, expected 5 (column,row,direction,player,length)");
+    EXPECT_EQ(CheckBoardString("1,3,1,1,2").value_or(""),
+              "vehicle 1 (1,3,1,1,2): the player's car must lie on the exit row 2");
 }
 } // namespace

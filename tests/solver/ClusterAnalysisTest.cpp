@@ -1,5 +1,5 @@
-#include "solver/BoardString.h"
 #include "solver/ClusterAnalysis.h"
+#include "solver/BoardString.h"
 #include "solver/OptimalSearch.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +17,9 @@ std::vector<VehicleEntry> Board(const char* text)
 }
 
 // A 14-move puzzle of a few thousand states: big enough to have structure, quick to explore.
-constexpr const char* MEDIUM = "0,2,1,1,2 1,0,1,0,2 3,0,1,0,3 0,1,1,0,2 2,1,1,0,2 1,3,1,0,2 0,5,1,0,2 3,5,1,0,2 "
-                               "0,3,0,0,2 2,4,0,0,2 3,2,0,0,2 4,1,0,0,3 5,1,0,0,2 5,3,0,0,2";
+constexpr const char* MEDIUM =
+    "0,2,1,1,2 1,0,1,0,2 3,0,1,0,3 0,1,1,0,2 2,1,1,0,2 1,3,1,0,2 0,5,1,0,2 3,5,1,0,2 "
+    "0,3,0,0,2 2,4,0,0,2 3,2,0,0,2 4,1,0,0,3 5,1,0,0,2 5,3,0,0,2";
 
 TEST(ClusterAnalysisTest, CountsAndMeasuresASmallClusterExactly)
 {
@@ -104,9 +105,9 @@ TEST(ClusterAnalysisTest, AQuarterMillionStatesFitInAFewTensOfMegabytes)
 {
     // A five-move puzzle whose ten vehicles wander a roomy board.
     ClusterAnalysis cluster;
-    ASSERT_TRUE(cluster.Explore(
-        Board("0,2,1,1,2 4,0,1,0,2 2,1,1,0,2 3,3,1,0,3 1,4,1,0,2 0,5,1,0,2 0,0,0,0,2 1,0,0,0,2 2,2,0,0,2 5,1,0,0,2"),
-        true));
+    ASSERT_TRUE(cluster.Explore(Board("0,2,1,1,2 4,0,1,0,2 2,1,1,0,2 3,3,1,0,3 1,4,1,0,2 0,5,1,0,2 0,0,0,0,2 "
+                                      "1,0,0,0,2 2,2,0,0,2 5,1,0,0,2"),
+                                true));
     EXPECT_EQ(cluster.Size(), 249029u);
     EXPECT_EQ(cluster.HardestMoves(), 5);
     EXPECT_LT(cluster.MemoryBytes(), size_t{64} << 20) << cluster.MemoryBytes();
@@ -114,7 +115,8 @@ TEST(ClusterAnalysisTest, AQuarterMillionStatesFitInAFewTensOfMegabytes)
 
 TEST(ClusterAnalysisTest, CanonicalOrderPutsTheCarFirstAndKeepsLineOrder)
 {
-    const std::vector<VehicleEntry> ordered = CanonicalVehicleOrder(Board("4,0,0,0,2 2,2,1,1,2 3,5,1,0,2 0,5,1,0,3"));
+    const std::vector<VehicleEntry> ordered =
+        CanonicalVehicleOrder(Board("4,0,0,0,2 2,2,1,1,2 3,5,1,0,2 0,5,1,0,3"));
     EXPECT_EQ(FormatBoardString(ordered), "2,2,1,1,2 0,5,1,0,3 3,5,1,0,2 4,0,0,0,2");
 }
 } // namespace

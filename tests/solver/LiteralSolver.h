@@ -16,7 +16,10 @@ class LiteralSolver
 public:
     std::vector<SolverBoard> steps;
 
-    explicit LiteralSolver(const SolverBoard& board) : initialIndetifer(board.getHash()) { boards.push_back(board); }
+    explicit LiteralSolver(const SolverBoard& board) : initialIndetifer(board.getHash())
+    {
+        boards.push_back(board);
+    }
 
     void Solve(Algorithm algorithm)
     {

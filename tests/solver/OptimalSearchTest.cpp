@@ -1,5 +1,5 @@
-#include "solver/BoardString.h"
 #include "solver/OptimalSearch.h"
+#include "solver/BoardString.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,8 @@ std::vector<VehicleEntry> Play(std::vector<VehicleEntry> layout, const std::vect
     for (const OptimalMove& m : moves)
     {
         VehicleEntry& v = layout.at(m.vehicle - 1);
-        const bool along = v.horizontal == (m.direction == Directions::LEFT || m.direction == Directions::RIGHT);
+        const bool along =
+            v.horizontal == (m.direction == Directions::LEFT || m.direction == Directions::RIGHT);
         EXPECT_TRUE(along) << "vehicle " << m.vehicle << " moved across its axis";
         const int sign = (m.direction == Directions::RIGHT || m.direction == Directions::DOWN) ? 1 : -1;
         for (int k = 0; k < m.distance; ++k)
@@ -94,11 +95,11 @@ TEST(OptimalSearchTest, SmallPuzzlesGiveTheirFewestMovesAndSteps)
         int steps;
     };
     const Case cases[] = {
-        {"0,2,1,1,2", 1, 4},                     // the car drives out: its final slide counts
-        {"3,2,1,1,2", 1, 1},                     //
-        {"0,2,1,1,2 3,1,0,0,2", 2, 5},           // blocker steps up once, car slides 4
-        {"0,2,1,1,2 3,0,0,0,3", 2, 7},           // a truck must go all the way down
-        {"0,2,1,1,2 3,1,0,0,2 3,0,1,0,3", 2, 6}, // up is shut: down two cells in one slide
+        {"0,2,1,1,2", 1, 4},                               // the car drives out: its final slide counts
+        {"3,2,1,1,2", 1, 1},                               //
+        {"0,2,1,1,2 3,1,0,0,2", 2, 5},                     // blocker steps up once, car slides 4
+        {"0,2,1,1,2 3,0,0,0,3", 2, 7},                     // a truck must go all the way down
+        {"0,2,1,1,2 3,1,0,0,2 3,0,1,0,3", 2, 6},           // up is shut: down two cells in one slide
         {"0,2,1,1,2 3,1,0,0,2 3,0,1,0,3 3,4,0,0,2", 3, 8}, // both shut: the truck makes room
     };
     for (const Case& c : cases)

@@ -34,7 +34,9 @@ TEST(BoardModelTest, HashWritesEveryValueInDecimalRowByRow)
     EXPECT_EQ(GridHash(grid), "0000012" + std::string(24, '0') + "3" + std::string(5, '0'));
     grid[1][0] = 123; // not an id a board holds, but written all the same
     grid[1][1] = -4;
-    EXPECT_EQ(GridHash(grid), "0000012" "123-40000" + std::string(18, '0') + "3" + std::string(5, '0'));
+    EXPECT_EQ(GridHash(grid), "0000012"
+                              "123-40000" +
+                                  std::string(18, '0') + "3" + std::string(5, '0'));
 }
 
 TEST(SolverBoardTest, CopyIsDeepAndMovingItLeavesTheSourceAlone)
@@ -78,16 +80,17 @@ TEST(SolverBoardTest, CanMoveChecksTheEnteredCell)
         bool expected;
     };
     const Case cases[] = {
-        {0, Directions::LEFT, true},   {0, Directions::RIGHT, false}, // truck in the way
-        {0, Directions::UP, false},    {0, Directions::DOWN, false},  // across the axis
-        {1, Directions::UP, false},    {1, Directions::DOWN, true},   // top cell on row 0
-        {1, Directions::LEFT, false},  {2, Directions::RIGHT, false}, // touches the right edge
-        {2, Directions::LEFT, true},   {3, Directions::DOWN, false},  // bottom cell on row 5
+        {0, Directions::LEFT, true},  {0, Directions::RIGHT, false}, // truck in the way
+        {0, Directions::UP, false},   {0, Directions::DOWN, false},  // across the axis
+        {1, Directions::UP, false},   {1, Directions::DOWN, true},   // top cell on row 0
+        {1, Directions::LEFT, false}, {2, Directions::RIGHT, false}, // touches the right edge
+        {2, Directions::LEFT, true},  {3, Directions::DOWN, false},  // bottom cell on row 5
         {3, Directions::UP, true},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << "vehicle " << c.index + 1 << " direction " << static_cast<int>(c.direction));
+        SCOPED_TRACE(testing::Message()
+                     << "vehicle " << c.index + 1 << " direction " << static_cast<int>(c.direction));
         EXPECT_EQ(board.canMove(board.blocks[c.index], c.direction), c.expected);
     }
 }

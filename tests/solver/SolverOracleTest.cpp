@@ -27,7 +27,8 @@ RandomBoard MakeRandomBoard(std::mt19937& rng, int attempts)
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     std::vector<VehicleEntry> entries;
     BoardGrid taken{};
-    auto fits = [&](const VehicleEntry& v) {
+    auto fits = [&](const VehicleEntry& v)
+    {
         for (int k = 0; k < v.length; ++k)
         {
             const int r = v.horizontal ? v.row : v.row + k;
@@ -37,7 +38,8 @@ RandomBoard MakeRandomBoard(std::mt19937& rng, int attempts)
         }
         return true;
     };
-    auto place = [&](const VehicleEntry& v) {
+    auto place = [&](const VehicleEntry& v)
+    {
         for (int k = 0; k < v.length; ++k)
             taken[v.horizontal ? v.row : v.row + k][v.horizontal ? v.column + k : v.column] = 1;
         entries.push_back(v);
@@ -60,8 +62,9 @@ RandomBoard MakeRandomBoard(std::mt19937& rng, int attempts)
         for (int m = pick(0, 4); m > 0; --m)
         {
             const int i = pick(0, static_cast<int>(b.blocks.size()) - 1);
-            const Directions d = b.blocks[i].isHorizontal ? (pick(0, 1) ? Directions::LEFT : Directions::RIGHT)
-                                                          : (pick(0, 1) ? Directions::UP : Directions::DOWN);
+            const Directions d = b.blocks[i].isHorizontal
+                                     ? (pick(0, 1) ? Directions::LEFT : Directions::RIGHT)
+                                     : (pick(0, 1) ? Directions::UP : Directions::DOWN);
             if (b.isPlaced(i) && b.canMove(b.blocks[i], d))
                 b.MoveBlock(i, d);
         }

@@ -84,8 +84,9 @@ TEST(SolverTest, MovesAreReadWithOrWithoutTheTrailingStartingLayout)
     // solved state turns up before the search gets back to the starting layout, so the list is
     // [solved, after the first move], and steps[c - k - 2] for k = 0 would already be the solved
     // state, two vehicles away from the start.
-    const SolverBoard start = SolverBoardFrom("3,2,1,1,2 5,1,0,0,2 4,0,1,0,2 5,3,0,0,2 0,1,0,0,3 1,2,1,0,2 0,4,0,0,2 "
-                                              "0,0,1,0,2 4,3,0,0,2");
+    const SolverBoard start =
+        SolverBoardFrom("3,2,1,1,2 5,1,0,0,2 4,0,1,0,2 5,3,0,0,2 0,1,0,0,3 1,2,1,0,2 0,4,0,0,2 "
+                        "0,0,1,0,2 4,3,0,0,2");
     Solver shortSolution(start);
     shortSolution.Solve(Algorithm::BFS);
     ASSERT_EQ(shortSolution.steps.size(), 2u);
@@ -94,7 +95,8 @@ TEST(SolverTest, MovesAreReadWithOrWithoutTheTrailingStartingLayout)
     EXPECT_EQ(&shortSolution.StateAfterMove(0), &shortSolution.steps[1]);
     Directions direction = Directions::UP;
     const int first = Solver::WhyBlockMoved(direction, start, shortSolution.StateAfterMove(0));
-    const int second = Solver::WhyBlockMoved(direction, shortSolution.StateAfterMove(0), shortSolution.StateAfterMove(1));
+    const int second =
+        Solver::WhyBlockMoved(direction, shortSolution.StateAfterMove(0), shortSolution.StateAfterMove(1));
     EXPECT_NE(first, second);
     EXPECT_EQ(Solver::WhyBlockMoved(direction, start, shortSolution.steps[0]), std::min(first, second));
 
@@ -114,9 +116,9 @@ TEST(SolverTest, MovesAreReadWithOrWithoutTheTrailingStartingLayout)
 TEST(SolverTest, NoSolutionLeavesStepsEmpty)
 {
     const char* boards[] = {
-        "0,2,1,1,2 3,2,1,0,3",                     // a car on the exit row can never give way
-        "0,2,1,1,2 2,0,0,0,3 2,3,0,0,3",           // two trucks fill column 2
-        "0,2,1,1,2 2,0,0,0,3 2,3,0,0,2",           // room to move, never enough to clear row 2
+        "0,2,1,1,2 3,2,1,0,3",           // a car on the exit row can never give way
+        "0,2,1,1,2 2,0,0,0,3 2,3,0,0,3", // two trucks fill column 2
+        "0,2,1,1,2 2,0,0,0,3 2,3,0,0,2", // room to move, never enough to clear row 2
     };
     for (const char* text : boards)
     {
@@ -142,12 +144,15 @@ TEST(SolverTest, WhyBlockMovedReportsTheFirstVehicleThatDiffers)
         Directions direction;
     };
     const Case cases[] = {
-        {0, 2, 0, 1, Directions::LEFT}, {0, 2, 2, 1, Directions::RIGHT},
-        {1, 3, 3, 2, Directions::DOWN}, {1, 1, 3, 2, Directions::UP}, // bottom cell row 2 -> 3, 2 -> 1
+        {0, 2, 0, 1, Directions::LEFT},
+        {0, 2, 2, 1, Directions::RIGHT},
+        {1, 3, 3, 2, Directions::DOWN},
+        {1, 1, 3, 2, Directions::UP}, // bottom cell row 2 -> 3, 2 -> 1
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << "vehicle " << c.index + 1 << " to row " << c.row << " column " << c.column);
+        SCOPED_TRACE(testing::Message()
+                     << "vehicle " << c.index + 1 << " to row " << c.row << " column " << c.column);
         const SolverBoard b = WithBlock(a, c.index, c.row, c.column);
         direction = c.direction == Directions::UP ? Directions::DOWN : Directions::UP;
         EXPECT_EQ(Solver::WhyBlockMoved(direction, a, b), c.id);
@@ -189,8 +194,8 @@ TEST(SolverTest, MergingJoinsRunsButNotOppositeMoves)
     EXPECT_EQ(merged[2], chain[4]); // column 2, after the first move
 
     // Different vehicles moving the same way are separate moves.
-    std::vector<SolverBoard> twoVehicles = {WithBlock(WithBlock(base, 1, 5, 2), 0, 2, 2), WithBlock(base, 1, 5, 2),
-                                            WithBlock(base, 1, 5, 1), base};
+    std::vector<SolverBoard> twoVehicles = {WithBlock(WithBlock(base, 1, 5, 2), 0, 2, 2),
+                                            WithBlock(base, 1, 5, 2), WithBlock(base, 1, 5, 1), base};
     EXPECT_EQ(Solver::MergeMoveRuns(twoVehicles).size(), 3u);
 }
 

@@ -15,11 +15,11 @@
 // Readable failure output: the keys and the grid instead of raw bytes.
 inline void PrintTo(const SolverBoard& board, std::ostream* os)
 {
-    *os << "{identifier '" << board.identifier << "', referrer '" << board.referrer << "', boardID " << board.boardID
-        << ", grid " << board.getHash() << ", vehicles";
+    *os << "{identifier '" << board.identifier << "', referrer '" << board.referrer << "', boardID "
+        << board.boardID << ", grid " << board.getHash() << ", vehicles";
     for (const SolverBlock& b : board.blocks)
-        *os << " [" << b.id << " r" << b.row << " c" << b.column << " l" << b.length << (b.isHorizontal ? " h" : " v")
-            << (b.player ? " p" : "") << "]";
+        *os << " [" << b.id << " r" << b.row << " c" << b.column << " l" << b.length
+            << (b.isHorizontal ? " h" : " v") << (b.player ? " p" : "") << "]";
     *os << "}";
 }
 
@@ -41,9 +41,10 @@ class RecordedLog
 public:
     RecordedLog()
     {
-        SetSolverLogSink([this](SolverLogLevel level, std::string_view text) {
-            lines.push_back({level, std::string(text)});
-        });
+        SetSolverLogSink(
+            [this](SolverLogLevel level, std::string_view text) {
+                lines.push_back({level, std::string(text)});
+            });
     }
     ~RecordedLog() { SetSolverLogSink({}); }
     RecordedLog(const RecordedLog&) = delete;

@@ -33,7 +33,8 @@ std::vector<Vehicle> RandomVehicles(std::mt19937& rng, int attempts)
         for (int k = 0; k < v.length; ++k)
         {
             const int along = position + k;
-            cells |= std::uint64_t{1} << (v.horizontal ? v.line * GRID_SIZE + along : along * GRID_SIZE + v.line);
+            cells |= std::uint64_t{1}
+                     << (v.horizontal ? v.line * GRID_SIZE + along : along * GRID_SIZE + v.line);
         }
         if ((taken & cells) != 0)
             continue;
@@ -72,7 +73,8 @@ TEST(StepMovesTest, MaskCarriedAlongARandomWalkMatchesAFreshLook)
             key = next;
             ASSERT_EQ(occ, moves.Occupancy(key) | StepMoves::kWall) << "board " << board << " step " << step;
             legal = moves.LegalAfter(legal, move, key, occ);
-            ASSERT_EQ(legal, moves.Legal(key, occ)) << "board " << board << " step " << step << " move " << move;
+            ASSERT_EQ(legal, moves.Legal(key, occ))
+                << "board " << board << " step " << step << " move " << move;
             ++steps;
         }
     }

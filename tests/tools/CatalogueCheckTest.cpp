@@ -1,9 +1,9 @@
 // The catalogue check against a small good catalogue (two puzzles a tier) and, one at a time,
 // every kind of bad record.
 
+#include "tools/CatalogueCheck.h"
 #include "solver/BoardString.h"
 #include "solver/OptimalSearch.h"
-#include "tools/CatalogueCheck.h"
 #include "tools/CatalogueFormat.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,8 @@ using Records = std::vector<CatalogueRecord>;
 
 Records Fixture()
 {
-    const auto text = ReadWholeFile(std::string(GRIDLOCK_TEST_SOURCE_DIR) + "/tests/tools/data/small_catalogue.json");
+    const auto text =
+        ReadWholeFile(std::string(GRIDLOCK_TEST_SOURCE_DIR) + "/tests/tools/data/small_catalogue.json");
     EXPECT_TRUE(text.has_value());
     CatalogueReadResult read = ReadCatalogue(text.value_or(""));
     EXPECT_EQ(read.error, "");
@@ -60,7 +61,8 @@ TEST(CatalogueCheckTest, TheFixturePassesAndItsTableShowsEveryTier)
 TEST(CatalogueCheckTest, EachKindOfBadRecordIsReportedAtItsRecord)
 {
     // The state one optimal slide after a hardest start: same cluster, one move shorter.
-    auto oneMoveIn = [](const CatalogueRecord& r) {
+    auto oneMoveIn = [](const CatalogueRecord& r)
+    {
         std::vector<VehicleEntry> v = ParseBoardString(r.board).vehicles;
         const OptimalMove m = FindOptimalSolution(v).solution.front();
         const int sign = (m.direction == Directions::RIGHT || m.direction == Directions::DOWN) ? 1 : -1;
@@ -79,8 +81,7 @@ TEST(CatalogueCheckTest, EachKindOfBadRecordIsReportedAtItsRecord)
         {"overlapping vehicles",
          [](Records& r) { r[At(0, 2)].board = "0,2,1,1,2 2,0,1,0,2 3,1,0,0,2 3,2,0,0,2"; },
          "record 2: board: "},
-        {"car not first",
-         [](Records& r) { r[At(0, 2)].board = "2,0,1,0,2 0,2,1,1,2 3,1,0,0,2 3,3,0,0,2"; },
+        {"car not first", [](Records& r) { r[At(0, 2)].board = "2,0,1,0,2 0,2,1,1,2 3,1,0,0,2 3,3,0,0,2"; },
          "record 2: board: "},
         {"car at the edge", [](Records& r) { r[At(0, 2)].board = "4,2,1,1,2 0,0,0,0,3"; },
          "record 2: board: the player's car already stands at the edge"},
@@ -91,25 +92,31 @@ TEST(CatalogueCheckTest, EachKindOfBadRecordIsReportedAtItsRecord)
         {"wrong minmove", [](Records& r) { r[At(2, 2)].minmove = 12; },
          "record 6: minmove is 12 but the fewest moves are 11"},
         {"not the hardest start",
-         [&](Records& r) {
+         [&](Records& r)
+         {
              r[At(3, 2)].board = oneMoveIn(r[At(3, 2)]);
              r[At(3, 2)].minmove = 14;
          },
-         "record 8: board is not the hardest start of its cluster (14 moves, the cluster's hardest needs 15)"},
+         "record 8: board is not the hardest start of its cluster (14 moves, the cluster's hardest needs "
+         "15)"},
         {"solvedBoard not solved", [](Records& r) { r[At(4, 1)].solvedBoard = r[At(4, 1)].board; },
          "record 9: solvedBoard does not have the player's car at the edge"},
         {"solvedBoard elsewhere", [](Records& r) { r[At(4, 1)].solvedBoard = r[At(4, 2)].solvedBoard; },
          "record 9: solvedBoard cannot be reached from board"},
-        {"wrong pack", [](Records& r) { r[At(5, 1)].pack = 4; }, "record 11: pack is 4, its place belongs to tier 5"},
-        {"wrong rank", [](Records& r) { r[At(5, 2)].puzzle = 1; }, "record 12: puzzle is 1, its place is rank 2"},
+        {"wrong pack", [](Records& r) { r[At(5, 1)].pack = 4; },
+         "record 11: pack is 4, its place belongs to tier 5"},
+        {"wrong rank", [](Records& r) { r[At(5, 2)].puzzle = 1; },
+         "record 12: puzzle is 1, its place is rank 2"},
         {"outside the band",
-         [](Records& r) {
+         [](Records& r)
+         {
              r[At(1, 2)] = r[At(0, 2)];
              r[At(1, 2)].pack = 1;
          },
          "record 4: minmove 3 lies outside the Normal band"},
         {"out of order",
-         [](Records& r) {
+         [](Records& r)
+         {
              std::swap(r[At(0, 1)], r[At(0, 2)]);
              r[At(0, 1)].puzzle = 1;
              r[At(0, 2)].puzzle = 2;
@@ -117,13 +124,13 @@ TEST(CatalogueCheckTest, EachKindOfBadRecordIsReportedAtItsRecord)
          },
          "record 2: out of order: easier than record 1 before it"},
         {"same cluster twice",
-         [&](Records& r) {
+         [&](Records& r)
+         {
              r[At(3, 2)] = r[At(3, 1)];
              r[At(3, 2)].puzzle = 2;
          },
          "record 8: same cluster as record 7"},
-        {"missing key",
-         [](Records&) {}, // spoiled in the text below
+        {"missing key", [](Records&) {}, // spoiled in the text below
          "record 10: key \"minmove\" is missing or has the wrong type"},
         {"record 0 differs", [](Records& r) { r[0].minmove = 99; }, "record 0: does not repeat record 1"},
         {"a record short", [](Records& r) { r.pop_back(); }, "catalogue: 12 records, expected 13"},

@@ -78,7 +78,8 @@ TEST(CatalogueGeneratorTest, AResumedRunMatchesAnUnbrokenOne)
     in.close();
     ASSERT_GT(lines.size(), 4u);
     lines.resize(lines.size() - 2);
-    std::ofstream(pool, std::ios::trunc) << [&] {
+    std::ofstream(pool, std::ios::trunc) << [&]
+    {
         std::string text;
         for (const std::string& l : lines)
             text += l + "\n";

@@ -58,8 +58,10 @@ TEST(SolveCommandTest, ReportsOptimalAndHintMoves)
                                        "    move 2: vehicle 2 down 2\n");
     EXPECT_EQ(FormatSolveJson(report),
               "{\"board\":\"1,2,1,1,2 3,0,0,0,3\",\"solvable\":true,\"moves\":2,\"steps\":6,\"solution\":["
-              "{\"vehicle\":2,\"direction\":\"down\",\"distance\":3},{\"vehicle\":1,\"direction\":\"right\",\"distance\":3}],"
-              "\"hint\":{\"moves\":2,\"steps\":3,\"solution\":[{\"vehicle\":2,\"direction\":\"down\",\"distance\":1},"
+              "{\"vehicle\":2,\"direction\":\"down\",\"distance\":3},{\"vehicle\":1,\"direction\":\"right\","
+              "\"distance\":3}],"
+              "\"hint\":{\"moves\":2,\"steps\":3,\"solution\":[{\"vehicle\":2,\"direction\":\"down\","
+              "\"distance\":1},"
               "{\"vehicle\":2,\"direction\":\"down\",\"distance\":2}]}}");
 }
 
@@ -70,8 +72,10 @@ TEST(SolveCommandTest, HintMovesAreLegalAndClearTheWay)
     const char* boards[] = {
         "0,2,1,1,2 3,0,0,0,2",
         "0,2,1,1,2 4,1,0,0,2 3,5,1,0,2",
-        "1,2,1,1,2 0,3,0,0,2 4,1,0,0,3 5,0,0,0,2 0,1,0,0,2 0,5,1,0,2 2,3,1,0,2 4,4,1,0,2 2,4,0,0,2 1,3,0,0,2 2,0,1,0,3 1,0,0,0,2",
-        "0,2,1,1,2 3,2,0,0,2 3,0,0,0,2 5,4,0,0,2 0,3,1,0,2 4,1,0,0,2 1,5,1,0,3 1,4,1,0,3 4,0,1,0,2 0,4,0,0,2 1,1,1,0,2 4,3,1,0,2 2,2,0,0,2",
+        "1,2,1,1,2 0,3,0,0,2 4,1,0,0,3 5,0,0,0,2 0,1,0,0,2 0,5,1,0,2 2,3,1,0,2 4,4,1,0,2 2,4,0,0,2 1,3,0,0,2 "
+        "2,0,1,0,3 1,0,0,0,2",
+        "0,2,1,1,2 3,2,0,0,2 3,0,0,0,2 5,4,0,0,2 0,3,1,0,2 4,1,0,0,2 1,5,1,0,3 1,4,1,0,3 4,0,1,0,2 0,4,0,0,2 "
+        "1,1,1,0,2 4,3,1,0,2 2,2,0,0,2",
     };
     OptimalSearcher searcher;
     for (const char* text : boards)
@@ -106,9 +110,13 @@ TEST(SolveCommandTest, ExitStatusFollowsTheWorstBoard)
     const Case cases[] = {
         {{kSlide}, 0, "optimal: 2 moves, 6 steps", ""},
         {{kSlide, "0,2,1,1,2 3,2,1,0,3"}, 1, "  no solution\n", ""},
-        {{"0,2,1,1,2 3,2,1,0,3", "1,2,1,1", kSlide}, 2, "optimal: 2 moves",
+        {{"0,2,1,1,2 3,2,1,0,3", "1,2,1,1", kSlide},
+         2,
+         "optimal: 2 moves",
          "gridlock solve: '1,2,1,1': entry 1: '1,2,1,1' has 4 fields, expected 5"},
-        {{"0,3,1,1,2"}, 2, "invalid board: vehicle 1 (0,3,1,1,2): the player's car must lie on the exit row 2",
+        {{"0,3,1,1,2"},
+         2,
+         "invalid board: vehicle 1 (0,3,1,1,2): the player's car must lie on the exit row 2",
          "the player's car must lie on the exit row"},
         {{"--fast", kSlide}, 2, "", "gridlock solve: unknown option '--fast'"},
         {{"--help"}, 0, "usage: gridlock solve", ""},
@@ -125,7 +133,8 @@ TEST(SolveCommandTest, ExitStatusFollowsTheWorstBoard)
 
 TEST(SolveCommandTest, ReadsOneBoardPerLineOfInput)
 {
-    const CommandRun run = RunCommand({"--json"}, std::string(kSlide) + "\r\n\n0,2,1,1,2 3,2,1,0,3\n1,2,\"1\n");
+    const CommandRun run =
+        RunCommand({"--json"}, std::string(kSlide) + "\r\n\n0,2,1,1,2 3,2,1,0,3\n1,2,\"1\n");
     EXPECT_EQ(run.status, 2);
     std::istringstream lines(run.out);
     std::vector<std::string> objects;
@@ -133,10 +142,11 @@ TEST(SolveCommandTest, ReadsOneBoardPerLineOfInput)
         objects.push_back(line);
     ASSERT_EQ(objects.size(), 3u); // the blank line is skipped, the \r dropped
     EXPECT_EQ(objects[0].rfind("{\"board\":\"1,2,1,1,2 3,0,0,0,3\",\"solvable\":true,\"moves\":2,", 0), 0u);
-    EXPECT_EQ(objects[1],
-              "{\"board\":\"0,2,1,1,2 3,2,1,0,3\",\"solvable\":false,\"moves\":null,\"steps\":null,\"solution\":[]}");
-    EXPECT_EQ(objects[2], "{\"board\":\"1,2,\\\"1\",\"solvable\":false,\"error\":\"entry 1: '1,2,\\\"1' has 3 fields, "
-                          "expected 5 (column,row,direction,player,length)\"}");
+    EXPECT_EQ(objects[1], "{\"board\":\"0,2,1,1,2 "
+                          "3,2,1,0,3\",\"solvable\":false,\"moves\":null,\"steps\":null,\"solution\":[]}");
+    EXPECT_EQ(objects[2],
+              "{\"board\":\"1,2,\\\"1\",\"solvable\":false,\"error\":\"entry 1: '1,2,\\\"1' has 3 fields, "
+              "expected 5 (column,row,direction,player,length)\"}");
 
     const CommandRun empty = RunCommand({}, "\n\n");
     EXPECT_EQ(empty.status, 2);

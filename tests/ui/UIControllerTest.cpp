@@ -33,10 +33,10 @@ TEST_F(BoostTest, EachClickSpendsItsOwnTokenAndReportsItOrReportsNothingWithoutO
         HintTypes type;
         const char* token;
     };
-    const Case cases[] = {{[this] { ui->HintButtonClick(); }, SOLVE, HintTypes::Solve, "solver_use_token"},
-                          {[this] { ui->HighlightHintButtonClick(); }, HIGHLIGHT, HintTypes::Highlight,
-                           "highlight_use_token"},
-                          {[this] { ui->RemoveHintButtonClick(); }, REMOVE, HintTypes::Remove, "remove_use_token"}};
+    const Case cases[] = {
+        {[this] { ui->HintButtonClick(); }, SOLVE, HintTypes::Solve, "solver_use_token"},
+        {[this] { ui->HighlightHintButtonClick(); }, HIGHLIGHT, HintTypes::Highlight, "highlight_use_token"},
+        {[this] { ui->RemoveHintButtonClick(); }, REMOVE, HintTypes::Remove, "remove_use_token"}};
     for (const Case& c : cases)
     {
         for (const char* key : {SOLVE, HIGHLIGHT, REMOVE})
@@ -96,10 +96,8 @@ TEST_F(BoostTest, TheEnablingRuleFollowsTheStockAndAReadyVideo)
         std::vector<bool> expected;
     };
     const Case cases[] = {
-        {2, 5, 1, false, {true, true, true}},
-        {0, 5, 0, false, {false, true, false}},
-        {0, 0, 0, false, {false, false, false}},
-        {0, 0, 0, true, {true, true, true}},
+        {2, 5, 1, false, {true, true, true}},    {0, 5, 0, false, {false, true, false}},
+        {0, 0, 0, false, {false, false, false}}, {0, 0, 0, true, {true, true, true}},
         {-3, 1, 0, false, {false, true, false}},
     };
     for (const Case& c : cases)

@@ -28,7 +28,8 @@ double Envelope(double t, double attack, double decayRate, double length, double
 {
     if (t < 0.0 || t >= length + release)
         return 0.0;
-    double e = t < attack ? 0.5 - 0.5 * std::cos(kTau * 0.5 * t / attack) : std::exp(-(t - attack) * decayRate);
+    double e =
+        t < attack ? 0.5 - 0.5 * std::cos(kTau * 0.5 * t / attack) : std::exp(-(t - attack) * decayRate);
     if (t > length)
         e *= 0.5 + 0.5 * std::cos(kTau * 0.5 * (t - length) / release);
     return e;
@@ -54,8 +55,7 @@ void Buffer::Add(std::size_t index, float value)
 }
 
 // Adds `sample(t)` for t from 0 over `seconds` into out from sample `at` on.
-template <class F>
-void Render(Buffer& out, std::size_t at, double seconds, F&& sample)
+template <class F> void Render(Buffer& out, std::size_t at, double seconds, F&& sample)
 {
     const std::size_t n = Samples(seconds);
     for (std::size_t i = 0; i < n; ++i)
@@ -66,12 +66,15 @@ void Piano(Buffer& out, std::size_t at, double hz, double seconds, float level)
 {
     // Two-operator FM with a decaying index: a warm electric-piano tone.
     const double release = 0.25;
-    Render(out, at, seconds + release, [&](double t) {
-        const double index = 1.6 * std::exp(-t * 5.0) + 0.25;
-        const double mod = std::sin(kTau * hz * t) * index;
-        const double tine = 0.06 * std::sin(kTau * hz * 4.0 * t) * std::exp(-t * 14.0);
-        return level * Envelope(t, 0.004, 2.2, seconds, release) * (std::sin(kTau * hz * t + mod) + tine);
-    });
+    Render(out, at, seconds + release,
+           [&](double t)
+           {
+               const double index = 1.6 * std::exp(-t * 5.0) + 0.25;
+               const double mod = std::sin(kTau * hz * t) * index;
+               const double tine = 0.06 * std::sin(kTau * hz * 4.0 * t) * std::exp(-t * 14.0);
+               return level * Envelope(t, 0.004, 2.2, seconds, release) *
+                      (std::sin(kTau * hz * t + mod) + tine);
+           });
 }
 
 void Pad(Buffer& out, std::size_t at, double hz, double seconds, float level)
@@ -79,27 +82,32 @@ void Pad(Buffer& out, std::size_t at, double hz, double seconds, float level)
     // Three slightly detuned soft tones with a slow swell.
     const double release = 0.8;
     const std::array<double, 3> detune{0.997, 1.0, 1.004};
-    Render(out, at, seconds + release, [&](double t) {
-        double env = t < 0.6 ? 0.5 - 0.5 * std::cos(kTau * 0.5 * t / 0.6) : 1.0;
-        if (t > seconds)
-            env *= 0.5 + 0.5 * std::cos(kTau * 0.5 * std::min(1.0, (t - seconds) / release));
-        double v = 0.0;
-        for (double d : detune)
-        {
-            const double p = kTau * hz * d * t;
-            v += std::sin(p) + 0.18 * std::sin(2.0 * p) + 0.05 * std::sin(3.0 * p);
-        }
-        return level * env * v / 3.0;
-    });
+    Render(out, at, seconds + release,
+           [&](double t)
+           {
+               double env = t < 0.6 ? 0.5 - 0.5 * std::cos(kTau * 0.5 * t / 0.6) : 1.0;
+               if (t > seconds)
+                   env *= 0.5 + 0.5 * std::cos(kTau * 0.5 * std::min(1.0, (t - seconds) / release));
+               double v = 0.0;
+               for (double d : detune)
+               {
+                   const double p = kTau * hz * d * t;
+                   v += std::sin(p) + 0.18 * std::sin(2.0 * p) + 0.05 * std::sin(3.0 * p);
+               }
+               return level * env * v / 3.0;
+           });
 }
 
 void Bass(Buffer& out, std::size_t at, double hz, double seconds, float level)
 {
     const double release = 0.12;
-    Render(out, at, seconds + release, [&](double t) {
-        const double p = kTau * hz * t;
-        return level * Envelope(t, 0.01, 1.2, seconds, release) * (std::sin(p) + 0.3 * std::sin(2.0 * p));
-    });
+    Render(out, at, seconds + release,
+           [&](double t)
+           {
+               const double p = kTau * hz * t;
+               return level * Envelope(t, 0.01, 1.2, seconds, release) *
+                      (std::sin(p) + 0.3 * std::sin(2.0 * p));
+           });
 }
 
 void Bell(Buffer& out, std::size_t at, double hz, double seconds, float level)
@@ -109,44 +117,53 @@ void Bell(Buffer& out, std::size_t at, double hz, double seconds, float level)
     const std::array<double, 4> gain{1.0, 0.45, 0.22, 0.1};
     const std::array<double, 4> decay{3.0, 5.0, 8.0, 12.0};
     const double release = 0.1;
-    Render(out, at, seconds + release, [&](double t) {
-        double v = 0.0;
-        for (std::size_t k = 0; k < ratio.size(); ++k)
-            if (hz * ratio[k] < kBrightest) // high partials only sound shrill (and fold back past Nyquist)
-                v += gain[k] * std::exp(-t * decay[k]) * std::sin(kTau * hz * ratio[k] * t);
-        return level * Envelope(t, 0.002, 0.0, seconds, release) * v;
-    });
+    Render(out, at, seconds + release,
+           [&](double t)
+           {
+               double v = 0.0;
+               for (std::size_t k = 0; k < ratio.size(); ++k)
+                   if (hz * ratio[k] <
+                       kBrightest) // high partials only sound shrill (and fold back past Nyquist)
+                       v += gain[k] * std::exp(-t * decay[k]) * std::sin(kTau * hz * ratio[k] * t);
+               return level * Envelope(t, 0.002, 0.0, seconds, release) * v;
+           });
 }
 
 void Hat(Buffer& out, std::size_t at, float level, std::uint32_t& seed)
 {
     float previous = 0.0f;
-    Render(out, at, 0.06, [&](double t) {
-        const float white = Random(seed);
-        const float high = white - previous; // first difference: a gentle high-pass
-        previous = white;
-        return level * 0.5 * high * Envelope(t, 0.001, 70.0, 0.05, 0.01);
-    });
+    Render(out, at, 0.06,
+           [&](double t)
+           {
+               const float white = Random(seed);
+               const float high = white - previous; // first difference: a gentle high-pass
+               previous = white;
+               return level * 0.5 * high * Envelope(t, 0.001, 70.0, 0.05, 0.01);
+           });
 }
 
 void Kick(Buffer& out, std::size_t at, float level)
 {
     double phase = 0.0;
-    Render(out, at, 0.3, [&](double t) {
-        phase += kTau * (48.0 + 70.0 * std::exp(-t * 30.0)) / kRate;
-        return level * Envelope(t, 0.002, 9.0, 0.25, 0.05) * std::sin(phase);
-    });
+    Render(out, at, 0.3,
+           [&](double t)
+           {
+               phase += kTau * (48.0 + 70.0 * std::exp(-t * 30.0)) / kRate;
+               return level * Envelope(t, 0.002, 9.0, 0.25, 0.05) * std::sin(phase);
+           });
 }
 
 void Sweep(Buffer& out, std::size_t at, double hz0, double hz1, double seconds, float level)
 {
     double phase = 0.0;
-    Render(out, at, seconds, [&](double t) {
-        const double u = t / seconds;
-        phase += kTau * hz0 * std::pow(hz1 / hz0, u) / kRate;
-        const double env = std::sin(kTau * 0.5 * u) * std::sin(kTau * 0.5 * u) * (1.0 - 0.5 * u);
-        return level * env * (std::sin(phase) + 0.15 * std::sin(2.0 * phase));
-    });
+    Render(out, at, seconds,
+           [&](double t)
+           {
+               const double u = t / seconds;
+               phase += kTau * hz0 * std::pow(hz1 / hz0, u) / kRate;
+               const double env = std::sin(kTau * 0.5 * u) * std::sin(kTau * 0.5 * u) * (1.0 - 0.5 * u);
+               return level * env * (std::sin(phase) + 0.15 * std::sin(2.0 * phase));
+           });
 }
 
 void NoiseSweep(Buffer& out, std::size_t at, double hz0, double hz1, double seconds, float level,
@@ -155,15 +172,17 @@ void NoiseSweep(Buffer& out, std::size_t at, double hz0, double hz1, double seco
     // A two-pole resonant band-pass over white noise, its centre gliding.
     double y1 = 0.0;
     double y2 = 0.0;
-    Render(out, at, seconds, [&](double t) {
-        const double u = t / seconds;
-        const double r = 0.985;
-        const double c = 2.0 * r * std::cos(kTau * hz0 * std::pow(hz1 / hz0, u) / kRate);
-        const double y = (1.0 - r) * Random(seed) + c * y1 - r * r * y2;
-        y2 = y1;
-        y1 = y;
-        return level * 6.0 * std::pow(std::sin(kTau * 0.5 * u), 2.0) * y;
-    });
+    Render(out, at, seconds,
+           [&](double t)
+           {
+               const double u = t / seconds;
+               const double r = 0.985;
+               const double c = 2.0 * r * std::cos(kTau * hz0 * std::pow(hz1 / hz0, u) / kRate);
+               const double y = (1.0 - r) * Random(seed) + c * y1 - r * r * y2;
+               y2 = y1;
+               y1 = y;
+               return level * 6.0 * std::pow(std::sin(kTau * 0.5 * u), 2.0) * y;
+           });
 }
 
 void Reverb(Buffer& buffer, float wet)
@@ -288,7 +307,8 @@ std::vector<float> ReadWav(const std::string& path)
 {
     std::ifstream f(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 36, "data", 4) != 0)
+    if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 36, "data", 4) != 0)
         return {};
     std::vector<float> out((bytes.size() - 44) / 2);
     for (std::size_t i = 0; i < out.size(); ++i)

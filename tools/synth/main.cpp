@@ -38,7 +38,8 @@ Buffer MenuMusic()
     const double beatSeconds = static_cast<double>(beat) / kRate;
     const int bars = 8;
     Buffer out(beat * 4 * bars, true);
-    const std::vector<std::vector<int>> chords{{60, 64, 67, 71}, {57, 60, 64, 67}, {53, 57, 60, 64}, {55, 59, 62, 64}};
+    const std::vector<std::vector<int>> chords{
+        {60, 64, 67, 71}, {57, 60, 64, 67}, {53, 57, 60, 64}, {55, 59, 62, 64}};
     const std::vector<int> roots{48, 45, 41, 43};
     const std::vector<int> arpeggio{0, 1, 2, 3, 2, 1, 2, 3};
     for (int bar = 0; bar < bars; ++bar)
@@ -71,7 +72,8 @@ Buffer GameMusic()
     const int bars = 8;
     Buffer out(beat * 4 * bars, true);
     std::uint32_t seed = 0x1234567u;
-    const std::vector<std::vector<int>> chords{{62, 65, 69, 72}, {58, 62, 65, 69}, {60, 65, 69, 72}, {60, 64, 67, 72}};
+    const std::vector<std::vector<int>> chords{
+        {62, 65, 69, 72}, {58, 62, 65, 69}, {60, 65, 69, 72}, {60, 64, 67, 72}};
     const std::vector<int> roots{38, 34, 41, 36};
     // Syncopated piano figure in eighths: chord tone index or -1 for a rest.
     const std::vector<int> figure{0, -1, 2, 1, -1, 3, 2, -1};
@@ -84,8 +86,8 @@ Buffer GameMusic()
                 Pad(out, barStart, NoteHz(note - 12), beatSeconds * 7.7, 0.035f);
         for (std::size_t k = 0; k < figure.size(); ++k)
             if (figure[k] >= 0)
-                Piano(out, barStart + k * beat / 2, NoteHz(chords[c][static_cast<std::size_t>(figure[k])] + 12),
-                      beatSeconds * 0.45, 0.1f);
+                Piano(out, barStart + k * beat / 2,
+                      NoteHz(chords[c][static_cast<std::size_t>(figure[k])] + 12), beatSeconds * 0.45, 0.1f);
         for (int b = 0; b < 4; ++b)
         {
             const std::size_t at = barStart + static_cast<std::size_t>(b) * beat;
@@ -144,65 +146,99 @@ const std::vector<Clip>& Clips()
         {"win_music", false, WinMusic},
         // A car sliding into its cell: a short low thump with a little tyre noise.
         {"move_car", false,
-         [] {
-             return Effect(0.2, [](Buffer& b) {
-                 std::uint32_t seed = 99;
-                 Sweep(b, 0, 220.0, 110.0, 0.14, 0.8f);
-                 NoiseSweep(b, 0, 900.0, 400.0, 0.12, 0.25f, seed);
-             }, 0.0f);
+         []
+         {
+             return Effect(
+                 0.2,
+                 [](Buffer& b)
+                 {
+                     std::uint32_t seed = 99;
+                     Sweep(b, 0, 220.0, 110.0, 0.14, 0.8f);
+                     NoiseSweep(b, 0, 900.0, 400.0, 0.12, 0.25f, seed);
+                 },
+                 0.0f);
          }},
         // Entering a level: two bright rising notes.
         {"start_game", false,
-         [] {
-             return Effect(0.45, [](Buffer& b) {
-                 Piano(b, 0, NoteHz(76), 0.12, 0.5f);
-                 Piano(b, static_cast<std::size_t>(kRate * 0.09), NoteHz(83), 0.25, 0.5f);
-                 Bell(b, static_cast<std::size_t>(kRate * 0.09), NoteHz(95), 0.2, 0.12f);
-             }, 0.2f, 0.3);
+         []
+         {
+             return Effect(
+                 0.45,
+                 [](Buffer& b)
+                 {
+                     Piano(b, 0, NoteHz(76), 0.12, 0.5f);
+                     Piano(b, static_cast<std::size_t>(kRate * 0.09), NoteHz(83), 0.25, 0.5f);
+                     Bell(b, static_cast<std::size_t>(kRate * 0.09), NoteHz(95), 0.2, 0.12f);
+                 },
+                 0.2f, 0.3);
          }},
         // A page turning: air rising then settling.
         {"swoosh", false,
-         [] {
-             return Effect(0.38, [](Buffer& b) {
-                 std::uint32_t seed = 7;
-                 NoiseSweep(b, 0, 500.0, 2600.0, 0.34, 0.9f, seed);
-             }, 0.0f);
+         []
+         {
+             return Effect(
+                 0.38,
+                 [](Buffer& b)
+                 {
+                     std::uint32_t seed = 7;
+                     NoiseSweep(b, 0, 500.0, 2600.0, 0.34, 0.9f, seed);
+                 },
+                 0.0f);
          }},
         {"toggle_on", false,
-         [] {
+         []
+         {
              // Short and dense: quieter than the rest so it sounds as loud.
-             return Effect(0.12, [](Buffer& b) { Sweep(b, 0, 620.0, 990.0, 0.09, 0.6f); }, 0.0f, 0.03, 0.45f);
+             return Effect(
+                 0.12, [](Buffer& b) { Sweep(b, 0, 620.0, 990.0, 0.09, 0.6f); }, 0.0f, 0.03, 0.45f);
          }},
         {"toggle_off", false,
-         [] {
-             return Effect(0.12, [](Buffer& b) { Sweep(b, 0, 900.0, 560.0, 0.09, 0.6f); }, 0.0f, 0.03, 0.45f);
+         []
+         {
+             return Effect(
+                 0.12, [](Buffer& b) { Sweep(b, 0, 900.0, 560.0, 0.09, 0.6f); }, 0.0f, 0.03, 0.45f);
          }},
         // A choice accepted: a quick major third on bells.
         {"confirm", false,
-         [] {
-             return Effect(0.4, [](Buffer& b) {
-                 Bell(b, 0, NoteHz(81), 0.12, 0.4f);
-                 Bell(b, static_cast<std::size_t>(kRate * 0.07), NoteHz(85), 0.25, 0.4f);
-             }, 0.15f, 0.2);
+         []
+         {
+             return Effect(
+                 0.4,
+                 [](Buffer& b)
+                 {
+                     Bell(b, 0, NoteHz(81), 0.12, 0.4f);
+                     Bell(b, static_cast<std::size_t>(kRate * 0.07), NoteHz(85), 0.25, 0.4f);
+                 },
+                 0.15f, 0.2);
          }},
         // The level is won: a sparkle of bells climbing an arpeggio.
         {"win", false,
-         [] {
-             return Effect(1.0, [](Buffer& b) {
-                 const int notes[] = {84, 88, 91, 96, 100};
-                 for (int k = 0; k < 5; ++k)
-                     Bell(b, static_cast<std::size_t>(kRate * 0.06 * k), NoteHz(notes[k]), 0.5, 0.3f);
-             }, 0.3f, 0.5);
+         []
+         {
+             return Effect(
+                 1.0,
+                 [](Buffer& b)
+                 {
+                     const int notes[] = {84, 88, 91, 96, 100};
+                     for (int k = 0; k < 5; ++k)
+                         Bell(b, static_cast<std::size_t>(kRate * 0.06 * k), NoteHz(notes[k]), 0.5, 0.3f);
+                 },
+                 0.3f, 0.5);
          }},
         // The red car leaving through the exit: an engine rising past.
         {"exit", false,
-         [] {
-             return Effect(0.7, [](Buffer& b) {
-                 std::uint32_t seed = 3;
-                 Sweep(b, 0, 90.0, 260.0, 0.6, 0.6f);
-                 Sweep(b, 0, 180.0, 520.0, 0.6, 0.2f);
-                 NoiseSweep(b, 0, 300.0, 1500.0, 0.6, 0.35f, seed);
-             }, 0.1f, 0.2);
+         []
+         {
+             return Effect(
+                 0.7,
+                 [](Buffer& b)
+                 {
+                     std::uint32_t seed = 3;
+                     Sweep(b, 0, 90.0, 260.0, 0.6, 0.6f);
+                     Sweep(b, 0, 180.0, 520.0, 0.6, 0.2f);
+                     NoiseSweep(b, 0, 300.0, 1500.0, 0.6, 0.35f, seed);
+                 },
+                 0.1f, 0.2);
          }},
     };
     return clips;
@@ -226,7 +262,8 @@ float TypicalStep(const std::vector<float>& s)
 int Check(const std::filesystem::path& dir)
 {
     int failures = 0;
-    auto fail = [&](const std::string& what) {
+    auto fail = [&](const std::string& what)
+    {
         std::fprintf(stderr, "gridlock_synth: %s\n", what.c_str());
         ++failures;
     };

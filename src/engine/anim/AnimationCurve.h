@@ -4,9 +4,11 @@
 #include <limits>
 #include <vector>
 
-namespace engine {
+namespace engine
+{
 
-struct Keyframe {
+struct Keyframe
+{
     float time = 0.0f;
     float value = 0.0f;
     // Slopes (value per unit time) leaving the key to the left and to the right. An infinite
@@ -16,13 +18,15 @@ struct Keyframe {
 };
 
 // What the curve gives before its first key and after its last key.
-enum class WrapMode {
-    Clamp,     // the end key's value
-    Loop,      // repeat the keyed range
-    PingPong,  // repeat it forwards and backwards
+enum class WrapMode
+{
+    Clamp,    // the end key's value
+    Loop,     // repeat the keyed range
+    PingPong, // repeat it forwards and backwards
 };
 
-class AnimationCurve {
+class AnimationCurve
+{
 public:
     AnimationCurve() = default;
     explicit AnimationCurve(std::vector<Keyframe> keys);
@@ -38,7 +42,7 @@ public:
 
     static constexpr float kStep = std::numeric_limits<float>::infinity();
 
-    void AddKey(Keyframe key);   // kept sorted by time
+    void AddKey(Keyframe key); // kept sorted by time
     void AddKey(float time, float value) { AddKey(Keyframe{time, value, 0.0f, 0.0f}); }
     const std::vector<Keyframe>& keys() const { return m_Keys; }
     bool empty() const { return m_Keys.empty(); }
@@ -55,4 +59,4 @@ private:
     std::vector<Keyframe> m_Keys;
 };
 
-}  // namespace engine
+} // namespace engine

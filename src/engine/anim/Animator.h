@@ -29,28 +29,39 @@
 #include "engine/anim/AnimationCurve.h"
 #include "engine/core/Component.h"
 
-namespace engine {
+namespace engine
+{
 
 class GameObject;
 
-enum class AnimProperty {
-    PositionX, PositionY, PositionZ,   // local position
-    ScaleX, ScaleY, ScaleZ, Scale,     // local scale; Scale sets x and y together
-    Rotation,                          // local rotation, degrees
-    Opacity,                           // alpha of the object's sprite or text
-    ColorR, ColorG, ColorB,            // tint of the object's sprite or text
-    Active,                            // object on when the value is 0.5 or more
-    Custom,                            // the track's own setter
+enum class AnimProperty
+{
+    PositionX,
+    PositionY,
+    PositionZ, // local position
+    ScaleX,
+    ScaleY,
+    ScaleZ,
+    Scale,    // local scale; Scale sets x and y together
+    Rotation, // local rotation, degrees
+    Opacity,  // alpha of the object's sprite or text
+    ColorR,
+    ColorG,
+    ColorB, // tint of the object's sprite or text
+    Active, // object on when the value is 0.5 or more
+    Custom, // the track's own setter
 };
 
-struct AnimationTrack {
-    std::string path;   // child path from the animator's object ("" = the object itself)
+struct AnimationTrack
+{
+    std::string path; // child path from the animator's object ("" = the object itself)
     AnimProperty property = AnimProperty::Custom;
     AnimationCurve curve;
-    std::function<void(GameObject&, float)> set;   // Custom only
+    std::function<void(GameObject&, float)> set; // Custom only
 };
 
-class AnimationClip {
+class AnimationClip
+{
 public:
     AnimationClip(std::string name, float length, bool loop = false)
         : m_Name(std::move(name)), m_Length(length), m_Loop(loop)
@@ -58,9 +69,11 @@ public:
     }
 
     // Keys joined by straight lines (Active: held until the next key).
-    AnimationClip& Key(const std::string& path, AnimProperty property, const std::vector<std::pair<float, float>>& keys);
+    AnimationClip& Key(const std::string& path, AnimProperty property,
+                       const std::vector<std::pair<float, float>>& keys);
     AnimationClip& Curve(const std::string& path, AnimProperty property, AnimationCurve curve);
-    AnimationClip& Custom(const std::string& path, AnimationCurve curve, std::function<void(GameObject&, float)> set);
+    AnimationClip& Custom(const std::string& path, AnimationCurve curve,
+                          std::function<void(GameObject&, float)> set);
     // Called once each time playback passes `time` (each loop too) with the animator's object.
     AnimationClip& Event(float time, std::function<void(GameObject&)> fn);
 
@@ -82,21 +95,26 @@ private:
     std::vector<std::pair<float, std::function<void(GameObject&)>>> m_Events;
 };
 
-class AnimatorController {
+class AnimatorController
+{
 public:
-    struct State {
+    struct State
+    {
         std::shared_ptr<AnimationClip> clip;
         float speed = 1.0f;
     };
-    struct Transition {
-        std::string from;      // "" = any state
-        std::string trigger;   // "" = when `from` (not looping) reaches its end
+    struct Transition
+    {
+        std::string from;    // "" = any state
+        std::string trigger; // "" = when `from` (not looping) reaches its end
         std::string to;
     };
 
     // The first state added is the default one (played when the animator is first enabled).
-    AnimatorController& AddState(const std::string& name, std::shared_ptr<AnimationClip> clip, float speed = 1.0f);
-    AnimatorController& AddTransition(const std::string& from, const std::string& trigger, const std::string& to);
+    AnimatorController& AddState(const std::string& name, std::shared_ptr<AnimationClip> clip,
+                                 float speed = 1.0f);
+    AnimatorController& AddTransition(const std::string& from, const std::string& trigger,
+                                      const std::string& to);
     AnimatorController& AddExitTransition(const std::string& from, const std::string& to);
     void SetDefaultState(const std::string& name) { m_Default = name; }
 
@@ -110,7 +128,8 @@ private:
     std::string m_Default;
 };
 
-class Animator : public Behaviour {
+class Animator : public Behaviour
+{
 public:
     Animator() = default;
     explicit Animator(std::shared_ptr<AnimatorController> c) : controller(std::move(c)) {}
@@ -142,8 +161,8 @@ private:
     std::string m_State;
     float m_Time = 0.0f;
     bool m_Sampled = false;
-    int m_Entries = 0;   // states entered so far
+    int m_Entries = 0; // states entered so far
     std::set<std::string> m_Triggers;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -29,7 +29,7 @@ namespace
 {
 struct State
 {
-    std::string dataPath;     // as set by SetPersistentDataPath, or empty
+    std::string dataPath; // as set by SetPersistentDataPath, or empty
     bool dataPathReady = false;
     bool headless = false;
     std::function<bool(const std::string&)> launcher;
@@ -57,18 +57,18 @@ struct LanguageCode
 };
 
 constexpr std::array<LanguageCode, 49> kLanguages = {{
-    {"af", "Afrikaans"},  {"ar", "Arabic"},     {"eu", "Basque"},     {"be", "Belarusian"},
-    {"bg", "Bulgarian"},  {"ca", "Catalan"},    {"cs", "Czech"},      {"da", "Danish"},
-    {"nl", "Dutch"},      {"en", "English"},    {"et", "Estonian"},   {"fo", "Faroese"},
-    {"fi", "Finnish"},    {"fr", "French"},     {"de", "German"},     {"el", "Greek"},
-    {"he", "Hebrew"},     {"iw", "Hebrew"},     {"hu", "Hungarian"},  {"is", "Icelandic"},
-    {"id", "Indonesian"}, {"in", "Indonesian"}, {"it", "Italian"},    {"ja", "Japanese"},
-    {"ko", "Korean"},     {"lv", "Latvian"},    {"lt", "Lithuanian"}, {"nb", "Norwegian"},
-    {"nn", "Norwegian"},  {"no", "Norwegian"},  {"pl", "Polish"},     {"pt", "Portuguese"},
-    {"ro", "Romanian"},   {"ru", "Russian"},    {"sh", "SerboCroatian"}, {"sr", "SerboCroatian"},
-    {"hr", "SerboCroatian"}, {"bs", "SerboCroatian"}, {"sk", "Slovak"}, {"sl", "Slovenian"},
-    {"es", "Spanish"},    {"sv", "Swedish"},    {"th", "Thai"},       {"tr", "Turkish"},
-    {"uk", "Ukrainian"},  {"vi", "Vietnamese"}, {"hi", "Hindi"},      {"ga", "Irish"},
+    {"af", "Afrikaans"},     {"ar", "Arabic"},        {"eu", "Basque"},        {"be", "Belarusian"},
+    {"bg", "Bulgarian"},     {"ca", "Catalan"},       {"cs", "Czech"},         {"da", "Danish"},
+    {"nl", "Dutch"},         {"en", "English"},       {"et", "Estonian"},      {"fo", "Faroese"},
+    {"fi", "Finnish"},       {"fr", "French"},        {"de", "German"},        {"el", "Greek"},
+    {"he", "Hebrew"},        {"iw", "Hebrew"},        {"hu", "Hungarian"},     {"is", "Icelandic"},
+    {"id", "Indonesian"},    {"in", "Indonesian"},    {"it", "Italian"},       {"ja", "Japanese"},
+    {"ko", "Korean"},        {"lv", "Latvian"},       {"lt", "Lithuanian"},    {"nb", "Norwegian"},
+    {"nn", "Norwegian"},     {"no", "Norwegian"},     {"pl", "Polish"},        {"pt", "Portuguese"},
+    {"ro", "Romanian"},      {"ru", "Russian"},       {"sh", "SerboCroatian"}, {"sr", "SerboCroatian"},
+    {"hr", "SerboCroatian"}, {"bs", "SerboCroatian"}, {"sk", "Slovak"},        {"sl", "Slovenian"},
+    {"es", "Spanish"},       {"sv", "Swedish"},       {"th", "Thai"},          {"tr", "Turkish"},
+    {"uk", "Ukrainian"},     {"vi", "Vietnamese"},    {"hi", "Hindi"},         {"ga", "Irish"},
     {"ms", "Malay"},
 }};
 
@@ -119,7 +119,10 @@ std::string DefaultDataPath()
 
 int Application::targetFrameRate = -1;
 
-std::string Application::platform() { return "Linux"; }
+std::string Application::platform()
+{
+    return "Linux";
+}
 
 std::string Application::LanguageFromLocale(std::string_view locale)
 {
@@ -169,8 +172,14 @@ std::string Application::systemLanguage()
     return "English";
 }
 
-std::string Application::version() { return GRIDLOCK_VERSION; }
-std::string Application::productName() { return "Gridlock"; }
+std::string Application::version()
+{
+    return GRIDLOCK_VERSION;
+}
+std::string Application::productName()
+{
+    return "Gridlock";
+}
 
 std::string Application::persistentDataPath()
 {
@@ -182,8 +191,7 @@ std::string Application::persistentDataPath()
         std::error_code ec;
         std::filesystem::create_directories(s.dataPath, ec);
         if (ec)
-            Log::Error("[Application] Cannot create the data folder " + s.dataPath + ": " +
-                       ec.message());
+            Log::Error("[Application] Cannot create the data folder " + s.dataPath + ": " + ec.message());
         else
             s.dataPathReady = true;
     }
@@ -199,18 +207,20 @@ void Application::SetPersistentDataPath(std::string path)
 bool Application::IsOpenableURL(std::string_view url)
 {
     std::string lower = Lower(url.substr(0, std::min<size_t>(url.size(), 8)));
-    bool schemeOk = lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0 ||
-                    lower.rfind("mailto:", 0) == 0;
+    bool schemeOk =
+        lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0 || lower.rfind("mailto:", 0) == 0;
     if (!schemeOk)
         return false;
     size_t schemeLength = lower.rfind("mailto:", 0) == 0 ? 7 : (lower[4] == 's' ? 8 : 7);
     if (url.size() <= schemeLength)
         return false;
     // Control characters and spaces have no place in an address; a handler might split on them.
-    return std::none_of(url.begin(), url.end(), [](char c) {
-        auto u = static_cast<unsigned char>(c);
-        return u <= 0x20 || u == 0x7f;
-    });
+    return std::none_of(url.begin(), url.end(),
+                        [](char c)
+                        {
+                            auto u = static_cast<unsigned char>(c);
+                            return u <= 0x20 || u == 0x7f;
+                        });
 }
 
 bool Application::OpenURL(const std::string& url)
@@ -259,6 +269,12 @@ int Application::WaitForOpenedHandlers()
     return count;
 }
 
-bool Application::headless() { return S().headless; }
-void Application::SetHeadless(bool headless) { S().headless = headless; }
+bool Application::headless()
+{
+    return S().headless;
+}
+void Application::SetHeadless(bool headless)
+{
+    S().headless = headless;
+}
 } // namespace engine

@@ -34,8 +34,9 @@ float WavSeconds(const std::string& bytes)
         return 0.0f;
     SDL_FreeWAV(buffer);
     const int frameBytes = (SDL_AUDIO_BITSIZE(wavFormat.format) / 8) * wavFormat.channels;
-    return frameBytes > 0 && wavFormat.freq > 0 ? static_cast<float>(length) / static_cast<float>(frameBytes * wavFormat.freq)
-                                           : 0.0f;
+    return frameBytes > 0 && wavFormat.freq > 0
+               ? static_cast<float>(length) / static_cast<float>(frameBytes * wavFormat.freq)
+               : 0.0f;
 }
 } // namespace
 

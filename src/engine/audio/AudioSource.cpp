@@ -141,8 +141,9 @@ void AudioSource::Advance(float seconds)
                 v.handle = -2; // finished
             }
         }
-        m_voices.erase(std::remove_if(m_voices.begin(), m_voices.end(), [](const Voice& v) { return v.handle == -2; }),
-                       m_voices.end());
+        m_voices.erase(
+            std::remove_if(m_voices.begin(), m_voices.end(), [](const Voice& v) { return v.handle == -2; }),
+            m_voices.end());
         if (m_voices.empty())
             AudioSystem::Get().Unregister(this);
     }

@@ -56,10 +56,12 @@ int Container::InjectGameObject(GameObject& object)
 int Container::InjectScene(Scene& scene)
 {
     int count = 0;
-    scene.VisitComponents(true, [&](Component& c) {
-        count += Inject(c);
-        return true;
-    });
+    scene.VisitComponents(true,
+                          [&](Component& c)
+                          {
+                              count += Inject(c);
+                              return true;
+                          });
     return count;
 }
 

@@ -65,8 +65,7 @@ public:
     ~Container();
 
     // One shared TImpl, reachable as each of Interfaces (TImpl itself only if listed).
-    template <class TImpl, class... Interfaces>
-    void BindInterfacesTo()
+    template <class TImpl, class... Interfaces> void BindInterfacesTo()
     {
         static_assert(sizeof...(Interfaces) > 0, "name at least one interface");
         static_assert((std::is_base_of_v<Interfaces, TImpl> && ...),
@@ -76,8 +75,7 @@ public:
     }
 
     // One shared TImpl, reachable as TImpl and as each of Interfaces.
-    template <class TImpl, class... Interfaces>
-    void BindInterfacesAndSelfTo()
+    template <class TImpl, class... Interfaces> void BindInterfacesAndSelfTo()
     {
         static_assert((std::is_base_of_v<Interfaces, TImpl> && ...),
                       "TImpl must implement every interface it is bound as");
@@ -87,21 +85,15 @@ public:
     }
 
     // One shared TImpl reachable as TInterface only (TInterface = TImpl binds the class to itself).
-    template <class TInterface, class TImpl = TInterface>
-    void Bind()
+    template <class TInterface, class TImpl = TInterface> void Bind()
     {
         BindInterfacesTo<TImpl, TInterface>();
     }
 
-    template <class T>
-    bool HasBinding() const
-    {
-        return m_bindings.count(std::type_index(typeid(T))) > 0;
-    }
+    template <class T> bool HasBinding() const { return m_bindings.count(std::type_index(typeid(T))) > 0; }
 
     // The shared instance bound as T, made (and injected) now if it was not yet.
-    template <class T>
-    T& Resolve()
+    template <class T> T& Resolve()
     {
         auto it = m_bindings.find(std::type_index(typeid(T)));
         if (it == m_bindings.end())
@@ -111,23 +103,18 @@ public:
         return *static_cast<T*>(it->second.cast(service.instance.get()));
     }
 
-    template <class T>
-    T* TryResolve()
-    {
-        return HasBinding<T>() ? &Resolve<T>() : nullptr;
-    }
+    template <class T> T* TryResolve() { return HasBinding<T>() ? &Resolve<T>() : nullptr; }
 
     // Registers an injection method of T; arguments are resolved from the bindings when it runs.
-    template <class T, class... Args>
-    void RegisterInjection(void (T::*method)(Args...))
+    template <class T, class... Args> void RegisterInjection(void (T::*method)(Args...))
     {
         Injector injector;
         injector.exact = std::type_index(typeid(T));
-        injector.onService = [this, method](void* object) {
-            (static_cast<T*>(object)->*method)(Argument<Args>()...);
-        };
+        injector.onService = [this, method](void* object)
+        { (static_cast<T*>(object)->*method)(Argument<Args>()...); };
         if constexpr (std::is_base_of_v<Component, T>)
-            injector.onComponent = [this, method](Component& c) {
+            injector.onComponent = [this, method](Component& c)
+            {
                 if (auto* target = dynamic_cast<T*>(&c))
                 {
                     (target->*method)(Argument<Args>()...);
@@ -169,8 +156,7 @@ private:
         std::function<bool(Component&)> onComponent;
     };
 
-    template <class Arg>
-    decltype(auto) Argument()
+    template <class Arg> decltype(auto) Argument()
     {
         using Bare = std::remove_cv_t<std::remove_pointer_t<std::remove_reference_t<Arg>>>;
         if constexpr (std::is_pointer_v<Arg>)
@@ -183,16 +169,15 @@ private:
         }
     }
 
-    template <class TImpl>
-    Service& AddService()
+    template <class TImpl> Service& AddService()
     {
-        static_assert(std::is_default_constructible_v<TImpl> ||
-                          std::is_constructible_v<TImpl, Container&>,
+        static_assert(std::is_default_constructible_v<TImpl> || std::is_constructible_v<TImpl, Container&>,
                       "a bound class needs a default constructor or one taking the Container");
         auto service = std::make_unique<Service>();
         service->type = &typeid(TImpl);
         Service* raw = service.get();
-        service->create = [raw](Container& container) -> std::shared_ptr<void> {
+        service->create = [raw](Container& container) -> std::shared_ptr<void>
+        {
             std::shared_ptr<TImpl> object;
             if constexpr (std::is_constructible_v<TImpl, Container&>)
                 object = std::make_shared<TImpl>(container);
@@ -206,15 +191,13 @@ private:
         return *raw;
     }
 
-    template <class TImpl, class TAs>
-    void AddBinding(Service& service)
+    template <class TImpl, class TAs> void AddBinding(Service& service)
     {
         auto key = std::type_index(typeid(TAs));
         if (m_bindings.count(key) > 0)
             throw std::logic_error(std::string("di: ") + typeid(TAs).name() + " is bound twice");
-        m_bindings[key] = Binding{&service, [](void* p) -> void* {
-                                      return static_cast<TAs*>(static_cast<TImpl*>(p));
-                                  }};
+        m_bindings[key] =
+            Binding{&service, [](void* p) -> void* { return static_cast<TAs*>(static_cast<TImpl*>(p)); }};
     }
 
     void Instantiate(Service& service);

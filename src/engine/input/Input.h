@@ -16,20 +16,30 @@
 
 #include "engine/core/Runtime.h"
 
-namespace engine {
+namespace engine
+{
 
-enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+enum class TouchPhase
+{
+    Began,
+    Moved,
+    Stationary,
+    Ended,
+    Canceled
+};
 
 const char* TouchPhaseName(TouchPhase phase);
 
-struct Touch {
+struct Touch
+{
     int fingerId = 0;
     glm::vec2 position{0.0f};
-    glm::vec2 deltaPosition{0.0f};   // since the previous frame
+    glm::vec2 deltaPosition{0.0f}; // since the previous frame
     TouchPhase phase = TouchPhase::Began;
 };
 
-class Input {
+class Input
+{
 public:
     // This frame's touches, in the order their fingers went down.
     static const std::vector<Touch>& touches() { return s_Touches; }
@@ -39,8 +49,8 @@ public:
     // The mouse pointer in screen points and its buttons (0 left, 1 middle, 2 right).
     static glm::vec2 mousePosition() { return s_MousePosition; }
     static bool GetMouseButton(int button);
-    static bool GetMouseButtonDown(int button);   // pressed this frame
-    static bool GetMouseButtonUp(int button);     // released this frame
+    static bool GetMouseButtonDown(int button); // pressed this frame
+    static bool GetMouseButtonUp(int button);   // released this frame
     // The wheel turned this frame, in notches (fractions on smooth wheels and touchpads):
     // y > 0 away from the user, x > 0 to the right.
     static glm::vec2 mouseScrollDelta() { return s_ScrollDelta; }
@@ -60,13 +70,21 @@ public:
     static void Reset();
 
 private:
-    enum class Kind { Down, Move, Up, Cancel };
-    struct RawEvent {
+    enum class Kind
+    {
+        Down,
+        Move,
+        Up,
+        Cancel
+    };
+    struct RawEvent
+    {
         Kind kind;
         int finger;
         glm::vec2 position;
     };
-    struct Finger {
+    struct Finger
+    {
         glm::vec2 position{0.0f};
         glm::vec2 previous{0.0f};
         int order = 0;
@@ -74,23 +92,24 @@ private:
 
     static inline std::vector<Touch> s_Touches;
     static inline std::deque<RawEvent> s_Queue;
-    static inline std::map<int, Finger> s_Fingers;   // fingers currently down
+    static inline std::map<int, Finger> s_Fingers; // fingers currently down
     static inline int s_NextOrder = 0;
     static inline glm::vec2 s_MousePosition{0.0f};
     static inline bool s_Buttons[3] = {false, false, false};
     static inline bool s_PendingButtons[3] = {false, false, false};
     static inline bool s_Pressed[3] = {false, false, false};
     static inline bool s_Released[3] = {false, false, false};
-    static inline bool s_EdgeDown[3] = {false, false, false};   // since the last Update
+    static inline bool s_EdgeDown[3] = {false, false, false}; // since the last Update
     static inline bool s_EdgeUp[3] = {false, false, false};
     static inline glm::vec2 s_ScrollDelta{0.0f};
-    static inline glm::vec2 s_PendingScroll{0.0f};   // since the last Update
+    static inline glm::vec2 s_PendingScroll{0.0f}; // since the last Update
 };
 
 // Polls the platform at the start of each frame: window events (close, resize, focus,
 // minimise) and pointer input, then Input::Update. Without video (tests, --headless) it only
 // runs Input::Update, so injected touches work the same everywhere.
-class InputSystem : public System {
+class InputSystem : public System
+{
 public:
     InputSystem();
     ~InputSystem() override;
@@ -106,4 +125,4 @@ private:
     int m_NextFingerId = 1;
 };
 
-}  // namespace engine
+} // namespace engine

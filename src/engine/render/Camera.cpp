@@ -8,18 +8,26 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Screen.h"
 
-namespace engine {
-namespace {
+namespace engine
+{
+namespace
+{
 std::vector<Camera*>& Cameras()
 {
     static std::vector<Camera*> cameras;
     return cameras;
 }
-}  // namespace
+} // namespace
 
-Camera* Camera::main() { return Cameras().empty() ? nullptr : Cameras().front(); }
+Camera* Camera::main()
+{
+    return Cameras().empty() ? nullptr : Cameras().front();
+}
 
-void Camera::OnEnable() { Cameras().push_back(this); }
+void Camera::OnEnable()
+{
+    Cameras().push_back(this);
+}
 
 void Camera::OnDisable()
 {
@@ -48,4 +56,4 @@ glm::mat4 Camera::worldToScreenMatrix() const
     return m;
 }
 
-}  // namespace engine
+} // namespace engine

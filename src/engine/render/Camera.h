@@ -9,9 +9,11 @@
 #include "engine/render/Color.h"
 #include "engine/render/OrthographicProjection.h"
 
-namespace engine {
+namespace engine
+{
 
-class Camera : public Behaviour {
+class Camera : public Behaviour
+{
 public:
     float orthographicSize = 5.0f;
     Color backgroundColor = Color::Hex(0x202830);
@@ -30,4 +32,4 @@ public:
     void OnDisable() override;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -5,9 +5,11 @@
 
 #include <glm/vec4.hpp>
 
-namespace engine {
+namespace engine
+{
 
-struct Color {
+struct Color
+{
     float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
 
     constexpr Color() = default;
@@ -20,8 +22,7 @@ struct Color {
     // From 0xRRGGBB or 0xRRGGBBAA written as in design tools.
     static constexpr Color Hex(uint32_t rgb, float alpha = 1.0f)
     {
-        return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f,
-                alpha};
+        return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, alpha};
     }
 
     constexpr glm::vec4 vec() const { return {r, g, b, a}; }
@@ -32,4 +33,4 @@ struct Color {
     static uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 };
 
-}  // namespace engine
+} // namespace engine

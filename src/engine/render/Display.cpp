@@ -7,17 +7,21 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 
-namespace engine {
+namespace engine
+{
 
-class Display::ScreenshotTrigger : public System {
+class Display::ScreenshotTrigger : public System
+{
 public:
     explicit ScreenshotTrigger(Display& d) : m_Display(&d) {}
     int order() const override { return -2000; }
     void PreUpdate() override
     {
-        if (Time::frameCount != m_Display->m_Options.screenshotFrame) return;
+        if (Time::frameCount != m_Display->m_Options.screenshotFrame)
+            return;
         Display* d = m_Display;
-        d->m_Render->RequestScreenshot(d->m_Options.screenshot, [d](bool ok) { d->m_ScreenshotWritten = ok; });
+        d->m_Render->RequestScreenshot(d->m_Options.screenshot,
+                                       [d](bool ok) { d->m_ScreenshotWritten = ok; });
     }
 
 private:
@@ -28,9 +32,12 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options)
 {
     std::unique_ptr<Display> d(new Display());
     d->m_Options = options;
-    if (options.headless) {
+    if (options.headless)
+    {
         d->m_Renderer = Renderer::CreateOffscreen(options.width, options.height);
-    } else {
+    }
+    else
+    {
         WindowSettings w;
         w.title = options.title;
         w.width = options.width;
@@ -39,7 +46,8 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options)
         w.vsync = false;
         d->m_Renderer = Renderer::CreateWindowed(w);
     }
-    if (!d->m_Renderer) {
+    if (!d->m_Renderer)
+    {
         Log::Error(options.headless ? "[Display] cannot make the offscreen surface"
                                     : "[Display] cannot open a window (is there a display? try --headless)");
         return nullptr;
@@ -48,7 +56,8 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options)
     d->m_Input = std::make_unique<InputSystem>();
     Runtime::Get().AddSystem(d->m_Input.get());
     Runtime::Get().AddSystem(d->m_Render.get());
-    if (!options.screenshot.empty()) {
+    if (!options.screenshot.empty())
+    {
         d->m_Trigger = std::make_unique<ScreenshotTrigger>(*d);
         Runtime::Get().AddSystem(d->m_Trigger.get());
     }
@@ -64,4 +73,4 @@ Display::~Display()
     m_Renderer.reset();
 }
 
-}  // namespace engine
+} // namespace engine

@@ -5,15 +5,17 @@
 #include <memory>
 #include <string>
 
-namespace engine {
+namespace engine
+{
 
 class InputSystem;
 class Renderer;
 class RenderSystem;
 
-struct DisplayOptions {
+struct DisplayOptions
+{
     bool headless = false;
-    int width = 540;     // portrait phone proportions by default
+    int width = 540; // portrait phone proportions by default
     int height = 960;
     std::string title = "Gridlock";
     // Written as PNG at the frame numbered `screenshotFrame` (Time::frameCount), when set.
@@ -21,7 +23,8 @@ struct DisplayOptions {
     long long screenshotFrame = -1;
 };
 
-class Display {
+class Display
+{
 public:
     // Null, with a logged error, when no window can be opened.
     static std::unique_ptr<Display> Open(const DisplayOptions& options);
@@ -43,4 +46,4 @@ private:
     bool m_ScreenshotWritten = false;
 };
 
-}  // namespace engine
+} // namespace engine

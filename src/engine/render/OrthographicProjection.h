@@ -5,12 +5,14 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-namespace engine {
+namespace engine
+{
 
-struct OrthographicProjection {
-    float size = 5.0f;            // half of the visible height, world units
-    glm::vec2 center{0.0f};       // world point at the middle of the screen
-    glm::vec2 screen{540, 960};   // screen size in pixels
+struct OrthographicProjection
+{
+    float size = 5.0f;          // half of the visible height, world units
+    glm::vec2 center{0.0f};     // world point at the middle of the screen
+    glm::vec2 screen{540, 960}; // screen size in pixels
 
     float aspect() const { return screen.y > 0 ? screen.x / screen.y : 1.0f; }
     float pixelsPerUnit() const { return size > 0 ? screen.y / (2.0f * size) : 1.0f; }
@@ -30,4 +32,4 @@ struct OrthographicProjection {
     }
 };
 
-}  // namespace engine
+} // namespace engine

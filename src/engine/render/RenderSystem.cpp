@@ -9,42 +9,55 @@
 #include "engine/render/Renderer.h"
 #include "engine/text/GlyphAtlas.h"
 
-namespace engine {
-namespace {
+namespace engine
+{
+namespace
+{
 
 std::vector<Renderable*>& Registry()
 {
-    static auto* registry = new std::vector<Renderable*>();   // outlives every renderable
+    static auto* registry = new std::vector<Renderable*>(); // outlives every renderable
     return *registry;
 }
 uint64_t g_NextSequence = 1;
-uint64_t g_Removals = 0;   // counts unregistrations, so a draw pass notices one cheaply
+uint64_t g_Removals = 0; // counts unregistrations, so a draw pass notices one cheaply
 
-}  // namespace
+} // namespace
 
-Renderable::~Renderable() { UnregisterRenderable(); }
+Renderable::~Renderable()
+{
+    UnregisterRenderable();
+}
 
 void Renderable::RegisterRenderable()
 {
-    if (m_Sequence != 0) return;
+    if (m_Sequence != 0)
+        return;
     m_Sequence = g_NextSequence++;
     Registry().push_back(this);
 }
 
 void Renderable::UnregisterRenderable()
 {
-    if (m_Sequence == 0) return;
+    if (m_Sequence == 0)
+        return;
     auto& r = Registry();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
     m_Sequence = 0;
     ++g_Removals;
 }
 
-RenderSystem::RenderSystem(Renderer& renderer) : m_Renderer(&renderer) { renderer.MakeCurrent(); }
+RenderSystem::RenderSystem(Renderer& renderer) : m_Renderer(&renderer)
+{
+    renderer.MakeCurrent();
+}
 
 RenderSystem::~RenderSystem() = default;
 
-void RenderSystem::Render() { DrawFrame(); }
+void RenderSystem::Render()
+{
+    DrawFrame();
+}
 
 void RenderSystem::RequestScreenshot(std::string path, std::function<void(bool)> done)
 {
@@ -55,41 +68,52 @@ void RenderSystem::RequestScreenshot(std::string path, std::function<void(bool)>
 void RenderSystem::DrawFrame()
 {
     Renderer& r = *m_Renderer;
-    if (Renderer::Current() != &r) r.MakeCurrent();
+    if (Renderer::Current() != &r)
+        r.MakeCurrent();
     const Camera* camera = Camera::main();
     GlyphAtlas::NextFrame();
     r.BeginFrame(camera ? camera->backgroundColor : fallbackBackground);
 
     // Sorted on a copy: drawing may enable or disable renderables.
     std::vector<Renderable*> items = Registry();
-    std::sort(items.begin(), items.end(), [](const Renderable* a, const Renderable* b) {
-        if (a->renderQueue() != b->renderQueue()) return a->renderQueue() < b->renderQueue();
-        if (a->renderOrder() != b->renderOrder()) return a->renderOrder() < b->renderOrder();
-        if (a->depth() != b->depth()) return a->depth() > b->depth();
-        return a->registrationSequence() < b->registrationSequence();
-    });
+    std::sort(items.begin(), items.end(),
+              [](const Renderable* a, const Renderable* b)
+              {
+                  if (a->renderQueue() != b->renderQueue())
+                      return a->renderQueue() < b->renderQueue();
+                  if (a->renderOrder() != b->renderOrder())
+                      return a->renderOrder() < b->renderOrder();
+                  if (a->depth() != b->depth())
+                      return a->depth() > b->depth();
+                  return a->registrationSequence() < b->registrationSequence();
+              });
     RenderContext context{r, camera, camera ? camera->worldToScreenMatrix() : glm::mat4(1.0f),
                           camera ? camera->projection().pixelsPerUnit() : 1.0f};
     int drawn = 0;
     const auto& live = Registry();
     const uint64_t removals = g_Removals;
-    for (Renderable* item : items) {
+    for (Renderable* item : items)
+    {
         // Only when something went away during the pass is the item looked up again.
-        if (g_Removals != removals && std::find(live.begin(), live.end(), item) == live.end()) continue;
+        if (g_Removals != removals && std::find(live.begin(), live.end(), item) == live.end())
+            continue;
         item->Render(context);
         ++drawn;
     }
     m_LastDrawn = drawn;
 
-    if (!m_ScreenshotPath.empty()) {
+    if (!m_ScreenshotPath.empty())
+    {
         const bool ok = r.SavePng(m_ScreenshotPath);
-        if (ok) Log::Info("[Render] screenshot written to " + m_ScreenshotPath);
+        if (ok)
+            Log::Info("[Render] screenshot written to " + m_ScreenshotPath);
         auto done = std::move(m_ScreenshotDone);
         m_ScreenshotPath.clear();
         m_ScreenshotDone = {};
-        if (done) done(ok);
+        if (done)
+            done(ok);
     }
     r.EndFrame();
 }
 
-}  // namespace engine
+} // namespace engine

@@ -8,11 +8,13 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Color.h"
 
-namespace engine {
+namespace engine
+{
 
 class Renderer;
 
-class RenderSystem : public System {
+class RenderSystem : public System
+{
 public:
     // Draws with `renderer` (which becomes the current one).
     explicit RenderSystem(Renderer& renderer);
@@ -30,7 +32,7 @@ public:
     // Colour behind everything when there is no camera.
     Color fallbackBackground = Color::Black();
     Renderer& renderer() const { return *m_Renderer; }
-    int lastFrameDrawn() const { return m_LastDrawn; }   // renderables drawn last frame
+    int lastFrameDrawn() const { return m_LastDrawn; } // renderables drawn last frame
 
 private:
     Renderer* m_Renderer;
@@ -39,4 +41,4 @@ private:
     int m_LastDrawn = 0;
 };
 
-}  // namespace engine
+} // namespace engine

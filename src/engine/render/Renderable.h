@@ -9,19 +9,22 @@
 
 #include <glm/mat4x4.hpp>
 
-namespace engine {
+namespace engine
+{
 
 class Camera;
 class Renderer;
 
-struct RenderContext {
+struct RenderContext
+{
     Renderer& renderer;
-    const Camera* camera;        // may be null (overlays do not need one)
-    glm::mat4 worldToScreen;     // identity without a camera
-    float pixelsPerUnit;         // screen points per world unit
+    const Camera* camera;    // may be null (overlays do not need one)
+    glm::mat4 worldToScreen; // identity without a camera
+    float pixelsPerUnit;     // screen points per world unit
 };
 
-class Renderable {
+class Renderable
+{
 public:
     static constexpr int kWorldQueue = 0;
     static constexpr int kOverlayQueue = 1000;
@@ -41,4 +44,4 @@ private:
     uint64_t m_Sequence = 0;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -9,14 +9,16 @@
 
 #include "engine/core/Log.h"
 
-namespace engine {
+namespace engine
+{
 
 // ---------------------------------------------------------------- texture cache
 
 const Texture* TextureCache::Find(const void* owner, uint64_t key) const
 {
     auto it = m_Entries.find({owner, key});
-    if (it == m_Entries.end()) return nullptr;
+    if (it == m_Entries.end())
+        return nullptr;
     it->second.lastUsed = m_Frame;
     return it->second.texture.get();
 }
@@ -32,15 +34,19 @@ const Texture* TextureCache::Put(const void* owner, uint64_t key, std::unique_pt
 size_t TextureCache::NextFrame()
 {
     ++m_Frame;
-    if (m_Entries.size() <= budget) return 0;
+    if (m_Entries.size() <= budget)
+        return 0;
     // Oldest first, and only what has not been drawn for a while.
     std::vector<std::pair<uint64_t, std::pair<const void*, uint64_t>>> stale;
     for (const auto& [key, entry] : m_Entries)
-        if (m_Frame - entry.lastUsed > keepFrames) stale.push_back({entry.lastUsed, key});
+        if (m_Frame - entry.lastUsed > keepFrames)
+            stale.push_back({entry.lastUsed, key});
     std::sort(stale.begin(), stale.end());
     size_t dropped = 0;
-    for (const auto& item : stale) {
-        if (m_Entries.size() <= budget) break;
+    for (const auto& item : stale)
+    {
+        if (m_Entries.size() <= budget)
+            break;
         m_Entries.erase(item.second);
         ++dropped;
     }
@@ -49,13 +55,19 @@ size_t TextureCache::NextFrame()
 
 void TextureCache::Forget(const void* owner)
 {
-    for (auto it = m_Entries.begin(); it != m_Entries.end();) {
-        if (it->first.first == owner) it = m_Entries.erase(it);
-        else ++it;
+    for (auto it = m_Entries.begin(); it != m_Entries.end();)
+    {
+        if (it->first.first == owner)
+            it = m_Entries.erase(it);
+        else
+            ++it;
     }
 }
 
-size_t TextureCache::size() const { return m_Entries.size(); }
+size_t TextureCache::size() const
+{
+    return m_Entries.size();
+}
 
 // ---------------------------------------------------------------- renderer
 
@@ -69,12 +81,14 @@ std::vector<Renderer*>& Renderer::Live()
 
 void Renderer::ForgetEverywhere(const void* owner)
 {
-    for (Renderer* r : Live()) r->m_Textures.Forget(owner);
+    for (Renderer* r : Live())
+        r->m_Textures.Forget(owner);
 }
 
 std::unique_ptr<Renderer> Renderer::CreateWindowed(const WindowSettings& settings)
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
         Log::Error(std::string("[Render] cannot start video: ") + SDL_GetError());
         return nullptr;
     }
@@ -86,19 +100,25 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const WindowSettings& setting
     std::unique_ptr<Renderer> r(new Renderer());
     r->m_VideoInitialised = true;
     Uint32 flags = SDL_WINDOW_SHOWN;
-    if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    if (settings.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    if (settings.highDpi)
+        flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     r->m_Window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    settings.width, settings.height, flags);
-    if (!r->m_Window) {
+    if (!r->m_Window)
+    {
         Log::Error(std::string("[Render] cannot open window: ") + SDL_GetError());
         return nullptr;
     }
     SDL_SetWindowMinimumSize(r->m_Window, 180, 320);
-    Uint32 rflags = SDL_RENDERER_ACCELERATED | (settings.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
+    Uint32 rflags =
+        SDL_RENDERER_ACCELERATED | (settings.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
     r->m_Renderer = SDL_CreateRenderer(r->m_Window, -1, rflags);
-    if (!r->m_Renderer) r->m_Renderer = SDL_CreateRenderer(r->m_Window, -1, SDL_RENDERER_SOFTWARE);
-    if (!r->m_Renderer) {
+    if (!r->m_Renderer)
+        r->m_Renderer = SDL_CreateRenderer(r->m_Window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r->m_Renderer)
+    {
         Log::Error(std::string("[Render] cannot create renderer: ") + SDL_GetError());
         return nullptr;
     }
@@ -114,12 +134,14 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height)
     height = std::max(1, height);
     std::unique_ptr<Renderer> r(new Renderer());
     r->m_Surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!r->m_Surface) {
+    if (!r->m_Surface)
+    {
         Log::Error(std::string("[Render] cannot make offscreen surface: ") + SDL_GetError());
         return nullptr;
     }
     r->m_Renderer = SDL_CreateSoftwareRenderer(r->m_Surface);
-    if (!r->m_Renderer) {
+    if (!r->m_Renderer)
+    {
         Log::Error(std::string("[Render] cannot create software renderer: ") + SDL_GetError());
         SDL_FreeSurface(r->m_Surface);
         r->m_Surface = nullptr;
@@ -135,12 +157,17 @@ Renderer::~Renderer()
 {
     auto& live = Live();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
-    if (s_Current == this) s_Current = nullptr;
-    m_Textures.Clear();   // textures die before their renderer
-    if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
-    if (m_Surface) SDL_FreeSurface(m_Surface);
-    if (m_Window) SDL_DestroyWindow(m_Window);
-    if (m_VideoInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (s_Current == this)
+        s_Current = nullptr;
+    m_Textures.Clear(); // textures die before their renderer
+    if (m_Renderer)
+        SDL_DestroyRenderer(m_Renderer);
+    if (m_Surface)
+        SDL_FreeSurface(m_Surface);
+    if (m_Window)
+        SDL_DestroyWindow(m_Window);
+    if (m_VideoInitialised)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void Renderer::MakeCurrent()
@@ -151,7 +178,8 @@ void Renderer::MakeCurrent()
 
 float Renderer::pixelDensity() const
 {
-    return m_WindowSize.x > 0 ? static_cast<float>(m_OutputSize.x) / static_cast<float>(m_WindowSize.x) : 1.0f;
+    return m_WindowSize.x > 0 ? static_cast<float>(m_OutputSize.x) / static_cast<float>(m_WindowSize.x)
+                              : 1.0f;
 }
 
 void Renderer::HandleResize()
@@ -159,13 +187,17 @@ void Renderer::HandleResize()
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(m_Renderer, &w, &h);
     m_OutputSize = {w, h};
-    if (m_Window) {
+    if (m_Window)
+    {
         SDL_GetWindowSize(m_Window, &w, &h);
         m_WindowSize = {w, h};
-    } else {
+    }
+    else
+    {
         m_WindowSize = m_OutputSize;
     }
-    if (s_Current == this) Screen::SetSize(m_OutputSize.x, m_OutputSize.y, 96.0f * pixelDensity());
+    if (s_Current == this)
+        Screen::SetSize(m_OutputSize.x, m_OutputSize.y, 96.0f * pixelDensity());
 }
 
 void Renderer::BeginFrame(Color clear)
@@ -183,7 +215,8 @@ void Renderer::EndFrame()
 {
     Flush();
     m_LastQuads = m_Quads;
-    if (m_Window) SDL_RenderPresent(m_Renderer);
+    if (m_Window)
+        SDL_RenderPresent(m_Renderer);
 }
 
 void Renderer::DrawQuad(const Texture* texture, const std::array<glm::vec2, 4>& corners,
@@ -198,17 +231,20 @@ void Renderer::DrawQuad(const Texture* texture, const std::array<glm::vec2, 4>& 
     // Rectangles turned by a multiple of 90 degrees with one colour are copied as rectangles:
     // far cheaper than triangles in the software renderer, and the usual case (sprites,
     // vehicles turned a quarter, glyphs, fills).
-    const bool uprightUv = uvs[0].x == uvs[1].x && uvs[2].x == uvs[3].x && uvs[1].y == uvs[2].y && uvs[0].y == uvs[3].y &&
-                           uvs[0].x < uvs[2].x && uvs[1].y < uvs[0].y;
+    const bool uprightUv = uvs[0].x == uvs[1].x && uvs[2].x == uvs[3].x && uvs[1].y == uvs[2].y &&
+                           uvs[0].y == uvs[3].y && uvs[0].x < uvs[2].x && uvs[1].y < uvs[0].y;
     const bool oneColor = colors[0] == colors[1] && colors[0] == colors[2] && colors[0] == colors[3];
-    if ((uprightUv || !texture) && oneColor) {
-        const glm::vec2 e0 = corners[3] - corners[0];   // along the image's x
-        const glm::vec2 e1 = corners[1] - corners[0];   // along the image's y (up)
-        const bool rectangle = std::fabs(e0.x * e1.x + e0.y * e1.y) < 1e-3f && e0.x * e1.y - e0.y * e1.x > 0 &&
+    if ((uprightUv || !texture) && oneColor)
+    {
+        const glm::vec2 e0 = corners[3] - corners[0]; // along the image's x
+        const glm::vec2 e1 = corners[1] - corners[0]; // along the image's y (up)
+        const bool rectangle = std::fabs(e0.x * e1.x + e0.y * e1.y) < 1e-3f &&
+                               e0.x * e1.y - e0.y * e1.x > 0 &&
                                std::fabs(corners[2].x - corners[1].x - e0.x) < 1e-3f &&
                                std::fabs(corners[2].y - corners[1].y - e0.y) < 1e-3f;
         const bool quarterTurn = (std::fabs(e0.y) < 1e-4f || std::fabs(e0.x) < 1e-4f);
-        if (rectangle && quarterTurn) {
+        if (rectangle && quarterTurn)
+        {
             const int quarter = std::fabs(e0.y) < 1e-4f ? (e0.x > 0 ? 0 : 2) : (e0.y > 0 ? 1 : 3);
             const float w = std::hypot(e0.x, e0.y), h = std::hypot(e1.x, e1.y);
             const glm::vec2 center = (corners[0] + corners[2]) * 0.5f;
@@ -218,14 +254,15 @@ void Renderer::DrawQuad(const Texture* texture, const std::array<glm::vec2, 4>& 
         }
     }
     Vertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = Vertex{corners[i], uvs[i], colors[i]};
+    for (int i = 0; i < 4; ++i)
+        v[i] = Vertex{corners[i], uvs[i], colors[i]};
     static const int kIdx[6] = {0, 1, 2, 0, 2, 3};
     Batch(texture, v, 4, kIdx, 6);
     ++m_Quads;
 }
 
-void Renderer::DrawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
-                             int indexCount)
+void Renderer::DrawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
+                             const int* indices, int indexCount)
 {
     Batch(texture, vertices, vertexCount, indices, indexCount);
     m_Quads += indexCount / 6;
@@ -241,24 +278,27 @@ void Renderer::FillRect(const Rect& rect, Color color)
 
 void Renderer::Batch(const Texture* texture, const Vertex* v, int n, const int* idx, int ni)
 {
-    if (texture != m_BatchTexture) {
+    if (texture != m_BatchTexture)
+    {
         Flush();
         m_BatchTexture = texture;
     }
     const int base = static_cast<int>(m_BatchXY.size() / 2);
     const float h = static_cast<float>(m_OutputSize.y);
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
+    {
         m_BatchXY.push_back(v[i].position.x);
         m_BatchXY.push_back(h - v[i].position.y);
         m_BatchUV.push_back(v[i].uv.x);
         m_BatchUV.push_back(v[i].uv.y);
-        const uint8_t c[4] = {Color::ToByte(v[i].color.r), Color::ToByte(v[i].color.g), Color::ToByte(v[i].color.b),
-                              Color::ToByte(v[i].color.a)};
+        const uint8_t c[4] = {Color::ToByte(v[i].color.r), Color::ToByte(v[i].color.g),
+                              Color::ToByte(v[i].color.b), Color::ToByte(v[i].color.a)};
         uint32_t packed;
         std::memcpy(&packed, c, 4);
         m_BatchColor.push_back(packed);
     }
-    for (int i = 0; i < ni; ++i) m_BatchIndices.push_back(base + idx[i]);
+    for (int i = 0; i < ni; ++i)
+        m_BatchIndices.push_back(base + idx[i]);
 }
 
 void Renderer::CopyRect(const Texture* texture, glm::vec2 center, glm::vec2 size, int quarterTurns,
@@ -270,20 +310,24 @@ void Renderer::CopyRect(const Texture* texture, glm::vec2 center, glm::vec2 size
     const SDL_FRect dst{center.x - size.x * 0.5f, h - center.y - size.y * 0.5f, size.x, size.y};
     const Uint8 r = Color::ToByte(color.r), g = Color::ToByte(color.g), b = Color::ToByte(color.b),
                 a = Color::ToByte(color.a);
-    if (!texture) {
+    if (!texture)
+    {
         SDL_FRect box = dst;
-        if (quarterTurns % 2 == 1) box = SDL_FRect{center.x - size.y * 0.5f, h - center.y - size.x * 0.5f, size.y, size.x};
+        if (quarterTurns % 2 == 1)
+            box = SDL_FRect{center.x - size.y * 0.5f, h - center.y - size.x * 0.5f, size.y, size.x};
         SDL_SetRenderDrawColor(m_Renderer, r, g, b, a);
         SDL_RenderFillRectF(m_Renderer, &box);
         return;
     }
     const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
-    const SDL_Rect src{static_cast<int>(std::lround(uvTopLeft.x * tw)), static_cast<int>(std::lround(uvTopLeft.y * th)),
+    const SDL_Rect src{static_cast<int>(std::lround(uvTopLeft.x * tw)),
+                       static_cast<int>(std::lround(uvTopLeft.y * th)),
                        static_cast<int>(std::lround((uvBottomRight.x - uvTopLeft.x) * tw)),
                        static_cast<int>(std::lround((uvBottomRight.y - uvTopLeft.y) * th))};
     SDL_SetTextureColorMod(texture->sdl(), r, g, b);
     SDL_SetTextureAlphaMod(texture->sdl(), a);
-    if (quarterTurns == 0) {
+    if (quarterTurns == 0)
+    {
         SDL_RenderCopyF(m_Renderer, texture->sdl(), &src, &dst);
         return;
     }
@@ -293,7 +337,8 @@ void Renderer::CopyRect(const Texture* texture, glm::vec2 center, glm::vec2 size
 
 void Renderer::Flush()
 {
-    if (m_BatchIndices.empty()) return;
+    if (m_BatchIndices.empty())
+        return;
     SDL_RenderGeometryRaw(m_Renderer, m_BatchTexture ? m_BatchTexture->sdl() : nullptr, m_BatchXY.data(),
                           2 * sizeof(float), reinterpret_cast<const SDL_Color*>(m_BatchColor.data()),
                           sizeof(uint32_t), m_BatchUV.data(), 2 * sizeof(float),
@@ -309,7 +354,8 @@ void Renderer::PushClip(const Rect& rect)
 {
     Flush();
     Rect r = rect;
-    if (!m_Clips.empty()) {
+    if (!m_Clips.empty())
+    {
         const Rect& p = m_Clips.back();
         const float x0 = std::max(r.x, p.x), y0 = std::max(r.y, p.y);
         const float x1 = std::min(r.xMax(), p.xMax()), y1 = std::min(r.yMax(), p.yMax());
@@ -322,13 +368,15 @@ void Renderer::PushClip(const Rect& rect)
 void Renderer::PopClip()
 {
     Flush();
-    if (!m_Clips.empty()) m_Clips.pop_back();
+    if (!m_Clips.empty())
+        m_Clips.pop_back();
     ApplyClip();
 }
 
 void Renderer::ApplyClip()
 {
-    if (m_Clips.empty()) {
+    if (m_Clips.empty())
+    {
         SDL_RenderSetClipRect(m_Renderer, nullptr);
         return;
     }
@@ -339,16 +387,20 @@ void Renderer::ApplyClip()
     const int bottom = static_cast<int>(std::ceil(m_OutputSize.y - r.y));
     // An empty clip must still clip everything; SDL treats a zero-sized rectangle as "none".
     SDL_Rect sr{x0, top, std::max(1, x1 - x0), std::max(1, bottom - top)};
-    if (r.width <= 0 || r.height <= 0) sr = SDL_Rect{-10, -10, 1, 1};
+    if (r.width <= 0 || r.height <= 0)
+        sr = SDL_Rect{-10, -10, 1, 1};
     SDL_RenderSetClipRect(m_Renderer, &sr);
 }
 
 SDL_Surface* Renderer::ReadPixels()
 {
     Flush();
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, m_OutputSize.x, m_OutputSize.y, 32, SDL_PIXELFORMAT_ABGR8888);
-    if (!s) return nullptr;
-    if (SDL_RenderReadPixels(m_Renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) != 0) {
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, m_OutputSize.x, m_OutputSize.y, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (!s)
+        return nullptr;
+    if (SDL_RenderReadPixels(m_Renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) != 0)
+    {
         Log::Error(std::string("[Render] cannot read pixels: ") + SDL_GetError());
         SDL_FreeSurface(s);
         return nullptr;
@@ -359,15 +411,18 @@ SDL_Surface* Renderer::ReadPixels()
 bool Renderer::SavePng(const std::string& path)
 {
     SDL_Surface* s = ReadPixels();
-    if (!s) return false;
+    if (!s)
+        return false;
     // The screenshot shows the frame as seen: opaque, whatever alpha the clear colour had.
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
     SDL_FreeSurface(s);
-    if (!rgb) return false;
+    if (!rgb)
+        return false;
     const bool ok = IMG_SavePNG(rgb, path.c_str()) == 0;
-    if (!ok) Log::Error("[Render] cannot write screenshot " + path + ": " + IMG_GetError());
+    if (!ok)
+        Log::Error("[Render] cannot write screenshot " + path + ": " + IMG_GetError());
     SDL_FreeSurface(rgb);
     return ok;
 }
 
-}  // namespace engine
+} // namespace engine

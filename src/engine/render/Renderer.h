@@ -31,11 +31,13 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 
-namespace engine {
+namespace engine
+{
 
-struct Vertex {
-    glm::vec2 position;   // screen points, bottom-left origin
-    glm::vec2 uv;         // texture coordinates, v = 0 at the image's top row
+struct Vertex
+{
+    glm::vec2 position; // screen points, bottom-left origin
+    glm::vec2 uv;       // texture coordinates, v = 0 at the image's top row
     Color color;
 };
 
@@ -43,9 +45,10 @@ struct Vertex {
 // (a raster size, a version). The cache lives with its renderer, because textures do. Each
 // frame, beyond `budget` textures, those unused for `keepFrames` frames are dropped (they are
 // made again when needed), so resizing a window back and forth does not pile rasters up.
-class TextureCache {
+class TextureCache
+{
 public:
-    const Texture* Find(const void* owner, uint64_t key) const;   // marks it used this frame
+    const Texture* Find(const void* owner, uint64_t key) const; // marks it used this frame
     const Texture* Put(const void* owner, uint64_t key, std::unique_ptr<Texture> texture);
     void Forget(const void* owner);
     void Clear() { m_Entries.clear(); }
@@ -57,13 +60,16 @@ public:
     size_t NextFrame();
 
 private:
-    struct KeyHash {
+    struct KeyHash
+    {
         size_t operator()(const std::pair<const void*, uint64_t>& k) const
         {
-            return std::hash<const void*>()(k.first) ^ (std::hash<uint64_t>()(k.second) * 0x9E3779B97F4A7C15ull);
+            return std::hash<const void*>()(k.first) ^
+                   (std::hash<uint64_t>()(k.second) * 0x9E3779B97F4A7C15ull);
         }
     };
-    struct Entry {
+    struct Entry
+    {
         std::unique_ptr<Texture> texture;
         mutable uint64_t lastUsed = 0;
     };
@@ -71,16 +77,18 @@ private:
     uint64_t m_Frame = 0;
 };
 
-struct WindowSettings {
+struct WindowSettings
+{
     std::string title = "Gridlock";
-    int width = 540;    // window size in screen coordinates of the desktop
+    int width = 540; // window size in screen coordinates of the desktop
     int height = 960;
     bool resizable = true;
     bool highDpi = true;
     bool vsync = true;
 };
 
-class Renderer {
+class Renderer
+{
 public:
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -97,22 +105,22 @@ public:
     void MakeCurrent();
 
     bool windowed() const { return m_Window != nullptr; }
-    glm::ivec2 outputSize() const { return m_OutputSize; }   // pixels
-    glm::ivec2 windowSize() const { return m_WindowSize; }   // desktop coordinates (mouse)
-    float pixelDensity() const;                              // output pixels per window unit
+    glm::ivec2 outputSize() const { return m_OutputSize; } // pixels
+    glm::ivec2 windowSize() const { return m_WindowSize; } // desktop coordinates (mouse)
+    float pixelDensity() const;                            // output pixels per window unit
 
     // Call after the window changed size; updates the sizes and Screen.
     void HandleResize();
 
     void BeginFrame(Color clear);
-    void EndFrame();   // flushes; presents a window
+    void EndFrame(); // flushes; presents a window
 
     void DrawQuad(const Texture* texture, const std::array<glm::vec2, 4>& corners,
                   const std::array<glm::vec2, 4>& uvs, Color color);
     void DrawQuad(const Texture* texture, const std::array<glm::vec2, 4>& corners,
                   const std::array<glm::vec2, 4>& uvs, const std::array<Color, 4>& colors);
-    void DrawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
-                       const int* indices, int indexCount);
+    void DrawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount);
     void FillRect(const Rect& rect, Color color);
 
     void PushClip(const Rect& rect);
@@ -137,14 +145,14 @@ public:
 private:
     Renderer() = default;
     void Flush();
-    void CopyRect(const Texture* texture, glm::vec2 center, glm::vec2 size, int quarterTurns, glm::vec2 uvTopLeft,
-                  glm::vec2 uvBottomRight, Color color);
+    void CopyRect(const Texture* texture, glm::vec2 center, glm::vec2 size, int quarterTurns,
+                  glm::vec2 uvTopLeft, glm::vec2 uvBottomRight, Color color);
     void Batch(const Texture* texture, const Vertex* v, int n, const int* idx, int ni);
     void ApplyClip();
 
     SDL_Window* m_Window = nullptr;
     SDL_Renderer* m_Renderer = nullptr;
-    SDL_Surface* m_Surface = nullptr;   // offscreen target
+    SDL_Surface* m_Surface = nullptr; // offscreen target
     glm::ivec2 m_OutputSize{0};
     glm::ivec2 m_WindowSize{0};
     bool m_VideoInitialised = false;
@@ -155,7 +163,7 @@ private:
     // current batch, already in SDL's layout
     const Texture* m_BatchTexture = nullptr;
     std::vector<float> m_BatchXY;
-    std::vector<uint32_t> m_BatchColor;   // SDL_Color bytes r, g, b, a
+    std::vector<uint32_t> m_BatchColor; // SDL_Color bytes r, g, b, a
     std::vector<float> m_BatchUV;
     std::vector<int> m_BatchIndices;
     int m_Quads = 0;
@@ -165,4 +173,4 @@ private:
     static std::vector<Renderer*>& Live();
 };
 
-}  // namespace engine
+} // namespace engine

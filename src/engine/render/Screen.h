@@ -5,17 +5,23 @@
 // The renderer keeps these up to date (window resizes); tests may set them directly.
 #include <glm/vec4.hpp>
 
-namespace engine {
+namespace engine
+{
 
-struct Rect {
-    float x = 0, y = 0, width = 0, height = 0;   // x, y: the bottom-left corner
+struct Rect
+{
+    float x = 0, y = 0, width = 0, height = 0; // x, y: the bottom-left corner
     float xMax() const { return x + width; }
     float yMax() const { return y + height; }
-    bool Contains(float px, float py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+    bool Contains(float px, float py) const
+    {
+        return px >= x && px < x + width && py >= y && py < y + height;
+    }
     bool operator==(const Rect&) const = default;
 };
 
-class Screen {
+class Screen
+{
 public:
     static int width() { return s_Width; }
     static int height() { return s_Height; }
@@ -40,4 +46,4 @@ private:
     static inline Rect s_SafeArea{0, 0, 540, 960};
 };
 
-}  // namespace engine
+} // namespace engine

@@ -15,18 +15,23 @@
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 
-namespace engine {
-namespace {
+namespace engine
+{
+namespace
+{
 
 constexpr int kMaxRaster = 4096;
 
 SDL_Surface* Decode(const std::string& bytes, bool svg, int width, int height)
 {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) return nullptr;
+    if (!rw)
+        return nullptr;
     SDL_Surface* s = nullptr;
-    if (svg) s = width > 0 ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_LoadSVG_RW(rw);
-    else s = IMG_Load_RW(rw, 0);
+    if (svg)
+        s = width > 0 ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_LoadSVG_RW(rw);
+    else
+        s = IMG_Load_RW(rw, 0);
     SDL_RWclose(rw);
     return s;
 }
@@ -38,14 +43,18 @@ bool LooksLikeSvg(const std::filesystem::path& file)
     return ext == ".svg";
 }
 
-}  // namespace
+} // namespace
 
-Sprite::~Sprite() { Renderer::ForgetEverywhere(this); }
+Sprite::~Sprite()
+{
+    Renderer::ForgetEverywhere(this);
+}
 
 std::shared_ptr<Sprite> Sprite::FromMemory(std::string bytes, bool svg, std::string name, float pixelsPerUnit)
 {
     SDL_Surface* probe = Decode(bytes, svg, 0, 0);
-    if (!probe) {
+    if (!probe)
+    {
         Log::Error("[Sprite] cannot read image " + name + ": " + IMG_GetError());
         return nullptr;
     }
@@ -62,7 +71,8 @@ std::shared_ptr<Sprite> Sprite::FromMemory(std::string bytes, bool svg, std::str
 std::shared_ptr<Sprite> Sprite::FromFile(const std::filesystem::path& file, float pixelsPerUnit)
 {
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    if (!in)
+    {
         Log::Error("[Sprite] cannot open " + file.string());
         return nullptr;
     }
@@ -75,26 +85,32 @@ std::shared_ptr<Sprite> Sprite::Load(std::string_view resourcePath, float pixels
 {
     // Shared while anyone holds it; loaded again after the last holder let go.
     static std::map<std::pair<std::string, float>, std::weak_ptr<Sprite>> loaded;
-    static std::set<std::string> failed;   // reported once, not on every request
+    static std::set<std::string> failed; // reported once, not on every request
     const auto key = std::make_pair(std::string(resourcePath), pixelsPerUnit);
     if (auto it = loaded.find(key); it != loaded.end())
-        if (auto s = it->second.lock()) return s;
-    if (failed.count(key.first)) return nullptr;
+        if (auto s = it->second.lock())
+            return s;
+    if (failed.count(key.first))
+        return nullptr;
     auto file = Resources::Find(resourcePath);
-    if (!file) {
+    if (!file)
+    {
         Log::Error("[Sprite] no such asset: " + std::string(resourcePath));
         failed.insert(key.first);
         return nullptr;
     }
     auto s = FromFile(*file, pixelsPerUnit);
-    if (s) loaded[key] = s;
-    else failed.insert(key.first);
+    if (s)
+        loaded[key] = s;
+    else
+        failed.insert(key.first);
     return s;
 }
 
 std::shared_ptr<Sprite> Sprite::White()
 {
-    static std::shared_ptr<Sprite> white = [] {
+    static std::shared_ptr<Sprite> white = []
+    {
         const std::string svg =
             "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'><rect width='4' height='4' "
             "fill='#ffffff'/></svg>";
@@ -106,14 +122,17 @@ std::shared_ptr<Sprite> Sprite::White()
 
 glm::ivec2 Sprite::RasterSizeFor(glm::vec2 drawnPixels) const
 {
-    if (!m_Svg || m_Size.x <= 0 || m_Size.y <= 0) return glm::ivec2(m_Size);
+    if (!m_Svg || m_Size.x <= 0 || m_Size.y <= 0)
+        return glm::ivec2(m_Size);
     float scale = std::max(drawnPixels.x / m_Size.x, drawnPixels.y / m_Size.y);
-    if (!(scale > 0.0f)) scale = 1.0f;
+    if (!(scale > 0.0f))
+        scale = 1.0f;
     const float bucket = std::pow(2.0f, std::ceil(std::log2(scale) * 4.0f - 1e-4f) / 4.0f);
     int w = static_cast<int>(std::ceil(m_Size.x * bucket));
     int h = static_cast<int>(std::ceil(m_Size.y * bucket));
     const int longest = std::max(w, h);
-    if (longest > kMaxRaster) {
+    if (longest > kMaxRaster)
+    {
         w = std::max(1, w * kMaxRaster / longest);
         h = std::max(1, h * kMaxRaster / longest);
     }
@@ -124,9 +143,11 @@ const Texture* Sprite::TextureFor(Renderer& renderer, glm::vec2 drawnPixels)
 {
     const glm::ivec2 raster = RasterSizeFor(drawnPixels);
     const uint64_t key = (static_cast<uint64_t>(raster.x) << 32) | static_cast<uint32_t>(raster.y);
-    if (const Texture* t = renderer.textures().Find(this, key)) return t;
+    if (const Texture* t = renderer.textures().Find(this, key))
+        return t;
     SDL_Surface* surface = Decode(m_Bytes, m_Svg, m_Svg ? raster.x : 0, m_Svg ? raster.y : 0);
-    if (!surface) {
+    if (!surface)
+    {
         Log::Error("[Sprite] cannot rasterise " + m_Name + ": " + IMG_GetError());
         return renderer.textures().Put(this, key, nullptr);
     }
@@ -135,4 +156,4 @@ const Texture* Sprite::TextureFor(Renderer& renderer, glm::vec2 drawnPixels)
     return renderer.textures().Put(this, key, std::move(tex));
 }
 
-}  // namespace engine
+} // namespace engine

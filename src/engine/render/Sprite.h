@@ -12,12 +12,14 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-namespace engine {
+namespace engine
+{
 
 class Renderer;
 class Texture;
 
-class Sprite {
+class Sprite
+{
 public:
     ~Sprite();
     Sprite(const Sprite&) = delete;
@@ -35,11 +37,11 @@ public:
 
     const std::string& name() const { return m_Name; }
     bool isVector() const { return m_Svg; }
-    glm::vec2 size() const { return m_Size; }                       // natural size, pixels
-    glm::vec2 worldSize() const { return m_Size / pixelsPerUnit; }  // world units at scale 1
+    glm::vec2 size() const { return m_Size; }                      // natural size, pixels
+    glm::vec2 worldSize() const { return m_Size / pixelsPerUnit; } // world units at scale 1
 
-    glm::vec2 pivot{0.5f, 0.5f};   // 0..1 from the bottom-left
-    glm::vec4 border{0.0f};        // nine-slice insets in natural pixels: left, bottom, right, top
+    glm::vec2 pivot{0.5f, 0.5f}; // 0..1 from the bottom-left
+    glm::vec4 border{0.0f};      // nine-slice insets in natural pixels: left, bottom, right, top
     float pixelsPerUnit = 100.0f;
 
     // The raster size used when the sprite covers `drawnPixels` on screen.
@@ -55,4 +57,4 @@ private:
     glm::vec2 m_Size{0.0f};
 };
 
-}  // namespace engine
+} // namespace engine

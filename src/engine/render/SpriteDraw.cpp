@@ -9,13 +9,16 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 
-namespace engine {
+namespace engine
+{
 
 void DrawSprite(Renderer& renderer, Sprite* sprite, const glm::mat4& m, const Rect& localRect,
                 const SpriteDrawOptions& o)
 {
-    if (o.color.a <= 0.0f || localRect.width == 0.0f || localRect.height == 0.0f) return;
-    const auto toScreen = [&](float x, float y) {
+    if (o.color.a <= 0.0f || localRect.width == 0.0f || localRect.height == 0.0f)
+        return;
+    const auto toScreen = [&](float x, float y)
+    {
         const glm::vec4 p = m * glm::vec4(x, y, 0.0f, 1.0f);
         return glm::vec2(p.x, p.y);
     };
@@ -25,17 +28,22 @@ void DrawSprite(Renderer& renderer, Sprite* sprite, const glm::mat4& m, const Re
     const float screenH = glm::length(toScreen(localRect.x, localRect.yMax()) - o0);
 
     const Texture* tex = nullptr;
-    if (sprite) {
+    if (sprite)
+    {
         glm::vec2 drawn{screenW, screenH};
-        if (o.sliced) {
+        if (o.sliced)
+        {
             // A sliced sprite is drawn at the scale its borders are shown at.
             const float perPixel = std::sqrt(std::fabs(glm::determinant(glm::mat2(m)))) * o.borderScale;
             drawn = sprite->size() * perPixel;
-        } else {
+        }
+        else
+        {
             drawn /= glm::vec2(std::max(1e-6f, o.uvRect.width), std::max(1e-6f, o.uvRect.height));
         }
         tex = sprite->TextureFor(renderer, drawn);
-        if (!tex) return;
+        if (!tex)
+            return;
     }
 
     // Grid lines of the (possibly nine-sliced) rectangle in local space and in image space.
@@ -44,7 +52,8 @@ void DrawSprite(Renderer& renderer, Sprite* sprite, const glm::mat4& m, const Re
     std::array<float, 4> us{o.uvRect.x, o.uvRect.x, o.uvRect.xMax(), o.uvRect.xMax()};
     std::array<float, 4> vs{o.uvRect.y, o.uvRect.y, o.uvRect.yMax(), o.uvRect.yMax()};
     int cells = 1;
-    if (o.sliced && sprite && sprite->border != glm::vec4(0.0f)) {
+    if (o.sliced && sprite && sprite->border != glm::vec4(0.0f))
+    {
         const glm::vec2 size = sprite->size();
         float l = sprite->border.x * o.borderScale, b = sprite->border.y * o.borderScale;
         float r = sprite->border.z * o.borderScale, t = sprite->border.w * o.borderScale;
@@ -64,19 +73,27 @@ void DrawSprite(Renderer& renderer, Sprite* sprite, const glm::mat4& m, const Re
 
     const int lines = cells == 1 ? 2 : 4;
     const int idx[4] = {0, 3, 0, 0};
-    const auto X = [&](int i) { return cells == 1 ? xs[static_cast<size_t>(idx[i])] : xs[static_cast<size_t>(i)]; };
-    const auto Y = [&](int i) { return cells == 1 ? ys[static_cast<size_t>(idx[i])] : ys[static_cast<size_t>(i)]; };
-    const auto Uc = [&](int i) { return cells == 1 ? us[static_cast<size_t>(idx[i])] : us[static_cast<size_t>(i)]; };
-    const auto Vc = [&](int i) { return cells == 1 ? vs[static_cast<size_t>(idx[i])] : vs[static_cast<size_t>(i)]; };
-    for (int j = 0; j + 1 < lines; ++j) {
-        for (int i = 0; i + 1 < lines; ++i) {
+    const auto X = [&](int i)
+    { return cells == 1 ? xs[static_cast<size_t>(idx[i])] : xs[static_cast<size_t>(i)]; };
+    const auto Y = [&](int i)
+    { return cells == 1 ? ys[static_cast<size_t>(idx[i])] : ys[static_cast<size_t>(i)]; };
+    const auto Uc = [&](int i)
+    { return cells == 1 ? us[static_cast<size_t>(idx[i])] : us[static_cast<size_t>(i)]; };
+    const auto Vc = [&](int i)
+    { return cells == 1 ? vs[static_cast<size_t>(idx[i])] : vs[static_cast<size_t>(i)]; };
+    for (int j = 0; j + 1 < lines; ++j)
+    {
+        for (int i = 0; i + 1 < lines; ++i)
+        {
             const float x0 = X(i), x1 = X(i + 1), y0 = Y(j), y1 = Y(j + 1);
-            if (x0 == x1 || y0 == y1) continue;
+            if (x0 == x1 || y0 == y1)
+                continue;
             const float u0 = U(Uc(i)), u1 = U(Uc(i + 1)), v0 = V(Vc(j)), v1 = V(Vc(j + 1));
             renderer.DrawQuad(tex, {toScreen(x0, y0), toScreen(x0, y1), toScreen(x1, y1), toScreen(x1, y0)},
-                              {glm::vec2{u0, v0}, glm::vec2{u0, v1}, glm::vec2{u1, v1}, glm::vec2{u1, v0}}, o.color);
+                              {glm::vec2{u0, v0}, glm::vec2{u0, v1}, glm::vec2{u1, v1}, glm::vec2{u1, v0}},
+                              o.color);
         }
     }
 }
 
-}  // namespace engine
+} // namespace engine

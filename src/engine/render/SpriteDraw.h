@@ -6,12 +6,14 @@
 #include "engine/render/Color.h"
 #include "engine/render/Screen.h"
 
-namespace engine {
+namespace engine
+{
 
 class Renderer;
 class Sprite;
 
-struct SpriteDrawOptions {
+struct SpriteDrawOptions
+{
     Color color = Color::White();
     bool flipX = false;
     bool flipY = false;
@@ -29,4 +31,4 @@ struct SpriteDrawOptions {
 void DrawSprite(Renderer& renderer, Sprite* sprite, const glm::mat4& localToScreen, const Rect& localRect,
                 const SpriteDrawOptions& options = {});
 
-}  // namespace engine
+} // namespace engine

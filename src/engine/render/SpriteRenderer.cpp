@@ -5,19 +5,25 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteDraw.h"
 
-namespace engine {
+namespace engine
+{
 
 glm::vec2 SpriteRenderer::localSize() const
 {
-    if (drawMode == SpriteDrawMode::Sliced) return size;
+    if (drawMode == SpriteDrawMode::Sliced)
+        return size;
     return sprite ? sprite->worldSize() : glm::vec2(0.0f);
 }
 
-float SpriteRenderer::depth() const { return transform().position().z; }
+float SpriteRenderer::depth() const
+{
+    return transform().position().z;
+}
 
 void SpriteRenderer::Render(RenderContext& context)
 {
-    if (!sprite) return;
+    if (!sprite)
+        return;
     const glm::vec2 s = localSize();
     const glm::vec2 pivot = sprite->pivot;
     const Rect rect{-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
@@ -27,7 +33,8 @@ void SpriteRenderer::Render(RenderContext& context)
     options.flipY = flipY;
     options.sliced = drawMode == SpriteDrawMode::Sliced;
     options.borderScale = 1.0f / sprite->pixelsPerUnit;
-    DrawSprite(context.renderer, sprite.get(), context.worldToScreen * transform().LocalToWorld(), rect, options);
+    DrawSprite(context.renderer, sprite.get(), context.worldToScreen * transform().LocalToWorld(), rect,
+               options);
 }
 
-}  // namespace engine
+} // namespace engine

@@ -9,16 +9,19 @@
 #include "engine/render/Color.h"
 #include "engine/render/Renderable.h"
 
-namespace engine {
+namespace engine
+{
 
 class Sprite;
 
-enum class SpriteDrawMode {
-    Simple,   // the sprite's own size (pixels / pixelsPerUnit) times the object's scale
-    Sliced,   // nine-slice stretched to `size` (world units)
+enum class SpriteDrawMode
+{
+    Simple, // the sprite's own size (pixels / pixelsPerUnit) times the object's scale
+    Sliced, // nine-slice stretched to `size` (world units)
 };
 
-class SpriteRenderer : public Behaviour, public Renderable {
+class SpriteRenderer : public Behaviour, public Renderable
+{
 public:
     SpriteRenderer() = default;
     explicit SpriteRenderer(std::shared_ptr<Sprite> s) : sprite(std::move(s)) {}
@@ -29,7 +32,7 @@ public:
     bool flipX = false;
     bool flipY = false;
     SpriteDrawMode drawMode = SpriteDrawMode::Simple;
-    glm::vec2 size{1.0f, 1.0f};   // Sliced only
+    glm::vec2 size{1.0f, 1.0f}; // Sliced only
 
     void SetAlpha(float a) { color.a = a; }
     float alpha() const { return color.a; }
@@ -45,4 +48,4 @@ public:
     void Render(RenderContext& context) override;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -6,24 +6,29 @@
 
 #include "engine/core/Log.h"
 
-namespace engine {
+namespace engine
+{
 
 Texture::~Texture()
 {
-    if (m_Texture) SDL_DestroyTexture(m_Texture);
+    if (m_Texture)
+        SDL_DestroyTexture(m_Texture);
 }
 
 std::unique_ptr<Texture> Texture::FromSurface(SDL_Renderer* renderer, SDL_Surface* surface)
 {
-    if (!renderer || !surface) return nullptr;
+    if (!renderer || !surface)
+        return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!rgba) {
+    if (!rgba)
+    {
         Log::Error(std::string("[Render] cannot convert surface: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                         rgba->w, rgba->h);
-    if (!tex) {
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, rgba->w, rgba->h);
+    if (!tex)
+    {
         Log::Error(std::string("[Render] cannot create texture: ") + SDL_GetError());
         SDL_FreeSurface(rgba);
         return nullptr;
@@ -39,12 +44,14 @@ std::unique_ptr<Texture> Texture::FromSurface(SDL_Renderer* renderer, SDL_Surfac
 
 bool Texture::Update(SDL_Surface* surface)
 {
-    if (!m_Texture || !surface || surface->w != m_Width || surface->h != m_Height) return false;
+    if (!m_Texture || !surface || surface->w != m_Width || surface->h != m_Height)
+        return false;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!rgba) return false;
+    if (!rgba)
+        return false;
     const bool ok = SDL_UpdateTexture(m_Texture, nullptr, rgba->pixels, rgba->pitch) == 0;
     SDL_FreeSurface(rgba);
     return ok;
 }
 
-}  // namespace engine
+} // namespace engine

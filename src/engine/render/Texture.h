@@ -9,11 +9,16 @@ struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Renderer;
 
-namespace engine {
+namespace engine
+{
 
-class Texture {
+class Texture
+{
 public:
-    Texture(SDL_Texture* texture, int width, int height) : m_Texture(texture), m_Width(width), m_Height(height) {}
+    Texture(SDL_Texture* texture, int width, int height)
+        : m_Texture(texture), m_Width(width), m_Height(height)
+    {
+    }
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -34,4 +39,4 @@ private:
     int m_Height = 0;
 };
 
-}  // namespace engine
+} // namespace engine

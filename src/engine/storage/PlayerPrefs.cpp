@@ -82,8 +82,8 @@ public:
         std::filesystem::rename(path, aside, ec);
         if (ec)
         {
-            Log::Error("[PlayerPrefs] The preference store " + path.string() + " cannot be read (" +
-                       error + ") nor moved aside (" + ec.message() +
+            Log::Error("[PlayerPrefs] The preference store " + path.string() + " cannot be read (" + error +
+                       ") nor moved aside (" + ec.message() +
                        "); it is left untouched and this run keeps its preferences in memory only.");
             return;
         }
@@ -99,15 +99,13 @@ public:
         {
             CloseDb();
             m_values.clear();
-            Log::Error("[PlayerPrefs] The preference store " + path.string() + " cannot be read (" +
-                       error + "); it was moved to " + aside.string() +
-                       ", and a new store cannot be created (" + retryError +
-                       "); this run keeps its preferences in memory only.");
+            Log::Error("[PlayerPrefs] The preference store " + path.string() + " cannot be read (" + error +
+                       "); it was moved to " + aside.string() + ", and a new store cannot be created (" +
+                       retryError + "); this run keeps its preferences in memory only.");
             return;
         }
-        Log::Error("[PlayerPrefs] The preference store " + path.string() + " cannot be read (" +
-                   error + "); it was moved to " + aside.string() +
-                   " and the game starts with an empty store.");
+        Log::Error("[PlayerPrefs] The preference store " + path.string() + " cannot be read (" + error +
+                   "); it was moved to " + aside.string() + " and the game starts with an empty store.");
     }
 
     void Close()
@@ -167,8 +165,8 @@ public:
             std::string ignored;
             Exec("ROLLBACK", ignored);
             if (logErrors)
-                Log::Error("[PlayerPrefs] Saving the preference store " + m_path.string() +
-                           " failed (" + error + "); the changes are kept for the next save.");
+                Log::Error("[PlayerPrefs] Saving the preference store " + m_path.string() + " failed (" +
+                           error + "); the changes are kept for the next save.");
             return false;
         }
         m_pending.clear();
@@ -225,8 +223,8 @@ private:
     // Opens m_path and reads every entry into memory. Returns SQLITE_OK or the failing code.
     int TryLoad(std::string& error)
     {
-        int code = sqlite3_open_v2(m_path.c_str(), &m_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        int code =
+            sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (code != SQLITE_OK)
         {
             error = m_db != nullptr ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
@@ -235,7 +233,8 @@ private:
         sqlite3_busy_timeout(m_db, 2000);
         sqlite3_extended_result_codes(m_db, 0);
 
-        auto fail = [&](int failed) {
+        auto fail = [&](int failed)
+        {
             error = sqlite3_errmsg(m_db);
             return failed != SQLITE_OK ? failed : SQLITE_ERROR;
         };
@@ -256,10 +255,8 @@ private:
             }
         }
         std::string execError;
-        if (!Exec("PRAGMA journal_mode=WAL", execError) ||
-            !Exec("PRAGMA synchronous=FULL", execError) ||
-            !Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value)",
-                  execError))
+        if (!Exec("PRAGMA journal_mode=WAL", execError) || !Exec("PRAGMA synchronous=FULL", execError) ||
+            !Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value)", execError))
         {
             error = execError;
             int code2 = sqlite3_errcode(m_db);
@@ -282,7 +279,8 @@ private:
             case SQLITE_FLOAT:
                 m_values[key] = sqlite3_column_double(all.stmt, 1);
                 break;
-            default: {
+            default:
+            {
                 const char* v = static_cast<const char*>(sqlite3_column_blob(all.stmt, 1));
                 m_values[key] = std::string(v != nullptr ? v : "", sqlite3_column_bytes(all.stmt, 1));
             }
@@ -330,10 +328,22 @@ Store& TheStore()
 }
 } // namespace
 
-void PlayerPrefs::Open(const std::string& file) { TheStore().Open(file); }
-void PlayerPrefs::Close() { TheStore().Close(); }
-bool PlayerPrefs::IsPersistent() { return TheStore().persistent(); }
-std::filesystem::path PlayerPrefs::file() { return TheStore().path(); }
+void PlayerPrefs::Open(const std::string& file)
+{
+    TheStore().Open(file);
+}
+void PlayerPrefs::Close()
+{
+    TheStore().Close();
+}
+bool PlayerPrefs::IsPersistent()
+{
+    return TheStore().persistent();
+}
+std::filesystem::path PlayerPrefs::file()
+{
+    return TheStore().path();
+}
 
 int PlayerPrefs::GetInt(const std::string& key, int def)
 {
@@ -373,9 +383,24 @@ void PlayerPrefs::SetString(const std::string& key, const std::string& value)
     TheStore().Set(key, value);
 }
 
-bool PlayerPrefs::HasKey(const std::string& key) { return TheStore().Find(key) != nullptr; }
-void PlayerPrefs::DeleteKey(const std::string& key) { TheStore().Delete(key); }
-void PlayerPrefs::DeleteAll() { TheStore().DeleteAll(); }
-bool PlayerPrefs::Save() { return TheStore().Commit(true); }
-bool PlayerPrefs::HasUnsavedChanges() { return TheStore().dirty(); }
+bool PlayerPrefs::HasKey(const std::string& key)
+{
+    return TheStore().Find(key) != nullptr;
+}
+void PlayerPrefs::DeleteKey(const std::string& key)
+{
+    TheStore().Delete(key);
+}
+void PlayerPrefs::DeleteAll()
+{
+    TheStore().DeleteAll();
+}
+bool PlayerPrefs::Save()
+{
+    return TheStore().Commit(true);
+}
+bool PlayerPrefs::HasUnsavedChanges()
+{
+    return TheStore().dirty();
+}
 } // namespace engine

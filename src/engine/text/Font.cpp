@@ -10,24 +10,29 @@
 
 #include "engine/core/Log.h"
 
-namespace engine {
-namespace {
+namespace engine
+{
+namespace
+{
 
 bool SameFamily(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool EnsureTextEngine()
 {
-    if (TTF_WasInit()) return true;
-    if (TTF_Init() != 0) {
+    if (TTF_WasInit())
+        return true;
+    if (TTF_Init() != 0)
+    {
         Log::Error(std::string("[Text] cannot start the glyph renderer: ") + TTF_GetError());
         return false;
     }
@@ -36,7 +41,8 @@ bool EnsureTextEngine()
 
 std::optional<FontFile> FindFontFile(std::string_view family, bool bold)
 {
-    if (!FcInit()) return std::nullopt;
+    if (!FcInit())
+        return std::nullopt;
     const std::string fam(family);
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(fam.c_str()));
@@ -48,23 +54,28 @@ std::optional<FontFile> FindFontFile(std::string_view family, bool bold)
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     FcPatternDestroy(pattern);
-    if (!match) return std::nullopt;
+    if (!match)
+        return std::nullopt;
 
     std::optional<FontFile> found;
     FcChar8* file = nullptr;
     FcChar8* matchedFamily = nullptr;
     int index = 0;
     int weight = FC_WEIGHT_REGULAR;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+    {
         FcPatternGetInteger(match, FC_INDEX, 0, &index);
         FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
         // fontconfig marks a regular face it would embolden as bold: it is not.
         FcBool embolden = FcFalse;
         FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
-        if (embolden) weight = FC_WEIGHT_REGULAR;
+        if (embolden)
+            weight = FC_WEIGHT_REGULAR;
         // A font may list several family names (localised ones); any of them may be ours.
-        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &matchedFamily) == FcResultMatch; ++i) {
-            if (SameFamily(reinterpret_cast<const char*>(matchedFamily), family)) {
+        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &matchedFamily) == FcResultMatch; ++i)
+        {
+            if (SameFamily(reinterpret_cast<const char*>(matchedFamily), family))
+            {
                 found = FontFile{reinterpret_cast<const char*>(file), index, fam, weight >= FC_WEIGHT_BOLD};
                 break;
             }
@@ -76,20 +87,36 @@ std::optional<FontFile> FindFontFile(std::string_view family, bool bold)
 
 FontFace::~FontFace()
 {
-    if (m_Font && TTF_WasInit()) TTF_CloseFont(m_Font);
-    if (m_Shaper) hb_font_destroy(m_Shaper);
+    if (m_Font && TTF_WasInit())
+        TTF_CloseFont(m_Font);
+    if (m_Shaper)
+        hb_font_destroy(m_Shaper);
 }
 
-int FontFace::ascent() const { return TTF_FontAscent(m_Font); }
-int FontFace::descent() const { return TTF_FontDescent(m_Font); }
-int FontFace::lineSkip() const { return TTF_FontLineSkip(m_Font); }
-bool FontFace::HasGlyph(char32_t c) const { return TTF_GlyphIsProvided32(m_Font, static_cast<Uint32>(c)) != 0; }
+int FontFace::ascent() const
+{
+    return TTF_FontAscent(m_Font);
+}
+int FontFace::descent() const
+{
+    return TTF_FontDescent(m_Font);
+}
+int FontFace::lineSkip() const
+{
+    return TTF_FontLineSkip(m_Font);
+}
+bool FontFace::HasGlyph(char32_t c) const
+{
+    return TTF_GlyphIsProvided32(m_Font, static_cast<Uint32>(c)) != 0;
+}
 int FontFace::Kerning(char32_t left, char32_t right) const
 {
     const auto key = std::make_pair(left, right);
-    if (auto it = m_KerningCache.find(key); it != m_KerningCache.end()) return it->second;
+    if (auto it = m_KerningCache.find(key); it != m_KerningCache.end())
+        return it->second;
     int kern = TTF_GetFontKerningSizeGlyphs32(m_Font, static_cast<Uint32>(left), static_cast<Uint32>(right));
-    if (kern == 0 && m_Shaper) {
+    if (kern == 0 && m_Shaper)
+    {
         // Shape the pair: the first glyph's advance then includes the font's pair adjustment.
         hb_buffer_t* buf = hb_buffer_create();
         const uint32_t text[2] = {static_cast<uint32_t>(left), static_cast<uint32_t>(right)};
@@ -99,7 +126,8 @@ int FontFace::Kerning(char32_t left, char32_t right) const
         unsigned int count = 0;
         const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &count);
         const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &count);
-        if (count == 2) {   // a ligature would merge them: no pair to adjust
+        if (count == 2)
+        { // a ligature would merge them: no pair to adjust
             const hb_position_t plain = hb_font_get_glyph_h_advance(m_Shaper, info[0].codepoint);
             kern = static_cast<int>(std::lround((pos[0].x_advance - plain) / 64.0));
         }
@@ -113,9 +141,11 @@ std::shared_ptr<Font> Font::Get(std::string_view family, bool bold)
 {
     static std::map<std::pair<std::string, bool>, std::shared_ptr<Font>> fonts;
     const auto key = std::make_pair(std::string(family), bold);
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    if (auto it = fonts.find(key); it != fonts.end())
+        return it->second;
     auto file = FindFontFile(family, bold);
-    if (!file) {
+    if (!file)
+    {
         Log::Error("[Text] font family not installed: " + std::string(family));
         fonts[key] = nullptr;
         return nullptr;
@@ -137,17 +167,29 @@ std::shared_ptr<Font> Font::FromFile(const std::string& path, int index, bool sy
     return font;
 }
 
-std::shared_ptr<Font> Font::Display() { return Get("League Spartan", true); }
-std::shared_ptr<Font> Font::Condensed() { return Get("Roboto Condensed", false); }
-std::shared_ptr<Font> Font::Rounded() { return Get("Comfortaa", false); }
+std::shared_ptr<Font> Font::Display()
+{
+    return Get("League Spartan", true);
+}
+std::shared_ptr<Font> Font::Condensed()
+{
+    return Get("Roboto Condensed", false);
+}
+std::shared_ptr<Font> Font::Rounded()
+{
+    return Get("Comfortaa", false);
+}
 
 std::vector<std::shared_ptr<Font>>& Font::DefaultFallbacks()
 {
-    static std::vector<std::shared_ptr<Font>> fallbacks = [] {
+    static std::vector<std::shared_ptr<Font>> fallbacks = []
+    {
         std::vector<std::shared_ptr<Font>> list;
-        for (const char* family : {"WenQuanYi Micro Hei", "DejaVu Sans"}) {
+        for (const char* family : {"WenQuanYi Micro Hei", "DejaVu Sans"})
+        {
             auto file = FindFontFile(family, false);
-            if (!file) continue;
+            if (!file)
+                continue;
             std::shared_ptr<Font> f(new Font());
             f->m_File = *file;
             list.push_back(f);
@@ -162,28 +204,36 @@ FontFace* Font::Face(int pixelSize, int outlinePixels)
     pixelSize = std::clamp(pixelSize, 1, 1024);
     outlinePixels = std::clamp(outlinePixels, 0, 64);
     const auto slot = std::make_pair(pixelSize, outlinePixels);
-    if (auto it = m_Faces.find(slot); it != m_Faces.end()) return it->second.get();
-    if (!EnsureTextEngine()) return nullptr;
+    if (auto it = m_Faces.find(slot); it != m_Faces.end())
+        return it->second.get();
+    if (!EnsureTextEngine())
+        return nullptr;
     TTF_Font* ttf = TTF_OpenFontIndex(m_File.path.c_str(), pixelSize, m_File.index);
-    if (!ttf) {
+    if (!ttf)
+    {
         Log::Error("[Text] cannot open font " + m_File.path + ": " + TTF_GetError());
         m_Faces[slot] = nullptr;
         return nullptr;
     }
-    if (m_SyntheticBold) TTF_SetFontStyle(ttf, TTF_STYLE_BOLD);
-    if (outlinePixels > 0) TTF_SetFontOutline(ttf, outlinePixels);
+    if (m_SyntheticBold)
+        TTF_SetFontStyle(ttf, TTF_STYLE_BOLD);
+    if (outlinePixels > 0)
+        TTF_SetFontOutline(ttf, outlinePixels);
     TTF_SetFontKerning(ttf, 1);
     std::string key = m_File.path + "#" + std::to_string(m_File.index) + "@" + std::to_string(pixelSize);
-    if (m_SyntheticBold) key += "b";
-    if (outlinePixels > 0) {
+    if (m_SyntheticBold)
+        key += "b";
+    if (outlinePixels > 0)
+    {
         key += "o";
         key += std::to_string(outlinePixels);
     }
     hb_font_t* shaper = nullptr;
-    if (hb_blob_t* blob = hb_blob_create_from_file_or_fail(m_File.path.c_str())) {
+    if (hb_blob_t* blob = hb_blob_create_from_file_or_fail(m_File.path.c_str()))
+    {
         hb_face_t* hbFace = hb_face_create(blob, static_cast<unsigned>(m_File.index));
         shaper = hb_font_create(hbFace);
-        hb_font_set_scale(shaper, pixelSize * 64, pixelSize * 64);   // 1/64 pixel units
+        hb_font_set_scale(shaper, pixelSize * 64, pixelSize * 64); // 1/64 pixel units
         hb_face_destroy(hbFace);
         hb_blob_destroy(blob);
     }
@@ -193,4 +243,4 @@ FontFace* Font::Face(int pixelSize, int outlinePixels)
     return raw;
 }
 
-}  // namespace engine
+} // namespace engine

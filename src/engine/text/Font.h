@@ -20,21 +20,24 @@
 typedef struct _TTF_Font TTF_Font;
 struct hb_font_t;
 
-namespace engine {
+namespace engine
+{
 
 // A font file found by fontconfig.
-struct FontFile {
+struct FontFile
+{
     std::string path;
-    int index = 0;          // face index within the file (collections)
-    std::string family;     // the family fontconfig matched
-    bool bold = false;      // the file's own weight is bold or heavier
+    int index = 0;      // face index within the file (collections)
+    std::string family; // the family fontconfig matched
+    bool bold = false;  // the file's own weight is bold or heavier
 };
 
 // Looks up a family; nullopt when fontconfig only offers a substitute of another family.
 std::optional<FontFile> FindFontFile(std::string_view family, bool bold);
 
 // One face at one pixel size (with synthetic bold applied when asked).
-class FontFace {
+class FontFace
+{
 public:
     // `shaper` (may be null) supplies OpenType pair kerning, which SDL_ttf's own kerning query
     // does not read; the face takes ownership of both.
@@ -47,10 +50,10 @@ public:
     FontFace& operator=(const FontFace&) = delete;
 
     TTF_Font* ttf() const { return m_Font; }
-    const std::string& key() const { return m_Key; }   // file, index, size and style
+    const std::string& key() const { return m_Key; } // file, index, size and style
     int pixelSize() const { return m_PixelSize; }
     int ascent() const;
-    int descent() const;    // negative: below the baseline
+    int descent() const; // negative: below the baseline
     int lineSkip() const;
     bool HasGlyph(char32_t c) const;
     // Pen adjustment between two characters, pixels (usually negative or 0).
@@ -64,7 +67,8 @@ private:
     int m_PixelSize;
 };
 
-class Font {
+class Font
+{
 public:
     // The font of `family`, bold or regular; null (with one logged error) when the family is not
     // installed. Fonts are shared: the same arguments give the same object.
@@ -92,10 +96,10 @@ private:
     Font() = default;
     FontFile m_File;
     bool m_SyntheticBold = false;
-    std::map<std::pair<int, int>, std::unique_ptr<FontFace>> m_Faces;   // (size, outline)
+    std::map<std::pair<int, int>, std::unique_ptr<FontFace>> m_Faces; // (size, outline)
 };
 
 // Starts SDL_ttf once; safe to call often. False when it cannot start.
 bool EnsureTextEngine();
 
-}  // namespace engine
+} // namespace engine

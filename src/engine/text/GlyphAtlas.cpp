@@ -8,9 +8,11 @@
 #include "engine/render/Renderer.h"
 #include "engine/text/Font.h"
 
-namespace engine {
-namespace {
-constexpr int kPad = 1;   // empty pixels around each glyph so neighbours never bleed in
+namespace engine
+{
+namespace
+{
+constexpr int kPad = 1; // empty pixels around each glyph so neighbours never bleed in
 
 std::map<std::string, std::unique_ptr<GlyphAtlas>>& Atlases()
 {
@@ -19,33 +21,44 @@ std::map<std::string, std::unique_ptr<GlyphAtlas>>& Atlases()
 }
 uint64_t g_NextId = 1;
 uint64_t g_Frame = 0;
-}  // namespace
+} // namespace
 
 GlyphAtlas::GlyphAtlas(FontFace& face) : m_Face(&face), m_Id(g_NextId++), m_LastUsed(g_Frame) {}
 
-void GlyphAtlas::MarkUsed() const { m_LastUsed = g_Frame; }
+void GlyphAtlas::MarkUsed() const
+{
+    m_LastUsed = g_Frame;
+}
 
 bool GlyphAtlas::IsAlive(uint64_t id)
 {
     for (const auto& [key, atlas] : Atlases())
-        if (atlas->m_Id == id) return true;
+        if (atlas->m_Id == id)
+            return true;
     return false;
 }
 
-size_t GlyphAtlas::atlasCount() { return Atlases().size(); }
+size_t GlyphAtlas::atlasCount()
+{
+    return Atlases().size();
+}
 
 size_t GlyphAtlas::NextFrame()
 {
     ++g_Frame;
     auto& all = Atlases();
-    if (all.size() <= kBudget) return 0;
+    if (all.size() <= kBudget)
+        return 0;
     std::vector<std::pair<uint64_t, std::string>> stale;
     for (const auto& [key, atlas] : all)
-        if (g_Frame - atlas->m_LastUsed > kKeepFrames) stale.push_back({atlas->m_LastUsed, key});
+        if (g_Frame - atlas->m_LastUsed > kKeepFrames)
+            stale.push_back({atlas->m_LastUsed, key});
     std::sort(stale.begin(), stale.end());
     size_t dropped = 0;
-    for (const auto& item : stale) {
-        if (all.size() <= kBudget) break;
+    for (const auto& item : stale)
+    {
+        if (all.size() <= kBudget)
+            break;
         all.erase(item.second);
         ++dropped;
     }
@@ -55,7 +68,8 @@ size_t GlyphAtlas::NextFrame()
 GlyphAtlasPage::GlyphAtlasPage(GlyphAtlas& atlas) : m_Atlas(&atlas)
 {
     m_Surface = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (m_Surface) {
+    if (m_Surface)
+    {
         SDL_FillRect(m_Surface, nullptr, 0x00FFFFFFu);
         SDL_SetSurfaceBlendMode(m_Surface, SDL_BLENDMODE_NONE);
     }
@@ -64,18 +78,22 @@ GlyphAtlasPage::GlyphAtlasPage(GlyphAtlas& atlas) : m_Atlas(&atlas)
 GlyphAtlasPage::~GlyphAtlasPage()
 {
     Renderer::ForgetEverywhere(this);
-    if (m_Surface) SDL_FreeSurface(m_Surface);
+    if (m_Surface)
+        SDL_FreeSurface(m_Surface);
 }
 
 bool GlyphAtlasPage::Allocate(int w, int h, int& x, int& y)
 {
-    if (w > kSize || h > kSize) return false;
-    if (m_ShelfX + w > kSize) {
+    if (w > kSize || h > kSize)
+        return false;
+    if (m_ShelfX + w > kSize)
+    {
         m_ShelfY += m_ShelfHeight;
         m_ShelfX = 0;
         m_ShelfHeight = 0;
     }
-    if (m_ShelfY + h > kSize) return false;
+    if (m_ShelfY + h > kSize)
+        return false;
     x = m_ShelfX;
     y = m_ShelfY;
     m_ShelfX += w;
@@ -86,7 +104,8 @@ bool GlyphAtlasPage::Allocate(int w, int h, int& x, int& y)
 const Texture* GlyphAtlasPage::TextureFor(Renderer& renderer) const
 {
     m_Atlas->MarkUsed();
-    if (const Texture* t = renderer.textures().Find(this, m_Version)) return t;
+    if (const Texture* t = renderer.textures().Find(this, m_Version))
+        return t;
     renderer.textures().Forget(this);
     return renderer.textures().Put(this, m_Version, Texture::FromSurface(renderer.sdl(), m_Surface));
 }
@@ -94,16 +113,21 @@ const Texture* GlyphAtlasPage::TextureFor(Renderer& renderer) const
 GlyphAtlas& GlyphAtlas::For(FontFace& face)
 {
     auto& slot = Atlases()[face.key()];
-    if (!slot) slot.reset(new GlyphAtlas(face));
+    if (!slot)
+        slot.reset(new GlyphAtlas(face));
     return *slot;
 }
 
-void GlyphAtlas::ClearAll() { Atlases().clear(); }
+void GlyphAtlas::ClearAll()
+{
+    Atlases().clear();
+}
 
 const Glyph& GlyphAtlas::Get(char32_t c)
 {
     MarkUsed();
-    if (auto it = m_Glyphs.find(c); it != m_Glyphs.end()) return it->second;
+    if (auto it = m_Glyphs.find(c); it != m_Glyphs.end())
+        return it->second;
     Glyph g;
     TTF_Font* font = m_Face->ttf();
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
@@ -113,17 +137,23 @@ const Glyph& GlyphAtlas::Get(char32_t c)
     SDL_Surface* rendered = nullptr;
     if (maxx > minx && maxy > miny)
         rendered = TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(c), SDL_Color{255, 255, 255, 255});
-    if (rendered) {
+    if (rendered)
+    {
         SDL_Surface* s = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(rendered);
-        if (s) {
+        if (s)
+        {
             // Trim to the ink: the renderer pads glyphs to the line height and the advance.
             int l = s->w, r = -1, t = s->h, b = -1;
             SDL_LockSurface(s);
-            for (int y = 0; y < s->h; ++y) {
-                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-                for (int x = 0; x < s->w; ++x) {
-                    if ((row[x] >> 24) != 0) {
+            for (int y = 0; y < s->h; ++y)
+            {
+                const auto* row =
+                    reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+                for (int x = 0; x < s->w; ++x)
+                {
+                    if ((row[x] >> 24) != 0)
+                    {
                         l = std::min(l, x);
                         r = std::max(r, x);
                         t = std::min(t, y);
@@ -132,10 +162,12 @@ const Glyph& GlyphAtlas::Get(char32_t c)
                 }
             }
             SDL_UnlockSurface(s);
-            if (r >= l && b >= t) {
+            if (r >= l && b >= t)
+            {
                 const int w = r - l + 1, h = b - t + 1;
                 int ax = 0, ay = 0;
-                if (m_Pages.empty() || !m_Pages.back()->Allocate(w + 2 * kPad, h + 2 * kPad, ax, ay)) {
+                if (m_Pages.empty() || !m_Pages.back()->Allocate(w + 2 * kPad, h + 2 * kPad, ax, ay))
+                {
                     m_Pages.push_back(std::make_unique<GlyphAtlasPage>(*this));
                     m_Pages.back()->Allocate(w + 2 * kPad, h + 2 * kPad, ax, ay);
                 }
@@ -164,4 +196,4 @@ const Glyph& GlyphAtlas::Get(char32_t c)
     return m_Glyphs.emplace(c, g).first->second;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -12,7 +12,8 @@
 
 struct SDL_Surface;
 
-namespace engine {
+namespace engine
+{
 
 class FontFace;
 class Renderer;
@@ -20,7 +21,8 @@ class Texture;
 
 class GlyphAtlas;
 
-class GlyphAtlasPage {
+class GlyphAtlasPage
+{
 public:
     static constexpr int kSize = 512;
     explicit GlyphAtlasPage(GlyphAtlas& atlas);
@@ -43,10 +45,11 @@ private:
     uint64_t m_Version = 1;
 };
 
-struct Glyph {
-    bool visible = false;        // has ink (a space has none)
+struct Glyph
+{
+    bool visible = false; // has ink (a space has none)
     const GlyphAtlasPage* page = nullptr;
-    glm::ivec2 atlasPos{0};      // top-left in the page, pixels
+    glm::ivec2 atlasPos{0}; // top-left in the page, pixels
     glm::ivec2 atlasSize{0};
     // Ink box relative to the pen position on the baseline, pixels, y up.
     float left = 0, right = 0, bottom = 0, top = 0;
@@ -56,7 +59,8 @@ struct Glyph {
 // Atlases of sizes no text uses any more (a window resized many times) are dropped: beyond
 // `kBudget` atlases, those unused for `kKeepFrames` frames go. Layouts know the atlases they
 // point into (TextLayout::valid) and are rebuilt when one went.
-class GlyphAtlas {
+class GlyphAtlas
+{
 public:
     static constexpr size_t kBudget = 24;
     static constexpr uint64_t kKeepFrames = 300;
@@ -85,4 +89,4 @@ private:
     std::vector<std::unique_ptr<GlyphAtlasPage>> m_Pages;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -11,7 +11,8 @@
 #include "engine/text/Font.h"
 #include "engine/text/GlyphAtlas.h"
 
-namespace engine {
+namespace engine
+{
 
 std::u32string DecodeUtf8(std::string_view text, std::vector<int>* offsets)
 {
@@ -19,42 +20,61 @@ std::u32string DecodeUtf8(std::string_view text, std::vector<int>* offsets)
     out.reserve(text.size());
     size_t i = 0;
     const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    while (i < text.size()) {
+    while (i < text.size())
+    {
         const size_t start = i;
         const unsigned char b = byte(i);
         char32_t cp = 0xFFFD;
         size_t len = 1;
-        if (b < 0x80) {
+        if (b < 0x80)
+        {
             cp = b;
-        } else if ((b >> 5) == 0x6) {
+        }
+        else if ((b >> 5) == 0x6)
+        {
             len = 2;
-        } else if ((b >> 4) == 0xE) {
+        }
+        else if ((b >> 4) == 0xE)
+        {
             len = 3;
-        } else if ((b >> 3) == 0x1E) {
+        }
+        else if ((b >> 3) == 0x1E)
+        {
             len = 4;
         }
-        if (len > 1) {
+        if (len > 1)
+        {
             bool ok = i + len <= text.size();
             char32_t v = b & (0x7F >> len);
-            for (size_t k = 1; ok && k < len; ++k) {
-                if ((byte(i + k) & 0xC0) != 0x80) ok = false;
-                else v = (v << 6) | (byte(i + k) & 0x3F);
+            for (size_t k = 1; ok && k < len; ++k)
+            {
+                if ((byte(i + k) & 0xC0) != 0x80)
+                    ok = false;
+                else
+                    v = (v << 6) | (byte(i + k) & 0x3F);
             }
             // Overlong forms, surrogates and values past the last plane are not characters.
             static const char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-            if (ok && v >= kMin[len] && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF)) cp = v;
-            else len = 1;
+            if (ok && v >= kMin[len] && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF))
+                cp = v;
+            else
+                len = 1;
         }
         i += len;
         out.push_back(cp);
-        if (offsets) offsets->push_back(static_cast<int>(start));
+        if (offsets)
+            offsets->push_back(static_cast<int>(start));
     }
     return out;
 }
 
-namespace {
+namespace
+{
 
-bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0; }
+bool IsSpace(char32_t c)
+{
+    return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0;
+}
 
 // Scripts written without spaces may wrap between any two characters.
 bool IsCjk(char32_t c)
@@ -63,20 +83,22 @@ bool IsCjk(char32_t c)
            (c >= 0x20000 && c <= 0x2FA1F);
 }
 
-struct Shaped {
+struct Shaped
+{
     Font* font = nullptr;
     FontFace* face = nullptr;
     const Glyph* glyph = nullptr;
-    float advance = 0.0f;   // without kerning
-    float kern = 0.0f;      // against the previous character (dropped at a line start)
+    float advance = 0.0f; // without kerning
+    float kern = 0.0f;    // against the previous character (dropped at a line start)
 };
 
-}  // namespace
+} // namespace
 
 bool TextLayout::valid() const
 {
     for (uint64_t id : atlases)
-        if (!GlyphAtlas::IsAlive(id)) return false;
+        if (!GlyphAtlas::IsAlive(id))
+            return false;
     return true;
 }
 
@@ -89,10 +111,12 @@ int TextLayout::visibleCount() const
 void TextLayout::SetColor(Color c)
 {
     for (auto& ch : characters)
-        for (auto& corner : ch.colors) corner = c;
+        for (auto& corner : ch.colors)
+            corner = c;
 }
 
-TextLayout TextLayout::Build(std::string_view utf8, const TextStyle& style, const Rect& box, float rasterScale)
+TextLayout TextLayout::Build(std::string_view utf8, const TextStyle& style, const Rect& box,
+                             float rasterScale)
 {
     TextLayout layout;
     std::vector<int> offsets;
@@ -100,22 +124,26 @@ TextLayout TextLayout::Build(std::string_view utf8, const TextStyle& style, cons
 
     const float size = std::max(0.01f, style.size);
     const int pixelSize = std::max(1, static_cast<int>(std::lround(size * std::max(0.01f, rasterScale))));
-    const float k = size / static_cast<float>(pixelSize);   // layout units per glyph pixel
+    const float k = size / static_cast<float>(pixelSize); // layout units per glyph pixel
 
     std::shared_ptr<Font> font = style.font;
-    if (!font && !Font::DefaultFallbacks().empty()) font = Font::DefaultFallbacks().front();
+    if (!font && !Font::DefaultFallbacks().empty())
+        font = Font::DefaultFallbacks().front();
     FontFace* primary = font ? font->Face(pixelSize) : nullptr;
     Font* primaryFont = primary ? font.get() : nullptr;
     std::vector<std::pair<Font*, FontFace*>> fallbackFaces;
     if (font)
         for (auto& f : font->fallbacks)
-            if (FontFace* face = f ? f->Face(pixelSize) : nullptr) fallbackFaces.push_back({f.get(), face});
-    if (!primary && !fallbackFaces.empty()) std::tie(primaryFont, primary) = fallbackFaces.front();
+            if (FontFace* face = f ? f->Face(pixelSize) : nullptr)
+                fallbackFaces.push_back({f.get(), face});
+    if (!primary && !fallbackFaces.empty())
+        std::tie(primaryFont, primary) = fallbackFaces.front();
     layout.emSize = size;
     layout.material = style.material;
-    const int outlinePixels = style.material.hasOutline()
-                                  ? std::max(1, static_cast<int>(std::lround(style.material.outlineWidth * pixelSize)))
-                                  : 0;
+    const int outlinePixels =
+        style.material.hasOutline()
+            ? std::max(1, static_cast<int>(std::lround(style.material.outlineWidth * pixelSize)))
+            : 0;
 
     const float ascender = primary ? primary->ascent() * k : size * 0.8f;
     const float descender = primary ? primary->descent() * k : -size * 0.2f;
@@ -124,15 +152,18 @@ TextLayout TextLayout::Build(std::string_view utf8, const TextStyle& style, cons
 
     // Shape: pick a face per character, advances and kerning.
     std::vector<Shaped> shaped(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
+    for (size_t i = 0; i < text.size(); ++i)
+    {
         const char32_t c = text[i];
         Shaped& s = shaped[i];
-        if (c == '\n' || !primary) continue;
+        if (c == '\n' || !primary)
+            continue;
         s.face = primary;
         s.font = primaryFont;
         if (!primary->HasGlyph(c))
             for (const auto& [f, face] : fallbackFaces)
-                if (face->HasGlyph(c)) {
+                if (face->HasGlyph(c))
+                {
                     s.face = face;
                     s.font = f;
                     break;
@@ -148,66 +179,84 @@ TextLayout TextLayout::Build(std::string_view utf8, const TextStyle& style, cons
 
     // Break into lines: explicit breaks, then greedy wrapping at the last opportunity.
     const bool wrap = style.wrap && box.width > 0.0f;
-    const auto canBreakBefore = [&](size_t i) {
-        return i > 0 && (IsSpace(text[i - 1]) || IsCjk(text[i]) || IsCjk(text[i - 1])) && !IsSpace(text[i]);
-    };
-    struct Range { size_t first, end; };   // [first, end)
+    const auto canBreakBefore = [&](size_t i)
+    { return i > 0 && (IsSpace(text[i - 1]) || IsCjk(text[i]) || IsCjk(text[i - 1])) && !IsSpace(text[i]); };
+    struct Range
+    {
+        size_t first, end;
+    }; // [first, end)
     std::vector<Range> ranges;
     size_t lineStart = 0;
     float x = 0.0f;
-    size_t lastBreak = 0;   // 0: none in this line (a break before the line's first char is no break)
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n') {
+    size_t lastBreak = 0; // 0: none in this line (a break before the line's first char is no break)
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == '\n')
+        {
             ranges.push_back({lineStart, i + 1});
             lineStart = i + 1;
             x = 0.0f;
             lastBreak = 0;
             continue;
         }
-        if (i > lineStart && canBreakBefore(i)) lastBreak = i;
+        if (i > lineStart && canBreakBefore(i))
+            lastBreak = i;
         const float step = (i > lineStart ? shaped[i].kern : 0.0f) + shaped[i].advance;
-        if (wrap && !IsSpace(text[i]) && i > lineStart && x + step > box.width + 1e-3f) {
+        if (wrap && !IsSpace(text[i]) && i > lineStart && x + step > box.width + 1e-3f)
+        {
             const size_t at = lastBreak > lineStart ? lastBreak : i;
             ranges.push_back({lineStart, at});
             lineStart = at;
             x = 0.0f;
             lastBreak = 0;
-            for (size_t j = lineStart; j < i; ++j) {
-                if (j > lineStart && canBreakBefore(j)) lastBreak = j;
+            for (size_t j = lineStart; j < i; ++j)
+            {
+                if (j > lineStart && canBreakBefore(j))
+                    lastBreak = j;
                 x += (j > lineStart ? shaped[j].kern : 0.0f) + shaped[j].advance;
             }
-            if (i > lineStart && canBreakBefore(i)) lastBreak = i;
+            if (i > lineStart && canBreakBefore(i))
+                lastBreak = i;
             x += (i > lineStart ? shaped[i].kern : 0.0f) + shaped[i].advance;
             continue;
         }
         x += step;
     }
-    if (lineStart < text.size() || ranges.empty() || text.back() == '\n') ranges.push_back({lineStart, text.size()});
+    if (lineStart < text.size() || ranges.empty() || text.back() == '\n')
+        ranges.push_back({lineStart, text.size()});
 
     // Vertical placement of the block of lines.
     const size_t lineCount = ranges.size();
     const float blockHeight = (lineCount - 1) * lineHeight + (ascender - descender);
     float top = box.yMax();
-    if (style.verticalAlign == VerticalAlign::Middle) top = box.y + box.height * 0.5f + blockHeight * 0.5f;
-    else if (style.verticalAlign == VerticalAlign::Bottom) top = box.y + blockHeight;
+    if (style.verticalAlign == VerticalAlign::Middle)
+        top = box.y + box.height * 0.5f + blockHeight * 0.5f;
+    else if (style.verticalAlign == VerticalAlign::Bottom)
+        top = box.y + blockHeight;
 
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
     bool anyInk = false;
     float widest = 0.0f;
     layout.characters.reserve(text.size());
-    for (size_t li = 0; li < lineCount; ++li) {
+    for (size_t li = 0; li < lineCount; ++li)
+    {
         const Range r = ranges[li];
         // Width without trailing spaces and the line break.
         float width = 0.0f, pen = 0.0f;
-        for (size_t j = r.first; j < r.end; ++j) {
-            if (text[j] == '\n') break;
+        for (size_t j = r.first; j < r.end; ++j)
+        {
+            if (text[j] == '\n')
+                break;
             pen += (j > r.first ? shaped[j].kern : 0.0f) + shaped[j].advance;
-            if (!IsSpace(text[j])) width = pen;
+            if (!IsSpace(text[j]))
+                width = pen;
         }
         widest = std::max(widest, width);
         float startX = box.x;
-        if (style.align == TextAlign::Center) startX = box.x + (box.width - width) * 0.5f;
-        else if (style.align == TextAlign::Right) startX = box.xMax() - width;
+        if (style.align == TextAlign::Center)
+            startX = box.x + (box.width - width) * 0.5f;
+        else if (style.align == TextAlign::Right)
+            startX = box.xMax() - width;
         const float baseline = top - ascender - static_cast<float>(li) * lineHeight;
 
         LineInfo line;
@@ -220,18 +269,22 @@ TextLayout TextLayout::Build(std::string_view utf8, const TextStyle& style, cons
         layout.lines.push_back(line);
 
         pen = startX;
-        for (size_t j = r.first; j < r.end; ++j) {
+        for (size_t j = r.first; j < r.end; ++j)
+        {
             CharacterInfo ch;
             ch.codepoint = text[j];
             ch.byteOffset = offsets[j];
             ch.line = static_cast<int>(li);
             ch.baseline = baseline;
-            if (j > r.first) pen += shaped[j].kern;
+            if (j > r.first)
+                pen += shaped[j].kern;
             ch.origin = pen;
             ch.advance = text[j] == '\n' ? 0.0f : shaped[j].advance;
-            for (auto& c : ch.colors) c = style.color;
+            for (auto& c : ch.colors)
+                c = style.color;
             const Glyph* g = shaped[j].glyph;
-            if (g && g->visible && text[j] != '\n') {
+            if (g && g->visible && text[j] != '\n')
+            {
                 ch.isVisible = true;
                 ch.page = g->page;
                 const float l = pen + g->left * k, rr = pen + g->right * k;
@@ -248,13 +301,15 @@ TextLayout TextLayout::Build(std::string_view utf8, const TextStyle& style, cons
                 ch.uvs[2] = {u1, v0};
                 ch.uvs[3] = {u1, v1};
                 if (outlinePixels > 0 && shaped[j].font)
-                    if (FontFace* ring = shaped[j].font->Face(pixelSize, outlinePixels)) {
+                    if (FontFace* ring = shaped[j].font->Face(pixelSize, outlinePixels))
+                    {
                         GlyphAtlas& ringAtlas = GlyphAtlas::For(*ring);
                         if (std::find(layout.atlases.begin(), layout.atlases.end(), ringAtlas.id()) ==
                             layout.atlases.end())
                             layout.atlases.push_back(ringAtlas.id());
                         const Glyph& o = ringAtlas.Get(text[j]);
-                        if (o.visible) {
+                        if (o.visible)
+                        {
                             ch.outlinePage = o.page;
                             const float a0 = o.atlasPos.x / s, a1 = (o.atlasPos.x + o.atlasSize.x) / s;
                             const float b0 = o.atlasPos.y / s, b1 = (o.atlasPos.y + o.atlasSize.y) / s;
@@ -266,16 +321,22 @@ TextLayout TextLayout::Build(std::string_view utf8, const TextStyle& style, cons
                             ch.outlineGrow = glm::vec2(o.atlasSize - g->atlasSize) * 0.5f * k;
                         }
                     }
-                if (!anyInk) {
+                if (!anyInk)
+                {
                     minX = l, maxX = rr, minY = b, maxY = t;
                     anyInk = true;
-                } else {
+                }
+                else
+                {
                     minX = std::min(minX, l), maxX = std::max(maxX, rr);
                     minY = std::min(minY, b), maxY = std::max(maxY, t);
                 }
-            } else {
+            }
+            else
+            {
                 // Invisible characters still get a zero-height quad at the pen (for carets).
-                for (auto& v : ch.vertices) v = {pen, baseline};
+                for (auto& v : ch.vertices)
+                    v = {pen, baseline};
             }
             pen += ch.advance;
             layout.characters.push_back(ch);
@@ -293,18 +354,23 @@ glm::vec2 TextLayout::Measure(std::string_view utf8, const TextStyle& style, flo
     return Build(utf8, s, Rect{0, 0, maxWidth, 0}).preferredSize;
 }
 
-namespace {
+namespace
+{
 
 void DrawPass(Renderer& renderer, const TextLayout& layout, const glm::mat4& toScreen, Color tint, bool ring,
               glm::vec2 offset, const Color* color)
 {
-    for (const CharacterInfo& ch : layout.characters) {
+    for (const CharacterInfo& ch : layout.characters)
+    {
         const GlyphAtlasPage* page = ring ? ch.outlinePage : ch.page;
-        if (!ch.isVisible || !page) continue;
+        if (!ch.isVisible || !page)
+            continue;
         const Texture* tex = page->TextureFor(renderer);
-        if (!tex) continue;
+        if (!tex)
+            continue;
         glm::vec2 v[4] = {ch.vertices[0], ch.vertices[1], ch.vertices[2], ch.vertices[3]};
-        if (ring) {
+        if (ring)
+        {
             // Grow along the quad's own axes, so moved (bent, scaled) quads keep their ring.
             const glm::vec2 ex = v[3] - v[0], ey = v[1] - v[0];
             const float lx = glm::length(ex), ly = glm::length(ey);
@@ -317,7 +383,8 @@ void DrawPass(Renderer& renderer, const TextLayout& layout, const glm::mat4& toS
         }
         std::array<glm::vec2, 4> corners, uvs;
         std::array<Color, 4> colors;
-        for (size_t i = 0; i < 4; ++i) {
+        for (size_t i = 0; i < 4; ++i)
+        {
             const glm::vec4 p = toScreen * glm::vec4(v[i] + offset, 0.0f, 1.0f);
             corners[i] = {p.x, p.y};
             uvs[i] = ring ? ch.outlineUvs[i] : ch.uvs[i];
@@ -328,16 +395,19 @@ void DrawPass(Renderer& renderer, const TextLayout& layout, const glm::mat4& toS
     }
 }
 
-}  // namespace
+} // namespace
 
 void DrawText(Renderer& renderer, const TextLayout& layout, const glm::mat4& toScreen, Color tint)
 {
-    if (!layout.valid()) return;
+    if (!layout.valid())
+        return;
     const TextMaterial& m = layout.material;
     const bool ring = m.hasOutline();
-    if (m.hasShadow()) DrawPass(renderer, layout, toScreen, tint, ring, m.shadowOffset * layout.emSize, &m.shadowColor);
-    if (ring) DrawPass(renderer, layout, toScreen, tint, true, glm::vec2(0.0f), &m.outlineColor);
+    if (m.hasShadow())
+        DrawPass(renderer, layout, toScreen, tint, ring, m.shadowOffset * layout.emSize, &m.shadowColor);
+    if (ring)
+        DrawPass(renderer, layout, toScreen, tint, true, glm::vec2(0.0f), &m.outlineColor);
     DrawPass(renderer, layout, toScreen, tint, false, glm::vec2(0.0f), nullptr);
 }
 
-}  // namespace engine
+} // namespace engine

@@ -2,11 +2,13 @@
 
 #include <cmath>
 
-namespace engine {
+namespace engine
+{
 
 void TextMesh::SetText(std::string text)
 {
-    if (text == m_Text) return;
+    if (text == m_Text)
+        return;
     m_Text = std::move(text);
     m_Dirty = true;
 }
@@ -19,22 +21,26 @@ void TextMesh::SetStyle(const TextStyle& style)
 
 void TextMesh::SetBox(const Rect& box)
 {
-    if (box == m_Box) return;
+    if (box == m_Box)
+        return;
     m_Box = box;
     m_Dirty = true;
 }
 
 void TextMesh::SetRasterScale(float scale)
 {
-    if (!(scale > 0.0f)) return;
-    if (std::fabs(scale - m_RasterScale) <= 0.02f * m_RasterScale) return;
+    if (!(scale > 0.0f))
+        return;
+    if (std::fabs(scale - m_RasterScale) <= 0.02f * m_RasterScale)
+        return;
     m_RasterScale = scale;
     m_Dirty = true;
 }
 
 TextLayout& TextMesh::layout()
 {
-    if (m_Dirty || !m_Layout.valid()) ForceMeshUpdate();
+    if (m_Dirty || !m_Layout.valid())
+        ForceMeshUpdate();
     return m_Layout;
 }
 
@@ -50,4 +56,4 @@ void TextMesh::Draw(Renderer& renderer, const glm::mat4& toScreen, Color tint)
     DrawText(renderer, layout(), toScreen, tint);
 }
 
-}  // namespace engine
+} // namespace engine

@@ -6,16 +6,22 @@
 
 #include "engine/text/TextLayout.h"
 
-namespace engine {
+namespace engine
+{
 
-class TextMesh {
+class TextMesh
+{
 public:
     void SetText(std::string text);
     const std::string& text() const { return m_Text; }
     // Changing the style through here marks the mesh for rebuilding.
     void SetStyle(const TextStyle& style);
     const TextStyle& style() const { return m_Style; }
-    TextStyle& editStyle() { m_Dirty = true; return m_Style; }
+    TextStyle& editStyle()
+    {
+        m_Dirty = true;
+        return m_Style;
+    }
     void SetBox(const Rect& box);
     const Rect& box() const { return m_Box; }
     // Screen pixels per layout unit; glyphs are rasterised for it. Small changes (under 2 %)
@@ -43,4 +49,4 @@ private:
     int m_Generation = 0;
 };
 
-}  // namespace engine
+} // namespace engine

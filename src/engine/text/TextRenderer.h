@@ -11,9 +11,11 @@
 #include "engine/render/Renderable.h"
 #include "engine/text/TextMesh.h"
 
-namespace engine {
+namespace engine
+{
 
-class TextRenderer : public Behaviour, public Renderable {
+class TextRenderer : public Behaviour, public Renderable
+{
 public:
     TextRenderer() = default;
 
@@ -42,4 +44,4 @@ private:
     glm::vec2 m_BoxSize{0.0f};
 };
 
-}  // namespace engine
+} // namespace engine

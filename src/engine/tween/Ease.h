@@ -5,12 +5,14 @@
 #include <optional>
 #include <string_view>
 
-namespace engine {
+namespace engine
+{
 
 class AnimationCurve;
 
 // Values are fixed: scenes and scripts store them as integers.
-enum class EaseType : int {
+enum class EaseType : int
+{
     notUsed = 0,
     linear = 1,
     easeOutQuad = 2,
@@ -59,7 +61,8 @@ inline constexpr int kEaseTypeCount = 39;
 //              amplitude (values below 1 act as 1). Default 1.
 //   period:    Elastic oscillation period in normalised time. Default 0.3.
 //   curve:     the key curve evaluated by `animationCurve` (linear when null).
-struct EaseParams {
+struct EaseParams
+{
     float overshoot = 1.0f;
     float period = 0.3f;
     const AnimationCurve* curve = nullptr;
@@ -77,4 +80,4 @@ bool EaseReturnsToStart(EaseType type);
 std::string_view EaseTypeName(EaseType type);
 std::optional<EaseType> EaseTypeFromName(std::string_view name);
 
-}  // namespace engine
+} // namespace engine

@@ -11,10 +11,13 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/text/TextRenderer.h"
 
-namespace engine {
-namespace detail {
+namespace engine
+{
+namespace detail
+{
 
-struct TweenCore {
+struct TweenCore
+{
     const GameObject* target = nullptr;
     std::weak_ptr<void> targetAlive;
     bool hasTarget = false;
@@ -33,7 +36,7 @@ struct TweenCore {
     std::function<void()> onStart, onComplete;
     std::function<void(float)> onUpdate;
 
-    float elapsed = 0.0f;   // own clock when not in a sequence
+    float elapsed = 0.0f; // own clock when not in a sequence
     bool inSequence = false;
     bool started = false;
     bool done = false;
@@ -44,13 +47,15 @@ struct TweenCore {
 
     float length() const
     {
-        if (plays < 0) return -1.0f;
+        if (plays < 0)
+            return -1.0f;
         return delay + duration * static_cast<float>(std::max(1, plays));
     }
 
     void Apply(float progress)
     {
-        if (!set) return;
+        if (!set)
+            return;
         EaseParams p = params;
         p.curve = curve.get();
         const float k = Ease(ease, progress, p);
@@ -60,51 +65,67 @@ struct TweenCore {
     void Finish()
     {
         done = true;
-        if (onComplete) onComplete();
+        if (onComplete)
+            onComplete();
     }
 
     // Moves to time t, counted from the tween's creation (or its place in a sequence).
     void Goto(float t)
     {
-        if (finished()) return;
-        if (TargetGone()) {
+        if (finished())
+            return;
+        if (TargetGone())
+        {
             cancelled = true;
             return;
         }
-        if (t < delay) return;
-        if (!started) {
+        if (t < delay)
+            return;
+        if (!started)
+        {
             started = true;
-            if (!fromSet && get) from = get();
-            if (onStart) onStart();
-            if (finished() || TargetGone()) return;
+            if (!fromSet && get)
+                from = get();
+            if (onStart)
+                onStart();
+            if (finished() || TargetGone())
+                return;
         }
         const float local = t - delay;
-        if (duration <= 0.0f) {
+        if (duration <= 0.0f)
+        {
             Apply(1.0f);
-            if (onUpdate) onUpdate(1.0f);
+            if (onUpdate)
+                onUpdate(1.0f);
             Finish();
             return;
         }
-        if (plays >= 0 && local >= duration * static_cast<float>(std::max(1, plays))) {
+        if (plays >= 0 && local >= duration * static_cast<float>(std::max(1, plays)))
+        {
             const int n = std::max(1, plays);
             // Back and forth an even number of times ends at the start.
             const float endProgress = (loop == LoopType::PingPong && n % 2 == 0) ? 0.0f : 1.0f;
             Apply(endProgress);
-            if (onUpdate) onUpdate(endProgress);
+            if (onUpdate)
+                onUpdate(endProgress);
             Finish();
             return;
         }
         const float cycles = local / duration;
         const int index = static_cast<int>(std::floor(cycles));
         float progress = cycles - static_cast<float>(index);
-        if (loop == LoopType::PingPong && index % 2 == 1) progress = 1.0f - progress;
+        if (loop == LoopType::PingPong && index % 2 == 1)
+            progress = 1.0f - progress;
         Apply(progress);
-        if (onUpdate) onUpdate(progress);
+        if (onUpdate)
+            onUpdate(progress);
     }
 };
 
-struct SequenceCore {
-    struct Item {
+struct SequenceCore
+{
+    struct Item
+    {
         float start = 0.0f;
         std::shared_ptr<TweenCore> tween;
         std::function<void()> callback;
@@ -125,44 +146,58 @@ struct SequenceCore {
 
     void Advance(float dt)
     {
-        if (finished()) return;
-        if (hasTarget && targetAlive.expired()) {
+        if (finished())
+            return;
+        if (hasTarget && targetAlive.expired())
+        {
             cancelled = true;
             return;
         }
         elapsed += dt;
         bool allDone = true;
         // Items in the order they were added: at equal times the earlier one goes first.
-        for (size_t i = 0; i < items.size(); ++i) {
+        for (size_t i = 0; i < items.size(); ++i)
+        {
             Item& item = items[i];
-            if (elapsed < item.start) {
+            if (elapsed < item.start)
+            {
                 allDone = false;
                 continue;
             }
-            if (item.tween) {
+            if (item.tween)
+            {
                 item.tween->Goto(elapsed - item.start);
-                if (!item.tween->finished()) allDone = false;
-            } else if (!item.fired) {
-                item.fired = true;
-                if (item.callback) item.callback();
+                if (!item.tween->finished())
+                    allDone = false;
             }
-            if (cancelled) return;
+            else if (!item.fired)
+            {
+                item.fired = true;
+                if (item.callback)
+                    item.callback();
+            }
+            if (cancelled)
+                return;
         }
-        if (allDone && elapsed >= running) {
+        if (allDone && elapsed >= running)
+        {
             done = true;
-            if (onComplete) onComplete();
+            if (onComplete)
+                onComplete();
         }
     }
 };
 
-}  // namespace detail
+} // namespace detail
 
-namespace {
+namespace
+{
 
 using detail::SequenceCore;
 using detail::TweenCore;
 
-struct Registry {
+struct Registry
+{
     std::vector<std::shared_ptr<TweenCore>> tweens;
     std::vector<std::shared_ptr<SequenceCore>> sequences;
 };
@@ -173,7 +208,8 @@ Registry& R()
     return r;
 }
 
-class TweenSystem : public System {
+class TweenSystem : public System
+{
 public:
     // Before physics (500) so triggers see where tweens moved things.
     int order() const override { return 100; }
@@ -182,30 +218,42 @@ public:
 
 void EnsureSystem()
 {
-    static TweenSystem* system = [] {
-        auto* s = new TweenSystem();   // lives for the process, like the Runtime
+    static TweenSystem* system = []
+    {
+        auto* s = new TweenSystem(); // lives for the process, like the Runtime
         Runtime::Get().AddSystem(s);
         return s;
     }();
     (void)system;
 }
 
-glm::vec4 V(float v) { return {v, 0, 0, 0}; }
-glm::vec4 V(glm::vec2 v) { return {v, 0, 0}; }
-glm::vec4 V(glm::vec3 v) { return {v, 0}; }
+glm::vec4 V(float v)
+{
+    return {v, 0, 0, 0};
+}
+glm::vec4 V(glm::vec2 v)
+{
+    return {v, 0, 0};
+}
+glm::vec4 V(glm::vec3 v)
+{
+    return {v, 0};
+}
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- handle
 
 TweenHandle& TweenHandle::SetEase(EaseType ease)
 {
-    if (m_Core) m_Core->ease = ease;
+    if (m_Core)
+        m_Core->ease = ease;
     return *this;
 }
 TweenHandle& TweenHandle::SetEase(const AnimationCurve& curve)
 {
-    if (m_Core) {
+    if (m_Core)
+    {
         m_Core->ease = EaseType::animationCurve;
         m_Core->curve = std::make_shared<AnimationCurve>(curve);
     }
@@ -213,22 +261,26 @@ TweenHandle& TweenHandle::SetEase(const AnimationCurve& curve)
 }
 TweenHandle& TweenHandle::SetOvershoot(float v)
 {
-    if (m_Core) m_Core->params.overshoot = v;
+    if (m_Core)
+        m_Core->params.overshoot = v;
     return *this;
 }
 TweenHandle& TweenHandle::SetPeriod(float v)
 {
-    if (m_Core) m_Core->params.period = v;
+    if (m_Core)
+        m_Core->params.period = v;
     return *this;
 }
 TweenHandle& TweenHandle::SetDelay(float s)
 {
-    if (m_Core) m_Core->delay = std::max(0.0f, s);
+    if (m_Core)
+        m_Core->delay = std::max(0.0f, s);
     return *this;
 }
 TweenHandle& TweenHandle::SetLoops(int plays, LoopType type)
 {
-    if (m_Core) {
+    if (m_Core)
+    {
         m_Core->plays = plays == 0 ? 1 : plays;
         m_Core->loop = type;
     }
@@ -236,12 +288,14 @@ TweenHandle& TweenHandle::SetLoops(int plays, LoopType type)
 }
 TweenHandle& TweenHandle::SetUseRealTime(bool realTime)
 {
-    if (m_Core) m_Core->realTime = realTime;
+    if (m_Core)
+        m_Core->realTime = realTime;
     return *this;
 }
 TweenHandle& TweenHandle::SetFrom(const glm::vec4& from)
 {
-    if (m_Core) {
+    if (m_Core)
+    {
         m_Core->from = from;
         m_Core->fromSet = true;
     }
@@ -249,25 +303,31 @@ TweenHandle& TweenHandle::SetFrom(const glm::vec4& from)
 }
 TweenHandle& TweenHandle::OnStart(std::function<void()> fn)
 {
-    if (m_Core) m_Core->onStart = std::move(fn);
+    if (m_Core)
+        m_Core->onStart = std::move(fn);
     return *this;
 }
 TweenHandle& TweenHandle::OnUpdate(std::function<void(float)> fn)
 {
-    if (m_Core) m_Core->onUpdate = std::move(fn);
+    if (m_Core)
+        m_Core->onUpdate = std::move(fn);
     return *this;
 }
 TweenHandle& TweenHandle::OnComplete(std::function<void()> fn)
 {
-    if (m_Core) m_Core->onComplete = std::move(fn);
+    if (m_Core)
+        m_Core->onComplete = std::move(fn);
     return *this;
 }
 
 void TweenHandle::Cancel(bool complete)
 {
-    if (!m_Core || m_Core->finished()) return;
-    if (complete && !m_Core->TargetGone()) {
-        if (!m_Core->started && m_Core->get && !m_Core->fromSet) m_Core->from = m_Core->get();
+    if (!m_Core || m_Core->finished())
+        return;
+    if (complete && !m_Core->TargetGone())
+    {
+        if (!m_Core->started && m_Core->get && !m_Core->fromSet)
+            m_Core->from = m_Core->get();
         m_Core->started = true;
         m_Core->Apply(1.0f);
         m_Core->Finish();
@@ -276,22 +336,36 @@ void TweenHandle::Cancel(bool complete)
     m_Core->cancelled = true;
 }
 
-bool TweenHandle::active() const { return m_Core && !m_Core->finished(); }
-float TweenHandle::duration() const { return m_Core ? m_Core->duration : 0.0f; }
-float TweenHandle::delay() const { return m_Core ? m_Core->delay : 0.0f; }
-float TweenHandle::totalLength() const { return m_Core ? m_Core->length() : 0.0f; }
+bool TweenHandle::active() const
+{
+    return m_Core && !m_Core->finished();
+}
+float TweenHandle::duration() const
+{
+    return m_Core ? m_Core->duration : 0.0f;
+}
+float TweenHandle::delay() const
+{
+    return m_Core ? m_Core->delay : 0.0f;
+}
+float TweenHandle::totalLength() const
+{
+    return m_Core ? m_Core->length() : 0.0f;
+}
 
 // ---------------------------------------------------------------- sequence
 
 SequenceHandle& SequenceHandle::Insert(float atTime, TweenHandle tween)
 {
-    if (!m_Core || !tween.core()) return *this;
+    if (!m_Core || !tween.core())
+        return *this;
     auto core = tween.core();
-    if (core->inSequence) {
+    if (core->inSequence)
+    {
         Log::Warning("[Tween] a tween can belong to one sequence only");
         return *this;
     }
-    core->inSequence = true;   // the sequence's clock drives it from now on
+    core->inSequence = true; // the sequence's clock drives it from now on
     core->realTime = m_Core->realTime;
     auto& list = R().tweens;
     list.erase(std::remove(list.begin(), list.end(), core), list.end());
@@ -301,62 +375,81 @@ SequenceHandle& SequenceHandle::Insert(float atTime, TweenHandle tween)
 
 SequenceHandle& SequenceHandle::Append(TweenHandle tween)
 {
-    if (!m_Core || !tween.core()) return *this;
+    if (!m_Core || !tween.core())
+        return *this;
     const float at = m_Core->running;
     Insert(at, tween);
     const float len = tween.totalLength();
-    if (len > 0.0f) m_Core->running = at + len;
+    if (len > 0.0f)
+        m_Core->running = at + len;
     return *this;
 }
 
-SequenceHandle& SequenceHandle::AppendCallback(std::function<void()> fn) { return InsertCallback(totalDelay(), std::move(fn)); }
+SequenceHandle& SequenceHandle::AppendCallback(std::function<void()> fn)
+{
+    return InsertCallback(totalDelay(), std::move(fn));
+}
 
 SequenceHandle& SequenceHandle::InsertCallback(float atTime, std::function<void()> fn)
 {
-    if (m_Core) m_Core->items.push_back({std::max(0.0f, atTime), nullptr, std::move(fn), false});
+    if (m_Core)
+        m_Core->items.push_back({std::max(0.0f, atTime), nullptr, std::move(fn), false});
     return *this;
 }
 
 SequenceHandle& SequenceHandle::AddDelay(float seconds)
 {
-    if (m_Core) m_Core->running += std::max(0.0f, seconds);
+    if (m_Core)
+        m_Core->running += std::max(0.0f, seconds);
     return *this;
 }
 
 SequenceHandle& SequenceHandle::SetUseRealTime(bool realTime)
 {
-    if (m_Core) {
+    if (m_Core)
+    {
         m_Core->realTime = realTime;
         for (auto& item : m_Core->items)
-            if (item.tween) item.tween->realTime = realTime;
+            if (item.tween)
+                item.tween->realTime = realTime;
     }
     return *this;
 }
 
 SequenceHandle& SequenceHandle::OnComplete(std::function<void()> fn)
 {
-    if (m_Core) m_Core->onComplete = std::move(fn);
+    if (m_Core)
+        m_Core->onComplete = std::move(fn);
     return *this;
 }
 
-float SequenceHandle::totalDelay() const { return m_Core ? m_Core->running : 0.0f; }
-bool SequenceHandle::active() const { return m_Core && !m_Core->finished(); }
+float SequenceHandle::totalDelay() const
+{
+    return m_Core ? m_Core->running : 0.0f;
+}
+bool SequenceHandle::active() const
+{
+    return m_Core && !m_Core->finished();
+}
 void SequenceHandle::Cancel()
 {
-    if (!m_Core) return;
+    if (!m_Core)
+        return;
     m_Core->cancelled = true;
     for (auto& item : m_Core->items)
-        if (item.tween) item.tween->cancelled = true;
+        if (item.tween)
+            item.tween->cancelled = true;
 }
 
 // ---------------------------------------------------------------- factories
 
-TweenHandle Tween::Make(GameObject* target, std::function<glm::vec4()> get, std::function<void(const glm::vec4&)> set,
-                        glm::vec4 to, float duration)
+TweenHandle Tween::Make(GameObject* target, std::function<glm::vec4()> get,
+                        std::function<void(const glm::vec4&)> set, glm::vec4 to, float duration)
 {
     EnsureSystem();
     auto core = std::make_shared<TweenCore>();
-    if (target) {
+    if (target)
+    {
         core->target = target;
         core->targetAlive = target->AliveToken();
         core->hasTarget = true;
@@ -372,89 +465,128 @@ TweenHandle Tween::Make(GameObject* target, std::function<glm::vec4()> get, std:
 TweenHandle Tween::Move(GameObject& go, glm::vec3 to, float duration)
 {
     Transform* t = &go.transform();
-    return Make(&go, [t] { return V(t->position()); }, [t](const glm::vec4& v) { t->SetPosition(glm::vec3(v)); },
-                V(to), duration);
+    return Make(
+        &go, [t] { return V(t->position()); }, [t](const glm::vec4& v) { t->SetPosition(glm::vec3(v)); },
+        V(to), duration);
 }
 
 TweenHandle Tween::MoveLocal(GameObject& go, glm::vec3 to, float duration)
 {
     Transform* t = &go.transform();
-    return Make(&go, [t] { return V(t->localPosition); }, [t](const glm::vec4& v) { t->localPosition = glm::vec3(v); },
-                V(to), duration);
+    return Make(
+        &go, [t] { return V(t->localPosition); },
+        [t](const glm::vec4& v) { t->localPosition = glm::vec3(v); }, V(to), duration);
 }
 
 TweenHandle Tween::Scale(GameObject& go, glm::vec3 to, float duration)
 {
     Transform* t = &go.transform();
-    return Make(&go, [t] { return V(t->localScale); }, [t](const glm::vec4& v) { t->localScale = glm::vec3(v); },
-                V(to), duration);
+    return Make(
+        &go, [t] { return V(t->localScale); }, [t](const glm::vec4& v) { t->localScale = glm::vec3(v); },
+        V(to), duration);
 }
 
 TweenHandle Tween::Rotate(GameObject& go, float degrees, float duration)
 {
     Transform* t = &go.transform();
-    return Make(&go, [t] { return V(t->localRotation); }, [t](const glm::vec4& v) { t->localRotation = v.x; },
-                V(degrees), duration);
+    return Make(
+        &go, [t] { return V(t->localRotation); }, [t](const glm::vec4& v) { t->localRotation = v.x; },
+        V(degrees), duration);
 }
 
 TweenHandle Tween::Alpha(SpriteRenderer& sr, float to, float duration)
 {
     SpriteRenderer* p = &sr;
-    return Make(&sr.gameObject(), [p] { return V(p->color.a); }, [p](const glm::vec4& v) { p->color.a = v.x; }, V(to),
-                duration);
+    return Make(
+        &sr.gameObject(), [p] { return V(p->color.a); }, [p](const glm::vec4& v) { p->color.a = v.x; }, V(to),
+        duration);
 }
 
 TweenHandle Tween::Alpha(TextRenderer& tr, float to, float duration)
 {
     TextRenderer* p = &tr;
-    return Make(&tr.gameObject(), [p] { return V(p->color.a); }, [p](const glm::vec4& v) { p->color.a = v.x; }, V(to),
-                duration);
+    return Make(
+        &tr.gameObject(), [p] { return V(p->color.a); }, [p](const glm::vec4& v) { p->color.a = v.x; }, V(to),
+        duration);
 }
 
 TweenHandle Tween::ColorTo(SpriteRenderer& sr, Color to, float duration)
 {
     SpriteRenderer* p = &sr;
-    return Make(&sr.gameObject(), [p] { return p->color.vec(); }, [p](const glm::vec4& v) { p->color = Color(v); },
-                to.vec(), duration);
+    return Make(
+        &sr.gameObject(), [p] { return p->color.vec(); }, [p](const glm::vec4& v) { p->color = Color(v); },
+        to.vec(), duration);
 }
 
-TweenHandle Tween::Value(GameObject* target, float from, float to, float duration, std::function<void(float)> set)
+TweenHandle Tween::Value(GameObject* target, float from, float to, float duration,
+                         std::function<void(float)> set)
 {
-    auto h = Make(target, nullptr, [set = std::move(set)](const glm::vec4& v) { if (set) set(v.x); }, V(to), duration);
+    auto h = Make(
+        target, nullptr,
+        [set = std::move(set)](const glm::vec4& v)
+        {
+            if (set)
+                set(v.x);
+        },
+        V(to), duration);
     h.SetFrom(V(from));
     return h;
 }
 
 template <>
-TweenHandle Tween::To<float>(GameObject* target, std::function<float()> get, std::function<void(float)> set, float to,
-                             float duration)
+TweenHandle Tween::To<float>(GameObject* target, std::function<float()> get, std::function<void(float)> set,
+                             float to, float duration)
 {
-    return Make(target, [get] { return V(get ? get() : 0.0f); }, [set](const glm::vec4& v) { if (set) set(v.x); }, V(to),
-                duration);
+    return Make(
+        target, [get] { return V(get ? get() : 0.0f); },
+        [set](const glm::vec4& v)
+        {
+            if (set)
+                set(v.x);
+        },
+        V(to), duration);
 }
 
 template <>
-TweenHandle Tween::To<glm::vec2>(GameObject* target, std::function<glm::vec2()> get, std::function<void(glm::vec2)> set,
-                                 glm::vec2 to, float duration)
+TweenHandle Tween::To<glm::vec2>(GameObject* target, std::function<glm::vec2()> get,
+                                 std::function<void(glm::vec2)> set, glm::vec2 to, float duration)
 {
-    return Make(target, [get] { return V(get ? get() : glm::vec2(0.0f)); },
-                [set](const glm::vec4& v) { if (set) set(glm::vec2(v)); }, V(to), duration);
+    return Make(
+        target, [get] { return V(get ? get() : glm::vec2(0.0f)); },
+        [set](const glm::vec4& v)
+        {
+            if (set)
+                set(glm::vec2(v));
+        },
+        V(to), duration);
 }
 
 template <>
-TweenHandle Tween::To<glm::vec3>(GameObject* target, std::function<glm::vec3()> get, std::function<void(glm::vec3)> set,
-                                 glm::vec3 to, float duration)
+TweenHandle Tween::To<glm::vec3>(GameObject* target, std::function<glm::vec3()> get,
+                                 std::function<void(glm::vec3)> set, glm::vec3 to, float duration)
 {
-    return Make(target, [get] { return V(get ? get() : glm::vec3(0.0f)); },
-                [set](const glm::vec4& v) { if (set) set(glm::vec3(v)); }, V(to), duration);
+    return Make(
+        target, [get] { return V(get ? get() : glm::vec3(0.0f)); },
+        [set](const glm::vec4& v)
+        {
+            if (set)
+                set(glm::vec3(v));
+        },
+        V(to), duration);
 }
 
 template <>
-TweenHandle Tween::To<glm::vec4>(GameObject* target, std::function<glm::vec4()> get, std::function<void(glm::vec4)> set,
-                                 glm::vec4 to, float duration)
+TweenHandle Tween::To<glm::vec4>(GameObject* target, std::function<glm::vec4()> get,
+                                 std::function<void(glm::vec4)> set, glm::vec4 to, float duration)
 {
-    return Make(target, [get] { return get ? get() : glm::vec4(0.0f); }, [set](const glm::vec4& v) { if (set) set(v); },
-                to, duration);
+    return Make(
+        target, [get] { return get ? get() : glm::vec4(0.0f); },
+        [set](const glm::vec4& v)
+        {
+            if (set)
+                set(v);
+        },
+        to, duration);
 }
 
 TweenHandle Tween::DelayedCall(GameObject* target, float seconds, std::function<void()> fn)
@@ -468,7 +600,8 @@ SequenceHandle Tween::MakeSequence(GameObject* target)
 {
     EnsureSystem();
     auto core = std::make_shared<SequenceCore>();
-    if (target) {
+    if (target)
+    {
         core->target = target;
         core->targetAlive = target->AliveToken();
         core->hasTarget = true;
@@ -485,20 +618,25 @@ int Tween::Cancel(const GameObject& target, bool complete)
     Registry& r = R();
     const auto tweens = r.tweens;
     for (const auto& t : tweens)
-        if (t->target == &target && !t->finished()) {
+        if (t->target == &target && !t->finished())
+        {
             TweenHandle(t).Cancel(complete);
             ++count;
         }
     const auto sequences = r.sequences;
-    for (const auto& s : sequences) {
-        if (s->finished()) continue;
-        if (s->target == &target) {
+    for (const auto& s : sequences)
+    {
+        if (s->finished())
+            continue;
+        if (s->target == &target)
+        {
             SequenceHandle(s).Cancel();
             ++count;
             continue;
         }
         for (auto& item : s->items)
-            if (item.tween && item.tween->target == &target && !item.tween->finished()) {
+            if (item.tween && item.tween->target == &target && !item.tween->finished())
+            {
                 TweenHandle(item.tween).Cancel(complete);
                 ++count;
             }
@@ -509,20 +647,27 @@ int Tween::Cancel(const GameObject& target, bool complete)
 bool Tween::IsTweening(const GameObject& target)
 {
     for (const auto& t : R().tweens)
-        if (t->target == &target && !t->finished() && !t->TargetGone()) return true;
-    for (const auto& s : R().sequences) {
-        if (s->finished()) continue;
-        if (s->target == &target) return true;
+        if (t->target == &target && !t->finished() && !t->TargetGone())
+            return true;
+    for (const auto& s : R().sequences)
+    {
+        if (s->finished())
+            continue;
+        if (s->target == &target)
+            return true;
         for (const auto& item : s->items)
-            if (item.tween && item.tween->target == &target && !item.tween->finished()) return true;
+            if (item.tween && item.tween->target == &target && !item.tween->finished())
+                return true;
     }
     return false;
 }
 
 void Tween::CancelAll()
 {
-    for (const auto& t : R().tweens) t->cancelled = true;
-    for (const auto& s : R().sequences) SequenceHandle(s).Cancel();
+    for (const auto& t : R().tweens)
+        t->cancelled = true;
+    for (const auto& s : R().sequences)
+        SequenceHandle(s).Cancel();
     R().tweens.clear();
     R().sequences.clear();
 }
@@ -530,8 +675,10 @@ void Tween::CancelAll()
 int Tween::activeCount()
 {
     int n = 0;
-    for (const auto& t : R().tweens) n += !t->finished();
-    for (const auto& s : R().sequences) n += !s->finished();
+    for (const auto& t : R().tweens)
+        n += !t->finished();
+    for (const auto& s : R().sequences)
+        n += !s->finished();
     return n;
 }
 
@@ -540,18 +687,22 @@ void Tween::Update(float gameDelta, float realDelta)
     Registry& r = R();
     // Callbacks may start new tweens: those wait for the next frame.
     const auto tweens = r.tweens;
-    for (const auto& t : tweens) {
-        if (t->finished() || t->inSequence) continue;
+    for (const auto& t : tweens)
+    {
+        if (t->finished() || t->inSequence)
+            continue;
         t->elapsed += t->realTime ? realDelta : gameDelta;
         t->Goto(t->elapsed);
     }
     const auto sequences = r.sequences;
-    for (const auto& s : sequences) s->Advance(s->realTime ? realDelta : gameDelta);
+    for (const auto& s : sequences)
+        s->Advance(s->realTime ? realDelta : gameDelta);
     r.tweens.erase(std::remove_if(r.tweens.begin(), r.tweens.end(),
                                   [](const auto& t) { return t->finished() || t->inSequence; }),
                    r.tweens.end());
-    r.sequences.erase(std::remove_if(r.sequences.begin(), r.sequences.end(), [](const auto& s) { return s->finished(); }),
-                      r.sequences.end());
+    r.sequences.erase(
+        std::remove_if(r.sequences.begin(), r.sequences.end(), [](const auto& s) { return s->finished(); }),
+        r.sequences.end());
 }
 
-}  // namespace engine
+} // namespace engine

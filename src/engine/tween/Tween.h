@@ -25,42 +25,49 @@
 #include "engine/render/Color.h"
 #include "engine/tween/Ease.h"
 
-namespace engine {
+namespace engine
+{
 
 class GameObject;
 class Object;
 class SpriteRenderer;
 class TextRenderer;
 
-enum class LoopType { Restart, PingPong };
+enum class LoopType
+{
+    Restart,
+    PingPong
+};
 
-namespace detail {
+namespace detail
+{
 struct TweenCore;
 struct SequenceCore;
-}  // namespace detail
+} // namespace detail
 
 // Handle of one tween; cheap to copy. Setters return the handle for chaining; they take effect
 // when set before the tween starts (the same frame it was made, usually).
-class TweenHandle {
+class TweenHandle
+{
 public:
     TweenHandle() = default;
     explicit TweenHandle(std::shared_ptr<detail::TweenCore> core) : m_Core(std::move(core)) {}
 
     TweenHandle& SetEase(EaseType ease);
-    TweenHandle& SetEase(const AnimationCurve& curve);   // the `animationCurve` easing
+    TweenHandle& SetEase(const AnimationCurve& curve); // the `animationCurve` easing
     TweenHandle& SetOvershoot(float overshoot);
     TweenHandle& SetPeriod(float period);
     TweenHandle& SetDelay(float seconds);
-    TweenHandle& SetLoops(int plays, LoopType type = LoopType::Restart);   // -1: endless
+    TweenHandle& SetLoops(int plays, LoopType type = LoopType::Restart); // -1: endless
     TweenHandle& SetUseRealTime(bool realTime = true);
-    TweenHandle& SetFrom(const glm::vec4& from);   // instead of the value at start
+    TweenHandle& SetFrom(const glm::vec4& from); // instead of the value at start
     TweenHandle& OnStart(std::function<void()> fn);
     TweenHandle& OnUpdate(std::function<void(float progress)> fn);
     TweenHandle& OnComplete(std::function<void()> fn);
 
     // Stops where it is; with `complete`, jumps to the end value and runs OnComplete first.
     void Cancel(bool complete = false);
-    bool active() const;     // not finished and not cancelled
+    bool active() const; // not finished and not cancelled
     float duration() const;
     float delay() const;
     // Whole length: delay plus every play; -1 when endless.
@@ -75,7 +82,8 @@ private:
 
 // Items that play one after another on one clock: tweens and callbacks are appended at the
 // running total delay, which each tween extends by its length and AddDelay extends by hand.
-class SequenceHandle {
+class SequenceHandle
+{
 public:
     SequenceHandle() = default;
     explicit SequenceHandle(std::shared_ptr<detail::SequenceCore> core) : m_Core(std::move(core)) {}
@@ -83,7 +91,7 @@ public:
     SequenceHandle& Append(TweenHandle tween);
     SequenceHandle& AppendCallback(std::function<void()> fn);
     SequenceHandle& AddDelay(float seconds);
-    SequenceHandle& Insert(float atTime, TweenHandle tween);     // leaves the running total alone
+    SequenceHandle& Insert(float atTime, TweenHandle tween); // leaves the running total alone
     SequenceHandle& InsertCallback(float atTime, std::function<void()> fn);
     SequenceHandle& SetUseRealTime(bool realTime = true);
     SequenceHandle& OnComplete(std::function<void()> fn);
@@ -97,7 +105,8 @@ private:
     std::shared_ptr<detail::SequenceCore> m_Core;
 };
 
-class Tween {
+class Tween
+{
 public:
     // Transform tweens (world position, local position, local scale, local rotation in degrees).
     static TweenHandle Move(GameObject& target, glm::vec3 to, float duration);
@@ -109,11 +118,13 @@ public:
     static TweenHandle Alpha(TextRenderer& target, float to, float duration);
     static TweenHandle ColorTo(SpriteRenderer& target, Color to, float duration);
     // A plain float from `from` to `to`, handed to `set` each frame.
-    static TweenHandle Value(GameObject* target, float from, float to, float duration, std::function<void(float)> set);
+    static TweenHandle Value(GameObject* target, float from, float to, float duration,
+                             std::function<void(float)> set);
     // Any property. `target` (may be null) owns the property: the tween stops when it dies and
     // Cancel(target) finds it. T is float, glm::vec2, glm::vec3 or glm::vec4.
     template <class T>
-    static TweenHandle To(GameObject* target, std::function<T()> get, std::function<void(T)> set, T to, float duration);
+    static TweenHandle To(GameObject* target, std::function<T()> get, std::function<void(T)> set, T to,
+                          float duration);
     // Runs `fn` after `seconds` (a tween with nothing to drive).
     static TweenHandle DelayedCall(GameObject* target, float seconds, std::function<void()> fn);
 
@@ -130,17 +141,20 @@ public:
     static void Update(float gameDelta, float realDelta);
 
 private:
-    static TweenHandle Make(GameObject* target, std::function<glm::vec4()> get, std::function<void(const glm::vec4&)> set,
-                            glm::vec4 to, float duration);
+    static TweenHandle Make(GameObject* target, std::function<glm::vec4()> get,
+                            std::function<void(const glm::vec4&)> set, glm::vec4 to, float duration);
 };
 
 template <>
 TweenHandle Tween::To<float>(GameObject*, std::function<float()>, std::function<void(float)>, float, float);
 template <>
-TweenHandle Tween::To<glm::vec2>(GameObject*, std::function<glm::vec2()>, std::function<void(glm::vec2)>, glm::vec2, float);
+TweenHandle Tween::To<glm::vec2>(GameObject*, std::function<glm::vec2()>, std::function<void(glm::vec2)>,
+                                 glm::vec2, float);
 template <>
-TweenHandle Tween::To<glm::vec3>(GameObject*, std::function<glm::vec3()>, std::function<void(glm::vec3)>, glm::vec3, float);
+TweenHandle Tween::To<glm::vec3>(GameObject*, std::function<glm::vec3()>, std::function<void(glm::vec3)>,
+                                 glm::vec3, float);
 template <>
-TweenHandle Tween::To<glm::vec4>(GameObject*, std::function<glm::vec4()>, std::function<void(glm::vec4)>, glm::vec4, float);
+TweenHandle Tween::To<glm::vec4>(GameObject*, std::function<glm::vec4()>, std::function<void(glm::vec4)>,
+                                 glm::vec4, float);
 
-}  // namespace engine
+} // namespace engine

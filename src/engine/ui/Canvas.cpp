@@ -188,7 +188,8 @@ float CanvasScaler::ComputeScaleFactor(glm::vec2 screen) const
 {
     if (uiScaleMode == ScaleMode::ConstantPixelSize)
         return scaleFactor;
-    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f)
+    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f ||
+        screen.y <= 0.0f)
         return 1.0f;
     const float byWidth = screen.x / referenceResolution.x;
     const float byHeight = screen.y / referenceResolution.y;

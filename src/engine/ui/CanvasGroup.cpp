@@ -8,8 +8,7 @@ namespace engine
 namespace
 {
 // Visits the enabled groups from `go` upwards, stopping after one that ignores its parents.
-template <class F>
-void ForGroups(const GameObject& go, F&& f)
+template <class F> void ForGroups(const GameObject& go, F&& f)
 {
     for (const GameObject* o = &go; o; o = o->parent())
     {

@@ -30,7 +30,8 @@ template <class T>
 void Simple(std::function<void(const T&, T&)> copy, std::function<void(T&, const CloneMap&)> remap = {})
 {
     Cloner c;
-    c.copy = [copy](const Component& original, GameObject& target) -> Component& {
+    c.copy = [copy](const Component& original, GameObject& target) -> Component&
+    {
         T& made = target.AddComponent<T>();
         const T& from = static_cast<const T&>(original);
         if constexpr (std::is_base_of_v<Behaviour, T>)
@@ -69,17 +70,18 @@ void CopyLayoutGroup(const LayoutGroup& a, LayoutGroup& b)
     b.childAlignment = a.childAlignment;
 }
 
-template <class T>
-void HorizontalOrVertical()
+template <class T> void HorizontalOrVertical()
 {
-    Simple<T>([](const T& a, T& b) {
-        CopyLayoutGroup(a, b);
-        b.spacing = a.spacing;
-        b.childControlWidth = a.childControlWidth;
-        b.childControlHeight = a.childControlHeight;
-        b.childForceExpandWidth = a.childForceExpandWidth;
-        b.childForceExpandHeight = a.childForceExpandHeight;
-    });
+    Simple<T>(
+        [](const T& a, T& b)
+        {
+            CopyLayoutGroup(a, b);
+            b.spacing = a.spacing;
+            b.childControlWidth = a.childControlWidth;
+            b.childControlHeight = a.childControlHeight;
+            b.childForceExpandWidth = a.childForceExpandWidth;
+            b.childForceExpandHeight = a.childForceExpandHeight;
+        });
 }
 
 std::map<std::type_index, Cloner>& Cloners()
@@ -89,79 +91,99 @@ std::map<std::type_index, Cloner>& Cloners()
     if (!filled)
     {
         filled = true;
-        Simple<RectTransform>([](const RectTransform& a, RectTransform& b) {
-            b.SetAnchors(a.anchorMin(), a.anchorMax());
-            b.SetPivot(a.pivot());
-            b.SetSizeDelta(a.sizeDelta());
-            b.SetAnchoredPosition(a.anchoredPosition());
-        });
-        Simple<Image>([](const Image& a, Image& b) {
-            CopyGraphic(a, b);
-            b.sprite = a.sprite;
-            b.type = a.type;
-            b.preserveAspect = a.preserveAspect;
-            b.fillMethod = a.fillMethod;
-            b.fillOrigin = a.fillOrigin;
-            b.fillAmount = a.fillAmount;
-            b.fillClockwise = a.fillClockwise;
-            b.pixelsPerUnitMultiplier = a.pixelsPerUnitMultiplier;
-        });
-        Simple<RawImage>([](const RawImage& a, RawImage& b) {
-            CopyGraphic(a, b);
-            b.texture = a.texture;
-            b.image = a.image;
-            b.uvRect = a.uvRect;
-        });
-        Simple<Text>([](const Text& a, Text& b) {
-            CopyGraphic(a, b);
-            b.SetText(a.text());
-            b.style() = a.style();
-        });
-        Simple<CanvasGroup>([](const CanvasGroup& a, CanvasGroup& b) {
-            b.alpha = a.alpha;
-            b.interactable = a.interactable;
-            b.blocksRaycasts = a.blocksRaycasts;
-            b.ignoreParentGroups = a.ignoreParentGroups;
-        });
+        Simple<RectTransform>(
+            [](const RectTransform& a, RectTransform& b)
+            {
+                b.SetAnchors(a.anchorMin(), a.anchorMax());
+                b.SetPivot(a.pivot());
+                b.SetSizeDelta(a.sizeDelta());
+                b.SetAnchoredPosition(a.anchoredPosition());
+            });
+        Simple<Image>(
+            [](const Image& a, Image& b)
+            {
+                CopyGraphic(a, b);
+                b.sprite = a.sprite;
+                b.type = a.type;
+                b.preserveAspect = a.preserveAspect;
+                b.fillMethod = a.fillMethod;
+                b.fillOrigin = a.fillOrigin;
+                b.fillAmount = a.fillAmount;
+                b.fillClockwise = a.fillClockwise;
+                b.pixelsPerUnitMultiplier = a.pixelsPerUnitMultiplier;
+            });
+        Simple<RawImage>(
+            [](const RawImage& a, RawImage& b)
+            {
+                CopyGraphic(a, b);
+                b.texture = a.texture;
+                b.image = a.image;
+                b.uvRect = a.uvRect;
+            });
+        Simple<Text>(
+            [](const Text& a, Text& b)
+            {
+                CopyGraphic(a, b);
+                b.SetText(a.text());
+                b.style() = a.style();
+            });
+        Simple<CanvasGroup>(
+            [](const CanvasGroup& a, CanvasGroup& b)
+            {
+                b.alpha = a.alpha;
+                b.interactable = a.interactable;
+                b.blocksRaycasts = a.blocksRaycasts;
+                b.ignoreParentGroups = a.ignoreParentGroups;
+            });
         Simple<Mask>([](const Mask& a, Mask& b) { b.showMaskGraphic = a.showMaskGraphic; });
-        Simple<Canvas>([](const Canvas& a, Canvas& b) {
-            b.sortingOrder = a.sortingOrder;
-            b.overrideSorting = a.overrideSorting;
-        });
-        Simple<LayoutElement>([](const LayoutElement& a, LayoutElement& b) {
-            b.ignoreLayout = a.ignoreLayout;
-            b.minWidth = a.minWidth;
-            b.minHeight = a.minHeight;
-            b.preferredWidth = a.preferredWidth;
-            b.preferredHeight = a.preferredHeight;
-            b.flexibleWidth = a.flexibleWidth;
-            b.flexibleHeight = a.flexibleHeight;
-        });
+        Simple<Canvas>(
+            [](const Canvas& a, Canvas& b)
+            {
+                b.sortingOrder = a.sortingOrder;
+                b.overrideSorting = a.overrideSorting;
+            });
+        Simple<LayoutElement>(
+            [](const LayoutElement& a, LayoutElement& b)
+            {
+                b.ignoreLayout = a.ignoreLayout;
+                b.minWidth = a.minWidth;
+                b.minHeight = a.minHeight;
+                b.preferredWidth = a.preferredWidth;
+                b.preferredHeight = a.preferredHeight;
+                b.flexibleWidth = a.flexibleWidth;
+                b.flexibleHeight = a.flexibleHeight;
+            });
         HorizontalOrVertical<HorizontalLayoutGroup>();
         HorizontalOrVertical<VerticalLayoutGroup>();
-        Simple<GridLayoutGroup>([](const GridLayoutGroup& a, GridLayoutGroup& b) {
-            CopyLayoutGroup(a, b);
-            b.cellSize = a.cellSize;
-            b.spacing = a.spacing;
-            b.startCorner = a.startCorner;
-            b.startAxis = a.startAxis;
-            b.constraint = a.constraint;
-            b.constraintCount = a.constraintCount;
-        });
-        Simple<ContentSizeFitter>([](const ContentSizeFitter& a, ContentSizeFitter& b) {
-            b.horizontalFit = a.horizontalFit;
-            b.verticalFit = a.verticalFit;
-        });
+        Simple<GridLayoutGroup>(
+            [](const GridLayoutGroup& a, GridLayoutGroup& b)
+            {
+                CopyLayoutGroup(a, b);
+                b.cellSize = a.cellSize;
+                b.spacing = a.spacing;
+                b.startCorner = a.startCorner;
+                b.startAxis = a.startAxis;
+                b.constraint = a.constraint;
+                b.constraintCount = a.constraintCount;
+            });
+        Simple<ContentSizeFitter>(
+            [](const ContentSizeFitter& a, ContentSizeFitter& b)
+            {
+                b.horizontalFit = a.horizontalFit;
+                b.verticalFit = a.verticalFit;
+            });
         Simple<Button>([](const Button& a, Button& b) { CopySelectable(a, b); }, RemapSelectable);
         Simple<Toggle>(
-            [](const Toggle& a, Toggle& b) {
+            [](const Toggle& a, Toggle& b)
+            {
                 CopySelectable(a, b);
                 b.graphic = a.graphic.get();
                 b.SetIsOnWithoutNotify(a.isOn());
                 // Joined after copying: the group may be part of the copy too.
                 PendingGroups()[&b] = a.group();
             },
-            [](Toggle& t, const CloneMap& m) {
+            [](Toggle& t, const CloneMap& m)
+            {
                 RemapSelectable(t, m);
                 t.graphic = m.Map(t.graphic.get());
                 auto& pending = PendingGroups();
@@ -171,9 +193,11 @@ std::map<std::type_index, Cloner>& Cloners()
                     pending.erase(it);
                 }
             });
-        Simple<ToggleGroup>([](const ToggleGroup& a, ToggleGroup& b) { b.allowSwitchOff = a.allowSwitchOff; });
+        Simple<ToggleGroup>([](const ToggleGroup& a, ToggleGroup& b)
+                            { b.allowSwitchOff = a.allowSwitchOff; });
         Simple<ScrollRect>(
-            [](const ScrollRect& a, ScrollRect& b) {
+            [](const ScrollRect& a, ScrollRect& b)
+            {
                 b.content = a.content.get();
                 b.viewport = a.viewport.get();
                 b.horizontal = a.horizontal;
@@ -184,7 +208,8 @@ std::map<std::type_index, Cloner>& Cloners()
                 b.decelerationRate = a.decelerationRate;
                 b.scrollSensitivity = a.scrollSensitivity;
             },
-            [](ScrollRect& s, const CloneMap& m) {
+            [](ScrollRect& s, const CloneMap& m)
+            {
                 s.content = m.Map(s.content.get());
                 s.viewport = m.Map(s.viewport.get());
             });

@@ -20,8 +20,7 @@ namespace engine
 class CloneMap
 {
 public:
-    template <class T>
-    T* Map(T* original) const
+    template <class T> T* Map(T* original) const
     {
         if (!original)
             return nullptr;

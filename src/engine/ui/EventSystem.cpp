@@ -30,8 +30,8 @@ bool Inside(const Rect& r, glm::vec2 p)
 
 // Walks down the drawing order, carrying what the objects above decided: a subtree under a
 // group that lets the pointer through, or outside a mask, is skipped whole.
-void Visit(GameObject& go, int sortingOrder, Walk& w, bool isStart, bool blocks, const glm::mat4& parentToWorld,
-           const Rect& parentRect)
+void Visit(GameObject& go, int sortingOrder, Walk& w, bool isStart, bool blocks,
+           const glm::mat4& parentToWorld, const Rect& parentRect)
 {
     if (!go.activeInHierarchy())
         return;
@@ -44,14 +44,16 @@ void Visit(GameObject& go, int sortingOrder, Walk& w, bool isStart, bool blocks,
             rt->SyncIn(parentRect);
         rect = rt->RectIn(parentRect);
     }
-    const glm::mat4 toWorld = isStart ? go.transform().LocalToWorld() : parentToWorld * go.transform().LocalMatrix();
+    const glm::mat4 toWorld =
+        isStart ? go.transform().LocalToWorld() : parentToWorld * go.transform().LocalMatrix();
     glm::vec2 local{0.0f};
     bool localKnown = false;
     std::vector<Graphic*> graphics;
     for (std::size_t i = 0; i < go.componentCount(); ++i)
     {
         Component& c = go.componentAt(i);
-        if (auto* canvas = dynamic_cast<Canvas*>(&c); canvas && !isStart && canvas->enabled() && canvas->overrideSorting)
+        if (auto* canvas = dynamic_cast<Canvas*>(&c);
+            canvas && !isStart && canvas->enabled() && canvas->overrideSorting)
             return; // hit-tested with its own canvas
         if (auto* g = dynamic_cast<CanvasGroup*>(&c); g && g->enabled())
             blocks = (g->ignoreParentGroups ? true : blocks) && g->blocksRaycasts;
@@ -86,8 +88,7 @@ void Visit(GameObject& go, int sortingOrder, Walk& w, bool isStart, bool blocks,
         Visit(*child, sortingOrder, w, false, blocks, toWorld, rect);
 }
 
-template <class T, class F>
-GameObject* Execute(GameObject* target, F&& call)
+template <class T, class F> GameObject* Execute(GameObject* target, F&& call)
 {
     GameObject* handlerObject = FindHandlerObject<T>(target);
     if (handlerObject)
@@ -96,8 +97,7 @@ GameObject* Execute(GameObject* target, F&& call)
     return handlerObject;
 }
 
-template <class T, class F>
-void ExecuteOn(GameObject* go, F&& call)
+template <class T, class F> void ExecuteOn(GameObject* go, F&& call)
 {
     if (go)
         if (T* h = FindHandler<T>(*go))
@@ -134,11 +134,13 @@ std::vector<RaycastResult> EventSystem::RaycastAll(glm::vec2 point) const
         Visit(start, c->effectiveSortingOrder(), w, true, true, glm::mat4(1.0f),
               startRect.parentRect() ? startRect.parentRect()->rect() : Rect{});
     }
-    std::stable_sort(out.begin(), out.end(), [](const RaycastResult& a, const RaycastResult& b) {
-        if (a.sortingOrder != b.sortingOrder)
-            return a.sortingOrder > b.sortingOrder;
-        return a.depth > b.depth;
-    });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const RaycastResult& a, const RaycastResult& b)
+                     {
+                         if (a.sortingOrder != b.sortingOrder)
+                             return a.sortingOrder > b.sortingOrder;
+                         return a.depth > b.depth;
+                     });
     return out;
 }
 
@@ -214,7 +216,8 @@ void EventSystem::UpdateHover(Slot& s, GameObject* now)
         GameObject* o = it->get();
         if (!o)
             continue;
-        const bool known = std::any_of(old.begin(), old.end(), [&](const Ref<GameObject>& r) { return r.get() == o; });
+        const bool known =
+            std::any_of(old.begin(), old.end(), [&](const Ref<GameObject>& r) { return r.get() == o; });
         if (!known)
             ExecuteOn<IPointerEnterHandler>(o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(e); });
     }
@@ -245,7 +248,8 @@ void EventSystem::PointerDown(int pointerId, glm::vec2 point)
     e.eligibleForClick = true;
     UpdateHover(s, target.get());
 
-    GameObject* pressed = Execute<IPointerDownHandler>(target.get(), [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+    GameObject* pressed =
+        Execute<IPointerDownHandler>(target.get(), [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
     if (!pressed)
         pressed = FindHandlerObject<IPointerClickHandler>(target.get());
     const float now = Time::unscaledTime;
@@ -258,9 +262,8 @@ void EventSystem::PointerDown(int pointerId, glm::vec2 point)
     s.rawPress = target.get();
     s.drag = FindHandlerObject<IDragHandler>(target.get());
     Load(s);
-    ExecuteOn<IInitializePotentialDragHandler>(s.drag.get(), [&](IInitializePotentialDragHandler& h) {
-        h.OnInitializePotentialDrag(e);
-    });
+    ExecuteOn<IInitializePotentialDragHandler>(s.drag.get(), [&](IInitializePotentialDragHandler& h)
+                                               { h.OnInitializePotentialDrag(e); });
     Load(s);
 }
 
@@ -276,7 +279,8 @@ void EventSystem::PointerMove(int pointerId, glm::vec2 point)
     e.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
     UpdateHover(s, e.pointerCurrentRaycast.gameObject);
 
-    if (s.drag && !e.dragging && (!e.useDragThreshold || glm::length(point - e.pressPosition) >= pixelDragThreshold))
+    if (s.drag && !e.dragging &&
+        (!e.useDragThreshold || glm::length(point - e.pressPosition) >= pixelDragThreshold))
     {
         ExecuteOn<IBeginDragHandler>(s.drag.get(), [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
         e.dragging = true;

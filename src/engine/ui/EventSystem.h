@@ -38,9 +38,9 @@ struct RaycastResult
 {
     GameObject* gameObject = nullptr;
     Graphic* graphic = nullptr;
-    int layer = 0;         // the object's layer
-    int sortingOrder = 0;  // of its canvas
-    int depth = 0;         // drawing position within the canvas (later = higher)
+    int layer = 0;        // the object's layer
+    int sortingOrder = 0; // of its canvas
+    int depth = 0;        // drawing position within the canvas (later = higher)
     glm::vec2 screenPosition{0.0f};
     bool isValid() const { return gameObject != nullptr; }
 };
@@ -119,8 +119,7 @@ struct IScrollHandler
 
 // The first active and enabled component of `go` implementing T; and the nearest such object
 // from `go` upwards.
-template <class T>
-T* FindHandler(GameObject& go)
+template <class T> T* FindHandler(GameObject& go)
 {
     for (std::size_t i = 0; i < go.componentCount(); ++i)
     {
@@ -130,8 +129,7 @@ T* FindHandler(GameObject& go)
     }
     return nullptr;
 }
-template <class T>
-GameObject* FindHandlerObject(GameObject* go)
+template <class T> GameObject* FindHandlerObject(GameObject* go)
 {
     for (; go; go = go->parent())
         if (FindHandler<T>(*go))

@@ -160,7 +160,8 @@ std::vector<glm::vec2> RadialFillPolygon(const Rect& r, Image::FillMethod method
     float range = 360.0f;
     switch (method)
     {
-    case Image::FillMethod::Radial90: {
+    case Image::FillMethod::Radial90:
+    {
         const glm::vec2 corners[4] = {{r.x, r.y}, {r.x, r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.y}};
         const float starts[4] = {90.0f, 0.0f, 270.0f, 180.0f};
         centre = corners[origin];
@@ -168,15 +169,18 @@ std::vector<glm::vec2> RadialFillPolygon(const Rect& r, Image::FillMethod method
         range = 90.0f;
         break;
     }
-    case Image::FillMethod::Radial180: {
-        const glm::vec2 mids[4] = {{centre.x, r.y}, {r.x, centre.y}, {centre.x, r.yMax()}, {r.xMax(), centre.y}};
+    case Image::FillMethod::Radial180:
+    {
+        const glm::vec2 mids[4] = {
+            {centre.x, r.y}, {r.x, centre.y}, {centre.x, r.yMax()}, {r.xMax(), centre.y}};
         const float starts[4] = {180.0f, 90.0f, 0.0f, 270.0f};
         centre = mids[origin];
         cwStart = starts[origin];
         range = 180.0f;
         break;
     }
-    default: {
+    default:
+    {
         const float starts[4] = {270.0f, 180.0f, 90.0f, 0.0f};
         cwStart = starts[origin];
         break;
@@ -205,7 +209,8 @@ std::vector<glm::vec2> RadialFillPolygon(const Rect& r, Image::FillMethod method
         if (along > 1e-3f && along < sweep - 1e-3f)
             crossed.push_back({along, corner});
     }
-    std::sort(crossed.begin(), crossed.end(), [](const Corner& a, const Corner& b) { return a.along < b.along; });
+    std::sort(crossed.begin(), crossed.end(),
+              [](const Corner& a, const Corner& b) { return a.along < b.along; });
     for (const Corner& c : crossed)
         points.push_back(c.p);
     points.push_back(RayExit(r, centre, start + dir * sweep));
@@ -227,7 +232,8 @@ void Image::Draw(UiDrawContext& ctx)
     {
         options.sliced = true;
         options.borderScale =
-            (sprite && sprite->pixelsPerUnit > 0.0f ? kReferencePixelsPerUnit / sprite->pixelsPerUnit : 1.0f) /
+            (sprite && sprite->pixelsPerUnit > 0.0f ? kReferencePixelsPerUnit / sprite->pixelsPerUnit
+                                                    : 1.0f) /
             std::max(0.01f, pixelsPerUnitMultiplier);
     }
     if (type != Type::Filled || fillAmount >= 1.0f)
@@ -287,8 +293,8 @@ void Image::Draw(UiDrawContext& ctx)
         indices.push_back(static_cast<int>(i + 1));
     }
     if (!indices.empty())
-        ctx.renderer.DrawTriangles(texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                                   static_cast<int>(indices.size()));
+        ctx.renderer.DrawTriangles(texture, vertices.data(), static_cast<int>(vertices.size()),
+                                   indices.data(), static_cast<int>(indices.size()));
 }
 
 // ---- RawImage --------------------------------------------------------------------------------
@@ -304,14 +310,15 @@ void RawImage::Draw(UiDrawContext& ctx)
     const glm::mat4 m = transform().LocalToWorld();
     const Texture* tex = texture;
     if (!tex && image)
-        tex = image->TextureFor(ctx.renderer, ScreenSize(m, r) / glm::vec2(std::max(1e-4f, std::fabs(uvRect.width)),
-                                                                            std::max(1e-4f, std::fabs(uvRect.height))));
+        tex = image->TextureFor(ctx.renderer,
+                                ScreenSize(m, r) / glm::vec2(std::max(1e-4f, std::fabs(uvRect.width)),
+                                                             std::max(1e-4f, std::fabs(uvRect.height))));
     // Texture rows are stored top first, so v runs downwards there.
     const float u0 = uvRect.x, u1 = uvRect.xMax();
     const float v0 = 1.0f - uvRect.y, v1 = 1.0f - uvRect.yMax();
     ctx.renderer.DrawQuad(tex,
-                          {ToScreen(m, {r.x, r.y}), ToScreen(m, {r.x, r.yMax()}), ToScreen(m, {r.xMax(), r.yMax()}),
-                           ToScreen(m, {r.xMax(), r.y})},
+                          {ToScreen(m, {r.x, r.y}), ToScreen(m, {r.x, r.yMax()}),
+                           ToScreen(m, {r.xMax(), r.yMax()}), ToScreen(m, {r.xMax(), r.y})},
                           {glm::vec2{u0, v0}, glm::vec2{u0, v1}, glm::vec2{u1, v1}, glm::vec2{u1, v0}}, c);
 }
 } // namespace engine

@@ -155,7 +155,8 @@ float LayoutGroup::AlignmentOnAxis(int axis) const
 float LayoutGroup::GetStartOffset(int axis, float requiredSpace) const
 {
     const glm::vec2 size = self().size();
-    const float available = size[axis] - static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
+    const float available =
+        size[axis] - static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
     const float surplus = available - requiredSpace;
     return static_cast<float>(axis == 0 ? padding.left : padding.top) + surplus * AlignmentOnAxis(axis);
 }
@@ -163,7 +164,8 @@ float LayoutGroup::GetStartOffset(int axis, float requiredSpace) const
 void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, float size)
 {
     const float s = size >= 0.0f ? size : child.size()[axis];
-    child.SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, pos, s);
+    child.SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, pos,
+                                        s);
 }
 
 // ---- Horizontal / vertical -----------------------------------------------------------------
@@ -259,7 +261,8 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis)
     }
     float shrink = 0.0f; // 0: everyone at min size, 1: at preferred size
     if (m_totalMin[axis] != m_totalPreferred[axis])
-        shrink = std::clamp((size - m_totalMin[axis]) / (m_totalPreferred[axis] - m_totalMin[axis]), 0.0f, 1.0f);
+        shrink =
+            std::clamp((size - m_totalMin[axis]) / (m_totalPreferred[axis] - m_totalMin[axis]), 0.0f, 1.0f);
     else
         shrink = 1.0f;
     for (RectTransform* child : children)
@@ -280,7 +283,8 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis)
 glm::ivec2 GridLayoutGroup::CellCounts(int count) const
 {
     const glm::vec2 size = self().size();
-    auto fit = [&](int axis) {
+    auto fit = [&](int axis)
+    {
         const float pad = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
         const float step = cellSize[axis] + spacing[axis];
         if (step <= 0.0f)
@@ -363,7 +367,8 @@ void GridLayoutGroup::SetLayout(int axis)
             y = actual[1] - 1 - y;
         const int index = axis == 0 ? x : y;
         SetChildAlongAxis(*children[static_cast<std::size_t>(i)], axis,
-                          start + (cellSize[axis] + spacing[axis]) * static_cast<float>(index), cellSize[axis]);
+                          start + (cellSize[axis] + spacing[axis]) * static_cast<float>(index),
+                          cellSize[axis]);
     }
 }
 
@@ -377,6 +382,7 @@ void ContentSizeFitter::SetLayout(int axis)
     RectTransform& rt = RectOf(gameObject());
     const float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis)
                                                 : LayoutUtility::GetPreferredSize(rt, axis);
-    rt.SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
+    rt.SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical,
+                                 size);
 }
 } // namespace engine

@@ -111,8 +111,7 @@ glm::vec3 RectTransform::anchoredPosition3D() const
 
 // Every setter first takes over any direct move of the transform, changes one value, then puts
 // the transform where the new values say.
-template <class F>
-void RectTransform::Edit(F&& change)
+template <class F> void RectTransform::Edit(F&& change)
 {
     Sync();
     change();
@@ -129,10 +128,12 @@ void RectTransform::SetAnchorMax(glm::vec2 v)
 }
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max)
 {
-    Edit([&] {
-        m_anchorMin = min;
-        m_anchorMax = max;
-    });
+    Edit(
+        [&]
+        {
+            m_anchorMin = min;
+            m_anchorMax = max;
+        });
 }
 void RectTransform::SetPivot(glm::vec2 v)
 {
@@ -182,23 +183,27 @@ void RectTransform::Stretch(float left, float bottom, float right, float top)
 
 void RectTransform::Place(glm::vec2 anchor, glm::vec2 pivotValue, glm::vec2 position, glm::vec2 sizeValue)
 {
-    Edit([&] {
-        m_anchorMin = m_anchorMax = anchor;
-        m_pivot = pivotValue;
-        m_sizeDelta = sizeValue;
-        m_anchoredPosition = position;
-    });
+    Edit(
+        [&]
+        {
+            m_anchorMin = m_anchorMax = anchor;
+            m_pivot = pivotValue;
+            m_sizeDelta = sizeValue;
+            m_anchoredPosition = position;
+        });
 }
 
 void RectTransform::StretchAcrossTop(float height, float fromTop, float sideInset)
 {
-    Edit([&] {
-        m_anchorMin = {0.0f, 1.0f};
-        m_anchorMax = {1.0f, 1.0f};
-        m_pivot = {0.5f, 1.0f};
-        m_sizeDelta = {-2.0f * sideInset, height};
-        m_anchoredPosition = {0.0f, -fromTop};
-    });
+    Edit(
+        [&]
+        {
+            m_anchorMin = {0.0f, 1.0f};
+            m_anchorMax = {1.0f, 1.0f};
+            m_pivot = {0.5f, 1.0f};
+            m_sizeDelta = {-2.0f * sideInset, height};
+            m_anchoredPosition = {0.0f, -fromTop};
+        });
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float value)
@@ -215,14 +220,16 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 {
     const int axis = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
     const bool fromEnd = edge == Edge::Top || edge == Edge::Right;
-    Edit([&] {
-        const float anchor = fromEnd ? 1.0f : 0.0f;
-        m_anchorMin[axis] = anchor;
-        m_anchorMax[axis] = anchor;
-        m_sizeDelta[axis] = value;
-        m_anchoredPosition[axis] =
-            fromEnd ? -inset - value * (1.0f - m_pivot[axis]) : inset + value * m_pivot[axis];
-    });
+    Edit(
+        [&]
+        {
+            const float anchor = fromEnd ? 1.0f : 0.0f;
+            m_anchorMin[axis] = anchor;
+            m_anchorMax[axis] = anchor;
+            m_sizeDelta[axis] = value;
+            m_anchoredPosition[axis] =
+                fromEnd ? -inset - value * (1.0f - m_pivot[axis]) : inset + value * m_pivot[axis];
+        });
 }
 
 std::array<glm::vec3, 4> RectTransform::GetLocalCorners() const

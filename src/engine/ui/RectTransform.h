@@ -98,8 +98,7 @@ public:
     void Awake() override;
 
 private:
-    template <class F>
-    void Edit(F&& change);
+    template <class F> void Edit(F&& change);
     glm::vec2 AnchorReference(const Rect& parent) const;
     Rect ParentRect() const;
 

@@ -146,7 +146,8 @@ void ScrollRect::SetNormalizedAxis(int axis, float value)
     // The move is measured in the viewport's space; the content moves in its parent's.
     const RectTransform& view = viewRect();
     const glm::mat4 viewToWorld = view.transform().LocalToWorld();
-    glm::vec3 worldMove = glm::vec3(viewToWorld * glm::vec4(axis == 0 ? move : 0.0f, axis == 1 ? move : 0.0f, 0, 0));
+    glm::vec3 worldMove =
+        glm::vec3(viewToWorld * glm::vec4(axis == 0 ? move : 0.0f, axis == 1 ? move : 0.0f, 0, 0));
     glm::vec2 localMove{worldMove.x, worldMove.y};
     if (Transform* parent = c->transform().parent())
     {

@@ -20,8 +20,8 @@ class Text;
 // An image of `sprite` (a plain rectangle when null), tinted `color`; sliced draws nine-slice.
 Image& AddImage(GameObject& go, std::shared_ptr<Sprite> sprite, Color color, bool sliced = false);
 // A single line of text, centred vertically, not a raycast target.
-Text& AddLabel(GameObject& go, const std::string& text, float size, Color color, std::shared_ptr<Font> font = nullptr,
-               TextAlign align = TextAlign::Center);
+Text& AddLabel(GameObject& go, const std::string& text, float size, Color color,
+               std::shared_ptr<Font> font = nullptr, TextAlign align = TextAlign::Center);
 // A sprite by resource path with the same nine-slice border on all four sides (0: none).
 std::shared_ptr<Sprite> LoadSprite(std::string_view resourcePath, float border = 0.0f);
 } // namespace engine

@@ -9,8 +9,7 @@
 
 namespace engine
 {
-template <class... Args>
-class UiEvent
+template <class... Args> class UiEvent
 {
 public:
     using Callback = std::function<void(Args...)>;

@@ -18,7 +18,8 @@ TweenHandle Drive(C& component, T to, float duration, Get get, Set set)
     return Tween::To<T>(
         &component.gameObject(),
         [ref, get, fallback = get(component)]() { return ref ? get(*ref) : fallback; },
-        [ref, set](T value) {
+        [ref, set](T value)
+        {
             if (ref)
                 set(*ref, value);
         },
@@ -44,19 +45,23 @@ TweenHandle UiTween::AnchoredX(RectTransform& target, float to, float duration)
 {
     return Drive<float>(
         target, to, duration, [](RectTransform& rt) { return rt.anchoredPosition().x; },
-        [](RectTransform& rt, float x) { rt.SetAnchoredPosition({x, rt.anchoredPosition().y}); });
+        [](RectTransform& rt, float x) {
+            rt.SetAnchoredPosition({x, rt.anchoredPosition().y});
+        });
 }
 
 TweenHandle UiTween::Alpha(CanvasGroup& target, float to, float duration)
 {
     return Drive<float>(
-        target, to, duration, [](CanvasGroup& g) { return g.alpha; }, [](CanvasGroup& g, float a) { g.alpha = a; });
+        target, to, duration, [](CanvasGroup& g) { return g.alpha; },
+        [](CanvasGroup& g, float a) { g.alpha = a; });
 }
 
 TweenHandle UiTween::Alpha(Graphic& target, float to, float duration)
 {
     return Drive<float>(
-        target, to, duration, [](Graphic& g) { return g.color.a; }, [](Graphic& g, float a) { g.color.a = a; });
+        target, to, duration, [](Graphic& g) { return g.color.a; },
+        [](Graphic& g, float a) { g.color.a = a; });
 }
 
 TweenHandle UiTween::ColorTo(Graphic& target, Color to, float duration)
@@ -69,6 +74,7 @@ TweenHandle UiTween::ColorTo(Graphic& target, Color to, float duration)
 TweenHandle UiTween::FillAmount(Image& target, float to, float duration)
 {
     return Drive<float>(
-        target, to, duration, [](Image& i) { return i.fillAmount; }, [](Image& i, float f) { i.fillAmount = f; });
+        target, to, duration, [](Image& i) { return i.fillAmount; },
+        [](Image& i, float f) { i.fillAmount = f; });
 }
 } // namespace engine

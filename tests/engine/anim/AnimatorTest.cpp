@@ -8,7 +8,8 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
 constexpr float kDt = 1.0f / 64.0f;
 
@@ -16,11 +17,11 @@ TEST(AnimationCurveTest, HermiteKeysStepsAndWrapModes)
 {
     const AnimationCurve line = AnimationCurve::Linear(0, 0, 2, 10);
     EXPECT_NEAR(line.Evaluate(0.5f), 2.5f, 1e-5);
-    EXPECT_EQ(line.Evaluate(-1), 0.0f);   // clamped ends
+    EXPECT_EQ(line.Evaluate(-1), 0.0f); // clamped ends
     EXPECT_EQ(line.Evaluate(3), 10.0f);
     const AnimationCurve s = AnimationCurve::EaseInOut(0, 0, 1, 1);
     EXPECT_NEAR(s.Evaluate(0.5f), 0.5f, 1e-5);
-    EXPECT_LT(s.Evaluate(0.1f), 0.1f);    // flat start
+    EXPECT_LT(s.Evaluate(0.1f), 0.1f); // flat start
     const AnimationCurve steps = AnimationCurve::Steps({{0, 0}, {0.5f, 1}});
     EXPECT_EQ(steps.Evaluate(0.49f), 0.0f);
     EXPECT_EQ(steps.Evaluate(0.5f), 1.0f);
@@ -32,7 +33,8 @@ TEST(AnimationCurveTest, HermiteKeysStepsAndWrapModes)
     EXPECT_EQ(AnimationCurve().Evaluate(3), 0.0f);
 }
 
-class AnimatorTest : public enginetest::EngineTest {
+class AnimatorTest : public enginetest::EngineTest
+{
 protected:
     void SetUp() override
     {
@@ -42,7 +44,8 @@ protected:
         auto idle = std::make_shared<AnimationClip>("Idle", 0.0f);
         idle->Key("", AnimProperty::Opacity, {{0, 0}});
         controller->AddState("Idle", idle);
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 4; ++i)
+        {
             auto pulse = std::make_shared<AnimationClip>("Pulse", 0.5f, true);
             const float d = 0.0625f * static_cast<float>(i);
             pulse->Key("", AnimProperty::Opacity, {{0, 0}, {d, 0}, {d + 0.125f, 1}, {0.5f, 0}});
@@ -74,18 +77,18 @@ TEST_F(AnimatorTest, PlaysTheDefaultStateThenNamedStatesWithTheirKeys)
     EXPECT_TRUE(animator->IsInState("Idle"));
     EXPECT_EQ(sprite->color.a, 0.0f);
 
-    animator->Play("Exit Guide Pulse 2");   // opacity rises from 0.125 s to 0.25 s
-    Step(kDt);                               // shown at its start
-    Step(kDt * 12);                          // 0.1875 s
+    animator->Play("Exit Guide Pulse 2"); // opacity rises from 0.125 s to 0.25 s
+    Step(kDt);                            // shown at its start
+    Step(kDt * 12);                       // 0.1875 s
     EXPECT_NEAR(sprite->color.a, 0.5f, 1e-4);
-    Step(kDt * 4);                           // 0.25 s: full, and the scale at its peak
+    Step(kDt * 4); // 0.25 s: full, and the scale at its peak
     EXPECT_NEAR(sprite->color.a, 1.0f, 1e-4);
     EXPECT_NEAR(guide->transform().localScale.x, 1.25f, 1e-4);
-    Step(kDt * 32);                          // 0.75 s: looped, same point as 0.25 s
+    Step(kDt * 32); // 0.75 s: looped, same point as 0.25 s
     EXPECT_NEAR(guide->transform().localScale.x, 1.25f, 1e-4);
     EXPECT_NEAR(animator->normalizedTime(), 1.5f, 1e-4);
 
-    animator->Play("No Such State");         // logged, ignored
+    animator->Play("No Such State"); // logged, ignored
     EXPECT_TRUE(animator->IsInState("Exit Guide Pulse 2"));
 }
 
@@ -96,9 +99,9 @@ TEST_F(AnimatorTest, TriggerMovesThroughItsTransitionAndTheExitTransitionFollows
     animator->SetTrigger("EndPulse");
     Step(kDt);
     EXPECT_TRUE(animator->IsInState("Fade"));
-    EXPECT_FALSE(animator->IsTriggerSet("EndPulse"));   // consumed
+    EXPECT_FALSE(animator->IsTriggerSet("EndPulse")); // consumed
     EXPECT_TRUE(arrow->activeSelf());
-    Step(kDt * 8);   // the fade ends: the arrow is off and the guide back to idle
+    Step(kDt * 8); // the fade ends: the arrow is off and the guide back to idle
     EXPECT_FALSE(arrow->activeSelf());
     EXPECT_TRUE(animator->IsInState("Idle"));
 }
@@ -114,7 +117,7 @@ TEST_F(AnimatorTest, DisabledAnimatorsHoldTheirObjectsAndKeepTriggersPending)
     animator->controller = stopped;
     animator->Play("Spin");
     Step(kDt);
-    Step(kDt * 16);   // a quarter of the clip
+    Step(kDt * 16); // a quarter of the clip
     const float angle = guide->transform().localRotation;
     EXPECT_NEAR(angle, 22.5f, 1e-3);
     animator->SetEnabled(false);
@@ -168,11 +171,11 @@ TEST_F(AnimatorTest, ClipEventsRunOncePerPassIncludingLoops)
     looped->AddState("Beat", clip);
     animator->controller = looped;
     animator->Play("Beat");
-    Step(kDt);        // start, time 0
-    Step(kDt * 8);    // 0.125: first beat
+    Step(kDt);     // start, time 0
+    Step(kDt * 8); // 0.125: first beat
     EXPECT_EQ(calls, 1);
-    Step(0.5f);       // one long frame crosses two more beats
+    Step(0.5f); // one long frame crosses two more beats
     EXPECT_EQ(calls, 3);
 }
 
-}  // namespace
+} // namespace

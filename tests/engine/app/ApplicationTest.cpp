@@ -46,15 +46,24 @@ private:
 TEST(Application, LanguageFromLocaleNames)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"en_US.UTF-8", "English"},     {"ru_RU.UTF-8", "Russian"},
-        {"de_DE", "German"},            {"fr_CA.ISO-8859-1", "French"},
-        {"es_ES@euro", "Spanish"},      {"pt_BR.UTF-8", "Portuguese"},
-        {"zh_CN.UTF-8", "ChineseSimplified"}, {"zh_SG", "ChineseSimplified"},
-        {"zh_TW.Big5", "ChineseTraditional"}, {"zh_HK", "ChineseTraditional"},
-        {"zh-Hant-TW", "ChineseTraditional"}, {"zh", "Chinese"},
-        {"C", "English"},               {"POSIX", "English"},
-        {"nb_NO", "Norwegian"},         {"JA_jp", "Japanese"},
-        {"xx_YY", "Unknown"},           {"", "Unknown"},
+        {"en_US.UTF-8", "English"},
+        {"ru_RU.UTF-8", "Russian"},
+        {"de_DE", "German"},
+        {"fr_CA.ISO-8859-1", "French"},
+        {"es_ES@euro", "Spanish"},
+        {"pt_BR.UTF-8", "Portuguese"},
+        {"zh_CN.UTF-8", "ChineseSimplified"},
+        {"zh_SG", "ChineseSimplified"},
+        {"zh_TW.Big5", "ChineseTraditional"},
+        {"zh_HK", "ChineseTraditional"},
+        {"zh-Hant-TW", "ChineseTraditional"},
+        {"zh", "Chinese"},
+        {"C", "English"},
+        {"POSIX", "English"},
+        {"nb_NO", "Norwegian"},
+        {"JA_jp", "Japanese"},
+        {"xx_YY", "Unknown"},
+        {"", "Unknown"},
     };
     for (const auto& [locale, name] : cases)
         EXPECT_EQ(Application::LanguageFromLocale(locale), name) << locale;
@@ -102,10 +111,12 @@ TEST(Application, DataFolderFollowsOverrideThenXdgThenHomeAndIsCreated)
 TEST(Application, OpenURLPassesOnlyWebAndMailAddresses)
 {
     std::vector<std::string> opened;
-    Application::SetURLLauncher([&](const std::string& url) {
-        opened.push_back(url);
-        return true;
-    });
+    Application::SetURLLauncher(
+        [&](const std::string& url)
+        {
+            opened.push_back(url);
+            return true;
+        });
     const std::pair<const char*, bool> cases[] = {
         {"https://example.org/privacy?a=1&b=2", true},
         {"HTTP://example.org", true},
@@ -122,8 +133,7 @@ TEST(Application, OpenURLPassesOnlyWebAndMailAddresses)
     for (const auto& [url, ok] : cases)
         EXPECT_EQ(Application::OpenURL(url), ok) << url;
     Application::SetURLLauncher({});
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/privacy?a=1&b=2",
-                                                "HTTP://example.org",
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/privacy?a=1&b=2", "HTTP://example.org",
                                                 "mailto:support@example.org"}));
 }
 

@@ -155,4 +155,3 @@ TEST_F(TransformTest, SiblingsReorderWithinTheirParentOrTheScene)
     EXPECT_EQ(q.siblingIndex(), 0);
 }
 } // namespace
-

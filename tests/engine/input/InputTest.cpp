@@ -11,19 +11,24 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
 // What the components see each frame: "id:phase@x,y" per touch.
-class TouchLog : public Behaviour {
+class TouchLog : public Behaviour
+{
 public:
     explicit TouchLog(std::vector<std::string>& frames) : m_Frames(&frames) {}
     void Update() override
     {
         std::string line;
-        for (const Touch& t : Input::touches()) {
-            if (!line.empty()) line += " ";
+        for (const Touch& t : Input::touches())
+        {
+            if (!line.empty())
+                line += " ";
             line += std::to_string(t.fingerId) + ":" + TouchPhaseName(t.phase) + "@" +
-                    std::to_string(static_cast<int>(t.position.x)) + "," + std::to_string(static_cast<int>(t.position.y));
+                    std::to_string(static_cast<int>(t.position.x)) + "," +
+                    std::to_string(static_cast<int>(t.position.y));
         }
         m_Frames->push_back(line);
     }
@@ -32,7 +37,8 @@ private:
     std::vector<std::string>* m_Frames;
 };
 
-class InputTest : public enginetest::EngineTest {
+class InputTest : public enginetest::EngineTest
+{
 protected:
     void SetUp() override
     {
@@ -55,7 +61,7 @@ TEST_F(InputTest, AFingerGoesThroughBeganMovedStationaryEndedAndLeaves)
     Step();
     Step();
     Input::FingerMove(0, {15, 20});
-    Input::FingerMove(0, {30, 25});   // several moves in one frame: the last position counts
+    Input::FingerMove(0, {30, 25}); // several moves in one frame: the last position counts
     Step();
     EXPECT_EQ(Input::GetTouch(0).deltaPosition, glm::vec2(20, 5));
     Step();
@@ -78,8 +84,9 @@ TEST_F(InputTest, ATapWithinOneFrameIsNotLostAndFingersKeepTheirOrder)
     Input::FingerUp(1, {71, 80});
     Step();
     Step();
-    EXPECT_EQ(frames, (std::vector<std::string>{"0:Began@5,5 2:Began@50,60", "0:Ended@5,5 2:Canceled@50,60 1:Began@70,80",
-                                                "1:Ended@71,80", ""}));
+    EXPECT_EQ(frames,
+              (std::vector<std::string>{"0:Began@5,5 2:Began@50,60",
+                                        "0:Ended@5,5 2:Canceled@50,60 1:Began@70,80", "1:Ended@71,80", ""}));
 }
 
 TEST_F(InputTest, StrayEventsOfUnknownFingersAreIgnoredAndAFingerCanComeBack)
@@ -90,7 +97,7 @@ TEST_F(InputTest, StrayEventsOfUnknownFingersAreIgnoredAndAFingerCanComeBack)
     Input::FingerDown(3, {1, 1});
     Step();
     Input::FingerUp(3, {2, 2});
-    Input::FingerDown(3, {9, 9});   // put down again right after lifting: a new touch next frame
+    Input::FingerDown(3, {9, 9}); // put down again right after lifting: a new touch next frame
     Step();
     Step();
     EXPECT_EQ(frames, (std::vector<std::string>{"", "3:Began@1,1", "3:Ended@2,2", "3:Began@9,9"}));
@@ -113,9 +120,10 @@ TEST_F(InputTest, MouseButtonsReportTheirEdgesForOneFrame)
     EXPECT_FALSE(Input::GetMouseButton(0));
 }
 
-}  // namespace
+} // namespace
 
-namespace {
+namespace
+{
 
 // SDL events as the platform delivers them; window coordinates count from the top-left.
 void PushButton(Uint32 type, int x, int y)
@@ -145,7 +153,7 @@ void PushWheel(float x, float y, Uint32 direction)
     e.wheel.direction = direction;
     SDL_PushEvent(&e);
 }
-void PushFinger(Uint32 type, SDL_FingerID id, float x, float y)   // x, y: 0..1 of the window
+void PushFinger(Uint32 type, SDL_FingerID id, float x, float y) // x, y: 0..1 of the window
 {
     SDL_Event e{};
     e.type = type;
@@ -164,7 +172,8 @@ TEST_F(InputTest, WindowEventsBecomeTouchesQuitAndResizes)
     settings.width = 200;
     settings.height = 400;
     auto window = Renderer::CreateWindowed(settings);
-    if (!window) GTEST_SKIP() << "no video driver";
+    if (!window)
+        GTEST_SKIP() << "no video driver";
     window->MakeCurrent();
     ASSERT_EQ(Screen::height(), 400);
 
@@ -206,4 +215,4 @@ TEST_F(InputTest, WindowEventsBecomeTouchesQuitAndResizes)
     EXPECT_EQ(Screen::height(), 600);
 }
 
-}  // namespace
+} // namespace

@@ -9,19 +9,28 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
-class ContactLog : public Behaviour, public TriggerHandler {
+class ContactLog : public Behaviour, public TriggerHandler
+{
 public:
     explicit ContactLog(std::vector<std::string>& log) : m_Log(&log) {}
-    void OnTriggerEnter2D(Collider2D& other) override { m_Log->push_back(gameObject().name() + " enter " + other.gameObject().name()); }
-    void OnTriggerExit2D(Collider2D& other) override { m_Log->push_back(gameObject().name() + " exit " + other.gameObject().name()); }
+    void OnTriggerEnter2D(Collider2D& other) override
+    {
+        m_Log->push_back(gameObject().name() + " enter " + other.gameObject().name());
+    }
+    void OnTriggerExit2D(Collider2D& other) override
+    {
+        m_Log->push_back(gameObject().name() + " exit " + other.gameObject().name());
+    }
 
 private:
     std::vector<std::string>* m_Log;
 };
 
-class PhysicsTest : public enginetest::EngineTest {
+class PhysicsTest : public enginetest::EngineTest
+{
 protected:
     void TearDown() override
     {
@@ -47,13 +56,13 @@ TEST_F(PhysicsTest, PointQueryFindsTheColliderUnderThePointOnTheAskedLayers)
     EXPECT_EQ(Physics2D::OverlapPoint({3.2f, 0.2f}), &wall);
     EXPECT_EQ(Physics2D::OverlapPoint({3.2f, 0.2f}, Physics2D::LayerMask(8)), nullptr);
     EXPECT_EQ(Physics2D::Raycast({0.5f, 0.1f}, {0, 0}, 0.0f, Physics2D::LayerMask(8)).collider, &car);
-    const RaycastHit2D ray = Physics2D::Raycast({-2, 0}, {2, 0}, 5.0f);   // any length of direction
+    const RaycastHit2D ray = Physics2D::Raycast({-2, 0}, {2, 0}, 5.0f); // any length of direction
     EXPECT_EQ(ray.collider, &car);
     EXPECT_NEAR(ray.distance, 2 - 0.83f, 1e-4);
     EXPECT_NEAR(ray.point.x, -0.83f, 1e-4);
-    EXPECT_FALSE(Physics2D::Raycast({-2, 0}, {1, 0}, 1.0f));        // stops short
+    EXPECT_FALSE(Physics2D::Raycast({-2, 0}, {1, 0}, 1.0f)); // stops short
     EXPECT_EQ(Physics2D::Raycast({-2, 0}, {1, 0}, 10.0f, Physics2D::LayerMask(0)).collider, &wall);
-    EXPECT_FALSE(Physics2D::Raycast({-2, 1}, {1, 0}, 10.0f));       // passes above both
+    EXPECT_FALSE(Physics2D::Raycast({-2, 1}, {1, 0}, 10.0f)); // passes above both
 
     // Turned a quarter, scaled and parented, the collider follows its world transform.
     auto& board = scene().CreateObject("board");
@@ -61,7 +70,7 @@ TEST_F(PhysicsTest, PointQueryFindsTheColliderUnderThePointOnTheAskedLayers)
     board.transform().localScale = {2, 2, 1};
     car.gameObject().SetParent(&board, false);
     car.transform().localPosition = {0, 0, 0};
-    car.transform().localRotation = -90;   // 1.66 long along y now, doubled by the parent
+    car.transform().localRotation = -90; // 1.66 long along y now, doubled by the parent
     EXPECT_EQ(Physics2D::OverlapPoint({-2, 1 + 1.6f}), &car);
     EXPECT_EQ(Physics2D::OverlapPoint({-2 + 1.0f, 1}), nullptr);
 
@@ -80,7 +89,7 @@ TEST_F(PhysicsTest, OverlappingCollidersAnswerTopmostBySortOrderThenNearest)
     high.sortOrderOverride = 0;
     EXPECT_EQ(Physics2D::OverlapPoint({0.1f, 0}), &low);
     low.sortOrderOverride = 0;
-    high.transform().localPosition.z = -1;   // nearer the camera
+    high.transform().localPosition.z = -1; // nearer the camera
     EXPECT_EQ(Physics2D::OverlapPoint({0.1f, 0}), &high);
     EXPECT_EQ(Physics2D::OverlapPointAll({0.1f, 0}).size(), 2u);
 }
@@ -95,10 +104,11 @@ TEST_F(PhysicsTest, TriggersReportEnterAndExitOnceEach)
     Step();
     car.transform().localPosition.x = 4.6f;
     Step();
-    Step();   // staying inside reports nothing more
+    Step(); // staying inside reports nothing more
     car.transform().localPosition.x = 7.0f;
     Step();
-    EXPECT_EQ(log, (std::vector<std::string>{"exit enter car", "car enter exit", "exit exit car", "car exit exit"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"exit enter car", "car enter exit", "exit exit car",
+                                             "car exit exit"}));
 }
 
 TEST_F(PhysicsTest, AFastTweenCannotCarryABoxThroughATriggerUnnoticed)
@@ -136,4 +146,4 @@ TEST_F(PhysicsTest, ATweenThatStopsInsideTheTriggerEntersOnce)
     EXPECT_EQ(log, (std::vector<std::string>{"gate enter car"}));
 }
 
-}  // namespace
+} // namespace

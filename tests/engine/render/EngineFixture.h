@@ -18,25 +18,32 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 
-namespace enginetest {
+namespace enginetest
+{
 
-struct Pixel {
+struct Pixel
+{
     int r, g, b, a;
 };
 
-class EngineTest : public ::testing::Test {
+class EngineTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
         engine::Runtime::Get().Reset();
-        m_Sink = engine::Log::AddSink([this](engine::Log::Level level, std::string_view line) {
-            if (level == engine::Log::Level::Error) errors.emplace_back(line);
-        });
+        m_Sink = engine::Log::AddSink(
+            [this](engine::Log::Level level, std::string_view line)
+            {
+                if (level == engine::Log::Level::Error)
+                    errors.emplace_back(line);
+            });
     }
     void TearDown() override
     {
         engine::Runtime::Get().Reset();
-        if (m_System) engine::Runtime::Get().RemoveSystem(m_System.get());
+        if (m_System)
+            engine::Runtime::Get().RemoveSystem(m_System.get());
         m_System.reset();
         m_Renderer.reset();
     }
@@ -44,7 +51,8 @@ protected:
     engine::Scene& scene() { return engine::SceneManager::ActiveScene(); }
     void Step(float dt = 1.0f / 60.0f, int frames = 1)
     {
-        for (int i = 0; i < frames; ++i) engine::Runtime::Get().Step(dt);
+        for (int i = 0; i < frames; ++i)
+            engine::Runtime::Get().Step(dt);
     }
 
     // An offscreen target of w x h pixels, drawn by the runtime each frame, and a camera
@@ -71,7 +79,8 @@ protected:
     {
         SDL_Surface* s = m_Renderer->ReadPixels();
         const int row = s->h - 1 - y;
-        const auto* p = static_cast<const Uint8*>(s->pixels) + row * s->pitch + x * 4;   // ABGR8888: r g b a bytes
+        const auto* p =
+            static_cast<const Uint8*>(s->pixels) + row * s->pitch + x * 4; // ABGR8888: r g b a bytes
         Pixel px{p[0], p[1], p[2], p[3]};
         SDL_FreeSurface(s);
         return px;
@@ -90,4 +99,4 @@ inline bool Near(const Pixel& p, int r, int g, int b, int tol = 8)
     return std::abs(p.r - r) <= tol && std::abs(p.g - g) <= tol && std::abs(p.b - b) <= tol;
 }
 
-}  // namespace enginetest
+} // namespace enginetest

@@ -17,16 +17,22 @@ using namespace engine;
 using enginetest::EngineTest;
 using enginetest::Near;
 
-namespace {
+namespace
+{
 
 TEST(OrthographicProjectionTest, ScreenAndWorldRoundTripAtSeveralWindowSizes)
 {
-    struct Case { float w, h, size; glm::vec2 center; };
-    const Case cases[] = {
-        {540, 960, 5.0f, {0, 0}},     {1080, 1920, 5.0f, {1.5f, -2.0f}}, {768, 1024, 6.4f, {0, 3}},
-        {1920, 1080, 5.0f, {-4, 0}},  {333, 777, 2.5f, {0.25f, 0.75f}},
+    struct Case
+    {
+        float w, h, size;
+        glm::vec2 center;
     };
-    for (const Case& c : cases) {
+    const Case cases[] = {
+        {540, 960, 5.0f, {0, 0}},    {1080, 1920, 5.0f, {1.5f, -2.0f}}, {768, 1024, 6.4f, {0, 3}},
+        {1920, 1080, 5.0f, {-4, 0}}, {333, 777, 2.5f, {0.25f, 0.75f}},
+    };
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
         OrthographicProjection p{c.size, c.center, {c.w, c.h}};
         EXPECT_FLOAT_EQ(p.aspect(), c.w / c.h);
@@ -36,7 +42,8 @@ TEST(OrthographicProjectionTest, ScreenAndWorldRoundTripAtSeveralWindowSizes)
         EXPECT_NEAR(mid.y, c.h / 2, 1e-3);
         EXPECT_NEAR(p.WorldToScreen({c.center.x, c.center.y + c.size, 0}).y, c.h, 1e-3);
         EXPECT_NEAR(p.WorldToScreen({c.center.x + c.size * p.aspect(), c.center.y, 0}).x, c.w, 1e-3);
-        for (glm::vec3 world : {glm::vec3(0, 0, 0), glm::vec3(2.07f, -1.25f, -1), glm::vec3(-3.3f, 4.4f, 0)}) {
+        for (glm::vec3 world : {glm::vec3(0, 0, 0), glm::vec3(2.07f, -1.25f, -1), glm::vec3(-3.3f, 4.4f, 0)})
+        {
             const glm::vec3 back = p.ScreenToWorld(p.WorldToScreen(world));
             EXPECT_NEAR(back.x, world.x, 1e-4);
             EXPECT_NEAR(back.y, world.y, 1e-4);
@@ -75,9 +82,9 @@ SpriteRenderer& Square(Scene& scene, const char* name, Color color, glm::vec3 po
 
 TEST_F(EngineTest, SpriteFollowsPositionRotationScaleAndParentChain)
 {
-    UseOffscreen(100, 100, 5.0f);   // 10 pixels per unit, origin at (50, 50)
+    UseOffscreen(100, 100, 5.0f); // 10 pixels per unit, origin at (50, 50)
     auto& sr = Square(scene(), "red", Color(1, 0, 0));
-    sr.transform().localScale = {2, 2, 1};   // 20 x 20 pixels
+    sr.transform().localScale = {2, 2, 1}; // 20 x 20 pixels
     EXPECT_TRUE(Near(PixelAt(50, 50), 255, 0, 0));
     EXPECT_TRUE(Near(PixelAt(58, 50), 255, 0, 0));
     EXPECT_TRUE(Near(PixelAt(63, 50), 0, 0, 0));
@@ -85,7 +92,7 @@ TEST_F(EngineTest, SpriteFollowsPositionRotationScaleAndParentChain)
     // Turned by 45 degrees its corner reaches 14 pixels out along x.
     sr.transform().localRotation = 45;
     EXPECT_TRUE(Near(PixelAt(62, 50), 255, 0, 0));
-    EXPECT_TRUE(Near(PixelAt(58, 58), 0, 0, 0));   // the old corner is now outside
+    EXPECT_TRUE(Near(PixelAt(58, 58), 0, 0, 0)); // the old corner is now outside
     sr.transform().localRotation = 0;
 
     // A scaled, moved parent carries the sprite along.
@@ -105,12 +112,14 @@ TEST_F(EngineTest, SpriteFollowsPositionRotationScaleAndParentChain)
 // Quarter turns take a fast rectangle copy; it must agree with the general triangle path.
 TEST_F(EngineTest, QuarterTurnedSpritesMatchTheGeneralPath)
 {
-    UseOffscreen(200, 200, 1.0f);   // 100 pixels per unit
+    UseOffscreen(200, 200, 1.0f); // 100 pixels per unit
     auto& go = scene().CreateObject("car");
-    go.AddComponent<SpriteRenderer>(Sprite::Load("Demo/car.svg"));   // 160 x 80, nose to the right
+    go.AddComponent<SpriteRenderer>(Sprite::Load("Demo/car.svg")); // 160 x 80, nose to the right
     // The upper headlight lies at (65, 22) pixels from the car's centre; the cabin roof at (0, 0).
-    for (float quarter : {0.0f, 90.0f, -90.0f, 180.0f}) {
-        for (float degrees : {quarter, quarter + 0.01f}) {
+    for (float quarter : {0.0f, 90.0f, -90.0f, 180.0f})
+    {
+        for (float degrees : {quarter, quarter + 0.01f})
+        {
             SCOPED_TRACE(degrees);
             go.transform().localRotation = degrees;
             const float rad = glm::radians(degrees);
@@ -144,7 +153,7 @@ TEST_F(EngineTest, SortOrderTintOpacityAndEnabledState)
     // Equal orders: the one farther away (larger z) is drawn first.
     blue.SetAlpha(1);
     red.sortingOrder = blue.sortingOrder;
-    red.transform().localPosition.z = -1;   // nearer
+    red.transform().localPosition.z = -1; // nearer
     EXPECT_TRUE(Near(PixelAt(30, 30), 255, 0, 0));
 
     red.SetEnabled(false);
@@ -169,7 +178,7 @@ TEST_F(EngineTest, VectorSpritesAreRasterisedOncePerDrawnSize)
     EXPECT_GE(sprite->RasterSizeFor({200, 200}).x, 200);
 
     auto& go = scene().CreateObject("box");
-    go.AddComponent<SpriteRenderer>(sprite);   // 1.2 units = 24 pixels
+    go.AddComponent<SpriteRenderer>(sprite); // 1.2 units = 24 pixels
     m_System->DrawFrame();
     const size_t afterFirst = m_Renderer->textures().size();
     m_System->DrawFrame();
@@ -187,7 +196,7 @@ TEST_F(EngineTest, MissingAssetsAreOneLoggedErrorAndNothingDrawn)
     UseOffscreen(40, 40);
     EXPECT_EQ(Sprite::Load("Demo/no-such-sprite.svg"), nullptr);
     EXPECT_EQ(Sprite::Load("Demo/no-such-sprite.svg"), nullptr);
-    EXPECT_EQ(errors.size(), 1u);   // once, however often it is asked for
+    EXPECT_EQ(errors.size(), 1u); // once, however often it is asked for
     auto& go = scene().CreateObject("empty");
     go.AddComponent<SpriteRenderer>();
     EXPECT_TRUE(Near(PixelAt(20, 20), 0, 0, 0));
@@ -195,7 +204,7 @@ TEST_F(EngineTest, MissingAssetsAreOneLoggedErrorAndNothingDrawn)
 
 TEST_F(EngineTest, PngSpritesKeepTheirPixelsAndNaturalSize)
 {
-    UseOffscreen(100, 100, 5.0f);   // 10 pixels per unit
+    UseOffscreen(100, 100, 5.0f); // 10 pixels per unit
     // 20 x 10 pixels: left half red, right half blue.
     SDL_Surface* img = SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Rect left{0, 0, 10, 10}, right{10, 0, 10, 10};
@@ -204,7 +213,7 @@ TEST_F(EngineTest, PngSpritesKeepTheirPixelsAndNaturalSize)
     const auto file = std::filesystem::temp_directory_path() / "gridlock-render-sprite.png";
     ASSERT_EQ(IMG_SavePNG(img, file.string().c_str()), 0);
     SDL_FreeSurface(img);
-    auto sprite = Sprite::FromFile(file, 10.0f);   // 10 pixels per unit: 2 x 1 units
+    auto sprite = Sprite::FromFile(file, 10.0f); // 10 pixels per unit: 2 x 1 units
     std::filesystem::remove(file);
     ASSERT_TRUE(sprite);
     EXPECT_FALSE(sprite->isVector());
@@ -256,13 +265,13 @@ TEST_F(EngineTest, NineSlicedSpritesKeepTheirBordersWhenStretched)
     SpriteDrawOptions o;
     o.sliced = true;
     DrawSprite(r, sprite.get(), glm::mat4(1.0f), Rect{50, 50, 200, 100}, o);
-    EXPECT_TRUE(Near(PixelAtLastFrame(55, 100), 255, 0, 0, 40));    // left border, 10 pixels
-    EXPECT_TRUE(Near(PixelAtLastFrame(64, 100), 0, 0, 255, 40));    // stretched middle
+    EXPECT_TRUE(Near(PixelAtLastFrame(55, 100), 255, 0, 0, 40)); // left border, 10 pixels
+    EXPECT_TRUE(Near(PixelAtLastFrame(64, 100), 0, 0, 255, 40)); // stretched middle
     EXPECT_TRUE(Near(PixelAtLastFrame(150, 100), 0, 0, 255, 40));
     EXPECT_TRUE(Near(PixelAtLastFrame(236, 100), 0, 0, 255, 40));
-    EXPECT_TRUE(Near(PixelAtLastFrame(245, 100), 255, 0, 0, 40));   // right border
-    EXPECT_TRUE(Near(PixelAtLastFrame(150, 145), 255, 0, 0, 40));   // top border
-    EXPECT_TRUE(Near(PixelAtLastFrame(150, 47), 0, 0, 0));          // outside
+    EXPECT_TRUE(Near(PixelAtLastFrame(245, 100), 255, 0, 0, 40)); // right border
+    EXPECT_TRUE(Near(PixelAtLastFrame(150, 145), 255, 0, 0, 40)); // top border
+    EXPECT_TRUE(Near(PixelAtLastFrame(150, 47), 0, 0, 0));        // outside
     // A plain (not sliced) draw stretches the frame with the rest.
     o.sliced = false;
     DrawSprite(r, sprite.get(), glm::mat4(1.0f), Rect{50, 50, 200, 100}, o);
@@ -276,7 +285,7 @@ TEST_F(EngineTest, ClipRectanglesNestAndLimitDrawing)
     Renderer& r = *m_Renderer;
     r.BeginFrame(Color::Black());
     r.PushClip(Rect{0, 0, 20, 40});
-    r.PushClip(Rect{10, 0, 30, 20});   // intersection: x 10..20, y 0..20
+    r.PushClip(Rect{10, 0, 30, 20}); // intersection: x 10..20, y 0..20
     r.FillRect(Rect{0, 0, 40, 40}, Color(1, 1, 1));
     r.PopClip();
     r.PopClip();
@@ -288,4 +297,4 @@ TEST_F(EngineTest, ClipRectanglesNestAndLimitDrawing)
     r.EndFrame();
 }
 
-}  // namespace
+} // namespace

@@ -29,9 +29,13 @@ namespace
 // half-applied Save would show as keys that disagree.
 const char* const kChildEnv = "GRIDLOCK_PREFS_CRASH_CHILD";
 
-std::string Payload(int i) { return "payload-" + std::to_string(i) + std::string(4000, 'x'); }
+std::string Payload(int i)
+{
+    return "payload-" + std::to_string(i) + std::string(4000, 'x');
+}
 
-[[maybe_unused]] const bool kChildRan = [] {
+[[maybe_unused]] const bool kChildRan = []
+{
     const char* file = std::getenv(kChildEnv);
     if (file == nullptr)
         return false;
@@ -50,10 +54,12 @@ std::string Payload(int i) { return "payload-" + std::to_string(i) + std::string
 std::vector<std::string> CaptureErrors(const std::function<void()>& action)
 {
     std::vector<std::string> errors;
-    auto sink = engine::Log::AddSink([&](engine::Log::Level level, std::string_view line) {
-        if (level == engine::Log::Level::Error)
-            errors.emplace_back(line);
-    });
+    auto sink = engine::Log::AddSink(
+        [&](engine::Log::Level level, std::string_view line)
+        {
+            if (level == engine::Log::Level::Error)
+                errors.emplace_back(line);
+        });
     action();
     return errors;
 }
@@ -134,12 +140,8 @@ TEST(PlayerPrefs, DeleteKeyAndDeleteAllReachTheFile)
 TEST(PlayerPrefs, HostileKeysAndValuesAreStoredVerbatim)
 {
     const std::vector<std::string> texts = {
-        "'; DROP TABLE prefs; --",
-        "\"quoted\" 'single' `back`",
-        "SELECT * FROM prefs WHERE 1=1",
-        "Привет, 世界 ✓",
-        std::string("nul\0inside", 10),
-        "%s %d %n",
+        "'; DROP TABLE prefs; --", "\"quoted\" 'single' `back`",   "SELECT * FROM prefs WHERE 1=1",
+        "Привет, 世界 ✓",          std::string("nul\0inside", 10), "%s %d %n",
         std::string(100000, 'z'),
     };
     TempStore store;

@@ -15,7 +15,8 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
 TextStyle Style(std::shared_ptr<Font> font, float size = 40)
 {
@@ -29,7 +30,8 @@ std::string LineText(const TextLayout& layout, int line)
 {
     std::string out;
     for (const auto& c : layout.characters)
-        if (c.line == line && c.codepoint < 128 && c.codepoint != '\n') out.push_back(static_cast<char>(c.codepoint));
+        if (c.line == line && c.codepoint < 128 && c.codepoint != '\n')
+            out.push_back(static_cast<char>(c.codepoint));
     return out;
 }
 
@@ -37,7 +39,7 @@ TEST(FontTest, InterfaceFamiliesAreFoundAndUnknownOnesAreNot)
 {
     ASSERT_TRUE(Font::Display());
     EXPECT_EQ(Font::Display()->family(), "League Spartan");
-    EXPECT_FALSE(Font::Display()->syntheticBold());   // the package ships a real bold face
+    EXPECT_FALSE(Font::Display()->syntheticBold()); // the package ships a real bold face
     ASSERT_TRUE(Font::Condensed());
     EXPECT_NE(Font::Condensed()->file().path.find("RobotoCondensed"), std::string::npos);
     ASSERT_TRUE(Font::Rounded());
@@ -90,15 +92,17 @@ TEST(TextLayoutTest, WrapsAtSpacesExplicitBreaksAndInsideOverlongWords)
     EXPECT_EQ(LineText(layout, 0), "one two ");
     EXPECT_EQ(LineText(layout, 1), "three");
     EXPECT_EQ(LineText(layout, 2), "four");
-    EXPECT_NEAR(layout.lines[0].width, w, 1e-3);   // trailing space not counted
+    EXPECT_NEAR(layout.lines[0].width, w, 1e-3); // trailing space not counted
     // Every character is still there, in order.
     EXPECT_EQ(layout.characters.size(), std::string("one two three\nfour").size());
 
     // A word longer than the box breaks between letters rather than overflowing.
-    const TextLayout narrow = TextLayout::Build("abcdefghij", s, Rect{0, 0, TextLayout::Measure("abcd", s).x + 1, 0});
+    const TextLayout narrow =
+        TextLayout::Build("abcdefghij", s, Rect{0, 0, TextLayout::Measure("abcd", s).x + 1, 0});
     ASSERT_GE(narrow.lines.size(), 2u);
     EXPECT_EQ(LineText(narrow, 0), "abcd");
-    for (const auto& line : narrow.lines) EXPECT_LE(line.width, TextLayout::Measure("abcd", s).x + 1.01f);
+    for (const auto& line : narrow.lines)
+        EXPECT_LE(line.width, TextLayout::Measure("abcd", s).x + 1.01f);
 
     // Without wrap the box width is ignored.
     TextStyle nowrap = s;
@@ -111,8 +115,14 @@ TEST(TextLayoutTest, AlignsLinesAndBlocksInTheBox)
     TextStyle s = Style(Font::Display(), 32);
     const Rect box{-100, -50, 200, 100};
     const float w = TextLayout::Measure("Gridlock", s).x;
-    struct Case { TextAlign align; float expectedStart; };
-    for (const Case& c : {Case{TextAlign::Left, -100}, Case{TextAlign::Center, -w / 2}, Case{TextAlign::Right, 100 - w}}) {
+    struct Case
+    {
+        TextAlign align;
+        float expectedStart;
+    };
+    for (const Case& c :
+         {Case{TextAlign::Left, -100}, Case{TextAlign::Center, -w / 2}, Case{TextAlign::Right, 100 - w}})
+    {
         s.align = c.align;
         const TextLayout l = TextLayout::Build("Gridlock", s, box);
         EXPECT_NEAR(l.characters.front().origin, c.expectedStart, 1e-3);
@@ -135,13 +145,16 @@ TEST(TextLayoutTest, ChineseFallsBackToTheCjkFaceAndWrapsWithoutSpaces)
     const TextLayout latin = TextLayout::Build("A", s, Rect{});
     const TextLayout han = TextLayout::Build("你好世界", s, Rect{});
     ASSERT_EQ(han.characters.size(), 4u);
-    for (const auto& c : han.characters) EXPECT_TRUE(c.isVisible);
-    EXPECT_NE(han.characters[0].page, latin.characters[0].page);   // another face's atlas
+    for (const auto& c : han.characters)
+        EXPECT_TRUE(c.isVisible);
+    EXPECT_NE(han.characters[0].page, latin.characters[0].page); // another face's atlas
     const float two = TextLayout::Measure("你好", s).x;
     const TextLayout wrapped = TextLayout::Build("你好世界你好", s, Rect{0, 0, two + 1, 0});
     EXPECT_EQ(wrapped.lines.size(), 3u);
     // Invalid UTF-8 does not stop the text: it shows a replacement character.
-    EXPECT_EQ(DecodeUtf8("a\xff" "b"), std::u32string(U"a\uFFFDb"));
+    EXPECT_EQ(DecodeUtf8("a\xff"
+                         "b"),
+              std::u32string(U"a\uFFFDb"));
     EXPECT_EQ(DecodeUtf8("\xe4\xbd\xa0"), std::u32string(U"你"));
 }
 
@@ -149,10 +162,12 @@ TEST(TextLayoutTest, GlyphQuadsHaveTheirFourCornersInOrder)
 {
     const TextLayout l = TextLayout::Build("Ty p", Style(Font::Condensed(), 50), Rect{});
     ASSERT_EQ(l.characters.size(), 4u);
-    EXPECT_FALSE(l.characters[2].isVisible);   // the space
+    EXPECT_FALSE(l.characters[2].isVisible); // the space
     EXPECT_EQ(l.visibleCount(), 3);
-    for (const auto& c : l.characters) {
-        if (!c.isVisible) continue;
+    for (const auto& c : l.characters)
+    {
+        if (!c.isVisible)
+            continue;
         // bottom-left, top-left, top-right, bottom-right
         EXPECT_EQ(c.vertices[0].x, c.vertices[1].x);
         EXPECT_LT(c.vertices[0].y, c.vertices[1].y);
@@ -182,8 +197,8 @@ TextRenderer& WorldText(Scene& scene, const char* text, float size, Color color)
 
 TEST_F(EngineTest, TextIsDrawnWhereItsQuadsAreAndEditedQuadsAreDrawnMoved)
 {
-    UseOffscreen(200, 100, 5.0f);   // 10 pixels per unit
-    auto& text = WorldText(scene(), "IIII", 4.0f, Color(1, 1, 0));   // 40 pixels
+    UseOffscreen(200, 100, 5.0f);                                  // 10 pixels per unit
+    auto& text = WorldText(scene(), "IIII", 4.0f, Color(1, 1, 0)); // 40 pixels
     text.style().align = TextAlign::Center;
     text.style().verticalAlign = VerticalAlign::Middle;
     text.SetBoxSize({20, 10});
@@ -195,17 +210,18 @@ TEST_F(EngineTest, TextIsDrawnWhereItsQuadsAreAndEditedQuadsAreDrawnMoved)
     EXPECT_TRUE(Near(PixelAtLastFrame(cx, cy), 255, 255, 0, 40));
     // Shift the first glyph's corners up by 3 units: its ink leaves the old place.
     const int generation = text.mesh().generation();
-    for (auto& v : text.mesh().layout().characters[0].vertices) v.y += 3.0f;
+    for (auto& v : text.mesh().layout().characters[0].vertices)
+        v.y += 3.0f;
     m_System->DrawFrame();
-    EXPECT_EQ(text.mesh().generation(), generation);   // the edit was drawn, not rebuilt away
+    EXPECT_EQ(text.mesh().generation(), generation); // the edit was drawn, not rebuilt away
     EXPECT_TRUE(Near(PixelAtLastFrame(cx, cy), 0, 0, 0, 10));
     EXPECT_TRUE(Near(PixelAtLastFrame(cx, cy + 30), 255, 255, 0, 40));
 }
 
 TEST_F(EngineTest, OutlineAndShadowArePaintedBehindTheFill)
 {
-    UseOffscreen(200, 100, 5.0f);   // 10 pixels per unit
-    auto& text = WorldText(scene(), "I", 6.0f, Color(1, 1, 1));   // 60 pixels
+    UseOffscreen(200, 100, 5.0f);                               // 10 pixels per unit
+    auto& text = WorldText(scene(), "I", 6.0f, Color(1, 1, 1)); // 60 pixels
     m_System->DrawFrame();
     const auto& c = text.mesh().layout().characters[0];
     const int left = static_cast<int>(std::floor(100 + 10 * c.vertices[0].x));
@@ -215,24 +231,25 @@ TEST_F(EngineTest, OutlineAndShadowArePaintedBehindTheFill)
     EXPECT_TRUE(Near(PixelAtLastFrame(midX, midY), 255, 255, 255, 20));
     EXPECT_TRUE(Near(PixelAtLastFrame(left - 3, midY), 0, 0, 0, 10));
 
-    text.style().material.outlineWidth = 0.1f;   // 6 pixels
+    text.style().material.outlineWidth = 0.1f; // 6 pixels
     text.style().material.outlineColor = Color(1, 0, 0);
     m_System->DrawFrame();
     EXPECT_TRUE(Near(PixelAtLastFrame(left - 3, midY), 255, 0, 0, 30));
-    EXPECT_TRUE(Near(PixelAtLastFrame(midX, midY), 255, 255, 255, 20));   // the fill stays on top
+    EXPECT_TRUE(Near(PixelAtLastFrame(midX, midY), 255, 255, 255, 20)); // the fill stays on top
     EXPECT_TRUE(Near(PixelAtLastFrame(left - 10, midY), 0, 0, 0, 10));
 
     text.style().material.outlineWidth = 0;
-    text.style().material.shadowOffset = {0, -0.2f};   // 12 pixels down
+    text.style().material.shadowOffset = {0, -0.2f}; // 12 pixels down
     text.style().material.shadowColor = Color(0, 0, 1);
     m_System->DrawFrame();
     EXPECT_TRUE(Near(PixelAtLastFrame(midX, bottom - 6), 0, 0, 255, 30));
     EXPECT_TRUE(Near(PixelAtLastFrame(left - 3, midY), 0, 0, 0, 10));
 }
 
-}  // namespace
+} // namespace
 
-namespace {
+namespace
+{
 
 TEST(GlyphAtlasTest, StaleAtlasesAreDroppedAndTheirLayoutsRebuilt)
 {
@@ -250,16 +267,18 @@ TEST(GlyphAtlasTest, StaleAtlasesAreDroppedAndTheirLayoutsRebuilt)
         TextLayout::Build("size", s, Rect{}, 1.2f + 0.1f * static_cast<float>(i));
     EXPECT_GT(GlyphAtlas::atlasCount(), GlyphAtlas::kBudget);
     const int generation = kept.generation();
-    for (uint64_t f = 0; f <= GlyphAtlas::kKeepFrames + 1; ++f) {
+    for (uint64_t f = 0; f <= GlyphAtlas::kKeepFrames + 1; ++f)
+    {
         // Drawn every frame: its atlas stays.
         for (const auto& c : kept.layout().characters)
-            if (c.page) c.page->atlas().MarkUsed();
+            if (c.page)
+                c.page->atlas().MarkUsed();
         GlyphAtlas::NextFrame();
     }
     EXPECT_LE(GlyphAtlas::atlasCount(), GlyphAtlas::kBudget);
-    EXPECT_FALSE(old.valid());   // its atlas went: it must not be drawn
+    EXPECT_FALSE(old.valid()); // its atlas went: it must not be drawn
     EXPECT_TRUE(kept.layout().valid());
-    EXPECT_EQ(kept.generation(), generation);   // never rebuilt
+    EXPECT_EQ(kept.generation(), generation); // never rebuilt
 }
 
 TEST(TextureCacheTest, UnusedTexturesBeyondTheBudgetAreDropped)
@@ -270,17 +289,19 @@ TEST(TextureCacheTest, UnusedTexturesBeyondTheBudgetAreDropped)
     cache.budget = 2;
     cache.keepFrames = 1;
     int owners[4];
-    for (auto& o : owners) cache.Put(&o, 1, Texture::FromSurface(renderer->sdl(), pixel));
+    for (auto& o : owners)
+        cache.Put(&o, 1, Texture::FromSurface(renderer->sdl(), pixel));
     SDL_FreeSurface(pixel);
     cache.NextFrame();
     EXPECT_NE(cache.Find(&owners[2], 1), nullptr);
-    cache.NextFrame();   // two untouched ones go; the used one stays
+    cache.NextFrame(); // two untouched ones go; the used one stays
     EXPECT_EQ(cache.size(), 2u);
     EXPECT_NE(cache.Find(&owners[2], 1), nullptr);
     EXPECT_EQ(cache.Find(&owners[0], 1), nullptr);
     EXPECT_EQ(cache.Find(&owners[1], 1), nullptr);
-    for (int f = 0; f < 5; ++f) cache.NextFrame();   // within the budget nothing goes, however old
+    for (int f = 0; f < 5; ++f)
+        cache.NextFrame(); // within the budget nothing goes, however old
     EXPECT_NE(cache.Find(&owners[3], 1), nullptr);
 }
 
-}  // namespace
+} // namespace

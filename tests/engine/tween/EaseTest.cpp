@@ -8,11 +8,13 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
 TEST(EaseTest, EveryCurveStartsAtZeroAndEndsAtOneOrBackAtZero)
 {
-    for (int i = 0; i < kEaseTypeCount; ++i) {
+    for (int i = 0; i < kEaseTypeCount; ++i)
+    {
         const auto type = static_cast<EaseType>(i);
         SCOPED_TRACE(std::string(EaseTypeName(type)));
         EXPECT_NEAR(Ease(type, 0.0f), 0.0f, 1e-6);
@@ -28,7 +30,12 @@ TEST(EaseTest, EveryCurveStartsAtZeroAndEndsAtOneOrBackAtZero)
 
 TEST(EaseTest, KnownValuesOfTheClassicCurves)
 {
-    struct Case { EaseType type; float t; float expected; };
+    struct Case
+    {
+        EaseType type;
+        float t;
+        float expected;
+    };
     const Case cases[] = {
         {EaseType::linear, 0.3f, 0.3f},
         {EaseType::easeInQuad, 0.5f, 0.25f},
@@ -54,16 +61,20 @@ TEST(EaseTest, KnownValuesOfTheClassicCurves)
         {EaseType::pingPong, 0.25f, 0.5f},
         {EaseType::clamp, 0.7f, 0.7f},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(std::string(EaseTypeName(c.type)) + " at " + std::to_string(c.t));
         EXPECT_NEAR(Ease(c.type, c.t), c.expected, 1e-5);
     }
     // Overshoot pulls the back curves further; a larger elastic period rings slower.
     EXPECT_LT(Ease(EaseType::easeInBack, 0.3f, {2.0f, 0.3f}), Ease(EaseType::easeInBack, 0.3f));
-    EXPECT_GT(std::fabs(Ease(EaseType::easeOutElastic, 0.3f, {1.0f, 0.6f}) - Ease(EaseType::easeOutElastic, 0.3f)), 0.01f);
+    EXPECT_GT(
+        std::fabs(Ease(EaseType::easeOutElastic, 0.3f, {1.0f, 0.6f}) - Ease(EaseType::easeOutElastic, 0.3f)),
+        0.01f);
     // The spring rings past its target before settling; the punch kicks out and comes back.
     float springMax = 0, punchMax = 0;
-    for (int i = 0; i <= 100; ++i) {
+    for (int i = 0; i <= 100; ++i)
+    {
         springMax = std::max(springMax, Ease(EaseType::easeSpring, i / 100.0f));
         punchMax = std::max(punchMax, std::fabs(Ease(EaseType::punch, i / 100.0f)));
     }
@@ -73,7 +84,8 @@ TEST(EaseTest, KnownValuesOfTheClassicCurves)
 
 TEST(EaseTest, NamesRoundTripAndAreCaseSensitive)
 {
-    for (int i = 0; i < kEaseTypeCount; ++i) {
+    for (int i = 0; i < kEaseTypeCount; ++i)
+    {
         const auto type = static_cast<EaseType>(i);
         EXPECT_EQ(EaseTypeFromName(EaseTypeName(type)), type);
     }
@@ -91,7 +103,7 @@ TEST(EaseTest, AnimationCurveEasingFollowsItsKeys)
     p.curve = &curve;
     EXPECT_NEAR(Ease(EaseType::animationCurve, 0.25f, p), 0.5f, 1e-5);
     EXPECT_NEAR(Ease(EaseType::animationCurve, 0.75f, p), 1.0f, 1e-5);
-    EXPECT_NEAR(Ease(EaseType::animationCurve, 0.25f), 0.25f, 1e-6);   // no curve: linear
+    EXPECT_NEAR(Ease(EaseType::animationCurve, 0.25f), 0.25f, 1e-6); // no curve: linear
 }
 
-}  // namespace
+} // namespace

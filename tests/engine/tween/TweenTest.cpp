@@ -8,12 +8,14 @@
 
 using namespace engine;
 
-namespace {
+namespace
+{
 
 // Steps of 1/64 s are exact in binary, so sums of them hit item boundaries exactly.
 constexpr float kDt = 1.0f / 64.0f;
 
-class TweenTest : public enginetest::EngineTest {
+class TweenTest : public enginetest::EngineTest
+{
 protected:
     void TearDown() override
     {
@@ -29,7 +31,7 @@ TEST_F(TweenTest, MoveLocalEasesToItsTargetOnceAndCompletes)
     go.transform().localPosition = {0, 0, -1};
     int completed = 0;
     Tween::MoveLocal(go, {4, 0, -1}, 0.125f).SetEase(EaseType::easeInQuad).OnComplete([&] { ++completed; });
-    Step(kDt * 4);   // half way in time, a quarter of the way with easeInQuad
+    Step(kDt * 4); // half way in time, a quarter of the way with easeInQuad
     EXPECT_NEAR(go.transform().localPosition.x, 1.0f, 1e-4);
     EXPECT_TRUE(Tween::IsTweening(go));
     Step(kDt * 4);
@@ -44,10 +46,10 @@ TEST_F(TweenTest, StartValueIsTakenWhenTheDelayEnds)
     auto& go = Obj();
     Tween::Scale(go, {3, 3, 1}, 0.25f).SetDelay(0.25f);
     go.transform().localScale = {1, 1, 1};
-    Step(kDt * 8);   // 0.125: still waiting
-    go.transform().localScale = {2, 2, 1};   // moved meanwhile: the tween starts from here
-    Step(kDt * 8);   // 0.25: starts now
-    Step(kDt * 8);   // half way
+    Step(kDt * 8);                         // 0.125: still waiting
+    go.transform().localScale = {2, 2, 1}; // moved meanwhile: the tween starts from here
+    Step(kDt * 8);                         // 0.25: starts now
+    Step(kDt * 8);                         // half way
     EXPECT_NEAR(go.transform().localScale.x, 2.5f, 1e-4);
 }
 
@@ -60,14 +62,14 @@ TEST_F(TweenTest, LoopsRestartOrGoBackAndForthCountedOrEndless)
     Tween::MoveLocal(a, {1, 0, 0}, 0.25f).SetLoops(3).OnComplete([&] { ++doneA; });
     Tween::MoveLocal(b, {1, 0, 0}, 0.25f).SetLoops(2, LoopType::PingPong).OnComplete([&] { ++doneB; });
     auto endless = Tween::MoveLocal(c, {1, 0, 0}, 0.25f).SetLoops(-1, LoopType::PingPong);
-    Step(kDt * 24);   // 0.375: a in its second play at half, b on its way back at half
+    Step(kDt * 24); // 0.375: a in its second play at half, b on its way back at half
     EXPECT_NEAR(a.transform().localPosition.x, 0.5f, 1e-4);
     EXPECT_NEAR(b.transform().localPosition.x, 0.5f, 1e-4);
-    Step(kDt * 8);    // 0.5: b is home and done; a restarts its third play
+    Step(kDt * 8); // 0.5: b is home and done; a restarts its third play
     EXPECT_EQ(b.transform().localPosition.x, 0.0f);
     EXPECT_EQ(doneB, 1);
     EXPECT_EQ(doneA, 0);
-    Step(kDt * 16);   // 0.75: a done at its end
+    Step(kDt * 16); // 0.75: a done at its end
     EXPECT_EQ(a.transform().localPosition.x, 1.0f);
     EXPECT_EQ(doneA, 1);
     Step(1.0f, 10);
@@ -101,14 +103,14 @@ TEST_F(TweenTest, SequencePlaysItemsInOrderWithItsRunningDelay)
     seq.AppendCallback([&] { b.SetActive(true); });
     EXPECT_FLOAT_EQ(seq.totalDelay(), 0.7f);
 
-    Time::timeScale = 0.0f;   // real time: unaffected
-    Step(kDt, 6);   // 0.09375 s
+    Time::timeScale = 0.0f; // real time: unaffected
+    Step(kDt, 6);           // 0.09375 s
     EXPECT_NEAR(a.transform().localPosition.y, 100 * 0.09375f / 0.2f, 1e-3);
-    Step(kDt, 7);   // 0.203 s: the move is over
+    Step(kDt, 7); // 0.203 s: the move is over
     EXPECT_EQ(a.transform().localPosition.y, 100.0f);
-    Step(kDt, 31);  // 0.6875 s
+    Step(kDt, 31); // 0.6875 s
     EXPECT_FALSE(b.activeSelf());
-    Step(kDt);      // 0.703 s
+    Step(kDt); // 0.703 s
     EXPECT_TRUE(b.activeSelf());
     Time::timeScale = 1.0f;
     Step(kDt);
@@ -124,7 +126,7 @@ TEST_F(TweenTest, ItemsDueInTheSameFrameRunInTheOrderAppended)
     seq.AppendCallback([&] { order.push_back("first"); });
     seq.AppendCallback([&] { order.push_back("second"); });
     seq.Insert(0.0f, Tween::DelayedCall(&a, 0.05f, [&] { order.push_back("inserted"); }));
-    Step(1.0f);   // one long frame crosses every item
+    Step(1.0f); // one long frame crosses every item
     EXPECT_EQ(order, (std::vector<std::string>{"move done", "first", "second", "inserted"}));
 }
 
@@ -144,7 +146,7 @@ TEST_F(TweenTest, CancelByTargetStopsItsTweensWhereTheyAreAndLeavesOthers)
     EXPECT_EQ(a.transform().localPosition, where);
     EXPECT_NEAR(a.transform().localScale.x, 1.5f, 1e-4);
     EXPECT_EQ(other.transform().localPosition.x, 1.0f);
-    EXPECT_TRUE(callbackRan);   // the sequence itself was not a's; its later items go on
+    EXPECT_TRUE(callbackRan); // the sequence itself was not a's; its later items go on
 }
 
 TEST_F(TweenTest, TweensOfDestroyedObjectsStopAndOpacityTweensReachTheirRenderer)
@@ -163,17 +165,19 @@ TEST_F(TweenTest, TweensOfDestroyedObjectsStopAndOpacityTweensReachTheirRenderer
 
 TEST_F(TweenTest, PunchAndShakeComeBackToWhereTheyBegan)
 {
-    for (EaseType type : {EaseType::punch, EaseType::easeShake}) {
+    for (EaseType type : {EaseType::punch, EaseType::easeShake})
+    {
         auto& go = Obj();
         go.transform().localScale = {1, 1, 1};
         float furthest = 0;
-        Tween::Scale(go, {1.3f, 1.3f, 1}, 0.5f).SetEase(type).OnUpdate([&](float) {
-            furthest = std::max(furthest, std::fabs(go.transform().localScale.x - 1));
-        });
+        Tween::Scale(go, {1.3f, 1.3f, 1}, 0.5f)
+            .SetEase(type)
+            .OnUpdate([&](float)
+                      { furthest = std::max(furthest, std::fabs(go.transform().localScale.x - 1)); });
         Step(kDt, 40);
         EXPECT_GT(furthest, 0.1f);
         EXPECT_NEAR(go.transform().localScale.x, 1.0f, 1e-5);
     }
 }
 
-}  // namespace
+} // namespace

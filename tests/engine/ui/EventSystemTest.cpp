@@ -11,7 +11,10 @@ using namespace engine;
 namespace
 {
 // Records what reaches it.
-class Recorder : public Behaviour, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler
+class Recorder : public Behaviour,
+                 public IPointerDownHandler,
+                 public IPointerUpHandler,
+                 public IPointerClickHandler
 {
 public:
     std::vector<std::string>* log = nullptr;
@@ -155,7 +158,8 @@ TEST_F(EventSystemTest, MasksClipHitTesting)
     auto inside = EventSystem::Get().RaycastAll(ScreenAt({50, 0}));
     ASSERT_FALSE(inside.empty());
     EXPECT_EQ(inside.front().gameObject->name(), "Wide");
-    EXPECT_TRUE(EventSystem::Get().RaycastAll(ScreenAt({300, 0})).empty()) << "the part outside the mask is not there";
+    EXPECT_TRUE(EventSystem::Get().RaycastAll(ScreenAt({300, 0})).empty())
+        << "the part outside the mask is not there";
 }
 
 TEST_F(EventSystemTest, PressUpAndClickOrderAndDestroyedTargets)
@@ -186,8 +190,8 @@ TEST_F(EventSystemTest, ToggleGroupKeepsOneOn)
         Toggle& t = box.gameObject().AddComponent<Toggle>();
         t.SetIsOnWithoutNotify(i == 0);
         t.SetGroup(&group);
-        t.onValueChanged.AddListener(
-            [&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? " on" : " off")); });
+        t.onValueChanged.AddListener([&changes, i](bool on)
+                                     { changes.push_back(std::to_string(i) + (on ? " on" : " off")); });
         toggles.push_back(&t);
     }
     Refresh();

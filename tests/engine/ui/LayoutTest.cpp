@@ -77,7 +77,8 @@ TEST_F(LayoutTest, HorizontalGroupSharesSpaceByPreferredAndFlexibleSizes)
     row.spacing = 20;
     row.childForceExpandWidth = false;
     row.childForceExpandHeight = true;
-    auto add = [&](const char* name, float preferred, float flexible) -> LayoutElement& {
+    auto add = [&](const char* name, float preferred, float flexible) -> LayoutElement&
+    {
         GameObject& go = rowObject.CreateChild(name);
         RectOf(go);
         auto& e = go.AddComponent<LayoutElement>();

@@ -82,15 +82,16 @@ TEST_F(RectTransformTest, AnchorsAndPivotsGiveTheRightRectanglesAcrossScreensAnd
         int w, h;
         float match;
     };
-    for (Case c : {Case{1080, 1920, 0.0f}, Case{540, 960, 0.0f}, Case{1080, 2340, 0.0f}, Case{1080, 2340, 1.0f},
-                   Case{1536, 2048, 0.5f}})
+    for (Case c : {Case{1080, 1920, 0.0f}, Case{540, 960, 0.0f}, Case{1080, 2340, 0.0f},
+                   Case{1080, 2340, 1.0f}, Case{1536, 2048, 0.5f}})
     {
         Screen::SetSize(c.w, c.h);
         scaler->matchWidthOrHeight = c.match;
         Refresh();
         const float s = scaler->ComputeScaleFactor({static_cast<float>(c.w), static_cast<float>(c.h)});
         const float cw = static_cast<float>(c.w) / s; // canvas size in canvas units
-        const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + " match " + std::to_string(c.match);
+        const std::string what =
+            std::to_string(c.w) + "x" + std::to_string(c.h) + " match " + std::to_string(c.match);
 
         EXPECT_NEAR(canvas->rectTransform().size().x, cw, 0.01f) << what;
         ExpectRect(barRect.WorldRect(), 20 * s, c.h - 210 * s, (cw - 40) * s, 200 * s, what + " bar");

@@ -39,8 +39,7 @@ class ScrollRectTest : public UiFixture
 {
 protected:
     // A 400 x 400 viewport over a 400 x 1200 content anchored to its top.
-    template <class T = ScrollRect>
-    T& MakeScroll()
+    template <class T = ScrollRect> T& MakeScroll()
     {
         GameObject& view = Panel(*canvasObject, "View", {0, 0}, {400, 400}).gameObject();
         view.AddComponent<Mask>();
@@ -162,7 +161,8 @@ TEST_F(ScrollRectTest, TheWheelScrollsTheViewUnderThePointer)
     buttonObject.AddComponent<Button>();
     Refresh();
     EventSystem::Get().readInput = true;
-    auto wheel = [&](glm::vec2 at, float notches) {
+    auto wheel = [&](glm::vec2 at, float notches)
+    {
         Input::MouseMoved(ScreenAt(at));
         Input::MouseWheel({0, notches});
         Input::Update();

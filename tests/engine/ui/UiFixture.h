@@ -32,7 +32,8 @@ protected:
     }
 
     // A child element pinned at the parent's centre: `position` of its centre, `size`.
-    engine::GameObject& Element(engine::GameObject& parent, const char* name, glm::vec2 position, glm::vec2 size)
+    engine::GameObject& Element(engine::GameObject& parent, const char* name, glm::vec2 position,
+                                glm::vec2 size)
     {
         engine::GameObject& go = parent.CreateChild(name);
         engine::RectOf(go).Place({0.5f, 0.5f}, {0.5f, 0.5f}, position, size);

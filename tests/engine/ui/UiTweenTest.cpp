@@ -1,6 +1,6 @@
+#include "engine/ui/UiTween.h"
 #include "UiFixture.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/UiTween.h"
 
 using namespace engine;
 
