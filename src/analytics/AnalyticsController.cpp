@@ -66,6 +66,8 @@ void FileAnalyticsEventSink::Send(const std::string& eventName, const AnalyticsP
                              file.string());
 }
 
+void AnalyticsController::HintShowRewarded(int, int, int) {}
+
 void AnalyticsController::sendEvent(const std::string& eventName, const AnalyticsParams& params1,
                                     const AnalyticsParams& params2)
 {

@@ -32,6 +32,13 @@ public:
 class AnalyticsController : public Singleton<AnalyticsController>
 {
 public:
+    // Where the last hint request came from ("ButtonClick" for the boost buttons); kept for the
+    // hooks, not sent anywhere.
+    static inline std::string hintShowFrom;
+
+    // Hook run when a finished rewarded video grants its reward; it sends nothing.
+    void HintShowRewarded(int diff, int stage, int level);
+
     // Both maps are merged (params2 wins on a shared name) and handed to the sink.
     static void sendEvent(const std::string& eventName, const AnalyticsParams& params1,
                           const AnalyticsParams& params2 = {});

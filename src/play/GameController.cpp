@@ -1,5 +1,6 @@
 #include "play/GameController.h"
 
+#include "analytics/EngagementController.h"
 #include "common/LevelAddress.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -13,6 +14,8 @@
 #include "progress/PuzzlesLoader.h"
 #include "progress/SaveLoad.h"
 #include "progress/SkinManager.h"
+#include "ui/ScrollviewController.h"
+#include "ui/UIController.h"
 
 #include <cstdio>
 
@@ -46,7 +49,7 @@ void GameController::Awake()
     SaveLoad::LoadProgress();
     StartRoutine(WaitForTouches([this] { SubscribeTouches(); }));
     // The rewarded-video subscription belongs to the boosts and arrives with them.
-    LaterSystems::EnableReviewRequest();
+    EngagementController::EnableReviewRequest();
 }
 
 void GameController::SubscribeTouches()
@@ -119,7 +122,7 @@ void GameController::LoadLevel(Difficult difficult, int stage, int level, bool s
 void GameController::NextLevel()
 {
     LaterSystems::PlayBGMByName(m_AudioController, m_BGMName);
-    if (LaterSystems::StartFromLevelSelect())
+    if (ScrollviewController::m_StartFromLevelSelect)
     {
         const LevelAddress next =
             LevelAddress{Difficult(m_CurrentLevel[0]), m_CurrentLevel[1], m_CurrentLevel[2]}.Next();
@@ -146,7 +149,7 @@ void GameController::ReplayLevel()
 
 void GameController::Refresh()
 {
-    if (LaterSystems::StartFromLevelSelect())
+    if (ScrollviewController::m_StartFromLevelSelect)
     {
         LoadLevel(Difficult(m_CurrentLevel[0]), m_CurrentLevel[1], m_CurrentLevel[2], false);
         return;
@@ -254,7 +257,8 @@ void GameController::TouchEvent(int /*touchIndex*/, TouchType touchType, glm::ve
         if (home != m_OldBlockPos)
         {
             ++m_MovesTaken;
-            LaterSystems::UpdateHUDValues(false);
+            if (UIController* ui = UIController::instance())
+                ui->UpdateHUDValues(false);
             engine::Log::Info("Move taken. Total moves = " + std::to_string(m_MovesTaken) + "/" +
                               std::to_string(m_MinimumMoves));
         }

@@ -3,6 +3,7 @@
 // board as it stands for every use, so the player's own moves between uses count.
 #include "play/GameController.h"
 
+#include "analytics/AnalyticsController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -13,7 +14,6 @@
 #include "play/BlockFXController.h"
 #include "play/Board.h"
 #include "play/ExitGuide.h"
-#include "play/LaterSystems.h"
 #include "progress/BoostCounters.h"
 #include "progress/CurrencyController.h"
 #include "solver/Solver.h"
@@ -61,6 +61,12 @@ void SetEnabledColliders(engine::GameObject& object, bool enabled)
         collider->SetEnabled(enabled);
 }
 
+void RefreshHUD()
+{
+    if (UIController* ui = UIController::instance())
+        ui->UpdateHUDValues(false);
+}
+
 void EndBoost()
 {
     if (UIController* ui = UIController::instance())
@@ -77,7 +83,8 @@ void GameController::AfterRewardedFinish(bool finished)
         UIController::m_BuyCurrencyViaAdClicked = false;
         return;
     }
-    BoostLaterSystems::HintShowRewarded(int(currentDiff), currentStage, currentLevel);
+    if (AnalyticsController* analytics = AnalyticsController::instance())
+        analytics->HintShowRewarded(int(currentDiff), currentStage, currentLevel);
     if (UIController::m_BuyCurrencyViaAdClicked)
     {
         AddCurrency(UIController::m_BuyCurrencyViaAdAmount);
@@ -96,7 +103,7 @@ void GameController::AddCurrency(int amount)
     else
         engine::Log::Error("[GameController] No currency controller to credit " + std::to_string(amount) +
                            " coins to.");
-    LaterSystems::UpdateHUDValues(false);
+    RefreshHUD();
     // The shop's inventory labels (ShopMenu::UpdateInventoryValues) refresh here once the shop
     // exists; until then there are none.
 }
@@ -215,7 +222,7 @@ void GameController::NextAutoMove(std::shared_ptr<Solver> chain)
                                 game->board->blocks.end())
                             return;
                         ++m_MovesTaken;
-                        LaterSystems::UpdateHUDValues(false);
+                        RefreshHUD();
                         // A newer boost's solver has taken over the board: this chain ends here.
                         if (game->solver == chain)
                             game->NextAutoMove(chain);
@@ -294,7 +301,7 @@ void GameController::RemoveBlock()
         vehicle.gameObject().SetActive(false);
     }
     ++m_MovesTaken;
-    LaterSystems::UpdateHUDValues(false);
+    RefreshHUD();
     EndBoost();
 }
 

@@ -1,5 +1,6 @@
 #include "scenes/GameScene.h"
 
+#include "ads/AdsManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -22,6 +23,7 @@
 #include "scenes/BoostButtons.h"
 #include "scenes/InputScript.h"
 #include "shell/InstanceController.h"
+#include "shell/ProjectInstaller.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -268,9 +270,11 @@ void BuildGameScene(engine::Scene& scene)
     // a reload of this scene removes itself.
     scene.CreateObject("PuzzlesLoader").AddComponent<PuzzlesLoader>();
     const PlayField field = BuildPlayField(scene, registry);
+    registry.CreateChild("AdsManager").AddComponent<AdsManager>();
     BuildBoostButtons(scene, registry, *field.board);
     AddInputScriptPlayer(scene);
     scene.CreateObject("LevelLauncher").AddComponent<LevelLauncher>(g_startLevel, field);
+    ProjectInstaller::Context().InjectScene(scene);
 }
 
 void SetStartLevel(std::optional<LevelAddress> level)

@@ -1,10 +1,14 @@
 #include "shell/ProjectInstaller.h"
 
+#include "ads/AdsManager.h"
+#include "analytics/ILocalSettingsProvider.h"
 #include "shell/ServicesInstaller.h"
 
 void ProjectInstaller::InstallBindings(engine::di::Container& container)
 {
     ServicesInstaller().InstallBindings(container);
+    // Scene components that receive services when their scene is handed to the container.
+    container.RegisterInjection(&AdsManager::Init);
     // The notification delivery and controller are bound here once they exist.
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The project-wide bindings, made once when the program's context is built and kept for the
-// whole run. Scenes hand their components to the context's container for injection.
+// whole run. Scenes hand their components to the context's container for injection; the
+// injection methods it runs are registered here too.
 
 #include "engine/di/Container.h"
 

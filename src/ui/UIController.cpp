@@ -1,6 +1,8 @@
 #include "ui/UIController.h"
 
+#include "ads/AdsManager.h"
 #include "analytics/AnalyticsController.h"
+#include "analytics/FirebaseController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -8,42 +10,7 @@
 #include "engine/ui/Text.h"
 #include "play/GameController.h"
 #include "progress/BoostCounters.h"
-
-namespace
-{
-bool g_rewardedReady = false;
-std::string g_hintShowFrom;
-} // namespace
-
-namespace BoostLaterSystems
-{
-bool IsRewardedReady()
-{
-    return g_rewardedReady;
-}
-
-void SetRewardedReady(bool ready)
-{
-    g_rewardedReady = ready;
-}
-
-void GALogEvent(const std::string& eventName, const std::string& parameterName,
-                const std::string& parameterValue)
-{
-    engine::Log::Info("[FirebaseController] [Event] " + eventName);
-    AnalyticsParams parameters;
-    if (!parameterName.empty())
-        parameters[parameterName] = parameterValue;
-    AnalyticsController::sendEvent(eventName, parameters);
-}
-
-std::string& hintShowFrom()
-{
-    return g_hintShowFrom;
-}
-
-void HintShowRewarded(int, int, int) {}
-} // namespace BoostLaterSystems
+#include "progress/SaveLoad.h"
 
 void UIController::Start()
 {
@@ -52,7 +19,8 @@ void UIController::Start()
 
 bool UIController::BoostAvailable(const char* prefsKey)
 {
-    return BoostLaterSystems::IsRewardedReady() || engine::PlayerPrefs::GetInt(prefsKey, 0) > 0;
+    const AdsManager* ads = AdsManager::instance();
+    return (ads && ads->IsRewardedReady()) || engine::PlayerPrefs::GetInt(prefsKey, 0) > 0;
 }
 
 std::array<std::pair<engine::Button*, const char*>, 3> UIController::ButtonsAndKeys() const
@@ -90,7 +58,7 @@ void UIController::UseBoost(HintTypes type, const char* prefsKey, const char* to
 {
     m_HintType = type;
     m_HintUsesUpdated = false;
-    BoostLaterSystems::hintShowFrom() = "ButtonClick";
+    AnalyticsController::hintShowFrom = "ButtonClick";
     SetBoostInteractState(false);
 
     bool spent = false;
@@ -108,7 +76,10 @@ void UIController::UseBoost(HintTypes type, const char* prefsKey, const char* to
                 engine::Log::Error("[UIController] A boost was used with no game controller in the scene.");
         }
     }
-    BoostLaterSystems::GALogEvent("used_hint", spent ? "hint_purchase_type" : "", spent ? token : "");
+    FirebaseController::Parameters parameters;
+    if (spent)
+        parameters.emplace_back("hint_purchase_type", token);
+    FirebaseController::GALogEvent("used_hint", parameters);
 }
 
 void UIController::HintActivate()
@@ -161,4 +132,12 @@ void UIController::UpdateAnyHintButtonInteractability(const char* prefsKey, engi
 void UIController::RewardedVideoClosed()
 {
     UpdateHintButtonInteractability();
+}
+
+void UIController::UpdateHUDValues(bool startup)
+{
+    if (m_MovesValueText)
+        m_MovesValueText->SetText(startup ? "0" : std::to_string(GameController::m_MovesTaken));
+    if (m_CurrencyValueText)
+        m_CurrencyValueText->SetText(std::to_string(SaveLoad::Currency()));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The screen controller of the main scene. For now it holds the boost buttons' side of the
-// hint boosts: the three click handlers, the token they spend, and the rules that enable and
-// disable the buttons; the menus, fades and HUD join it later.
+// hint boosts (the three click handlers, the token they spend, and the rules that enable and
+// disable the buttons) and the HUD's move and coin counters; the menus and fades join it later.
 
 #include "common/Globals.h"
 #include "shell/Singleton.h"
@@ -39,6 +39,9 @@ public:
     engine::Button* m_RemoveButton = nullptr;
     engine::Text* m_RemoveUseCounterText = nullptr;
     engine::GameObject* m_RemoveShopButton = nullptr;
+    // Scene settings: the HUD's move counter and coin balance. Missing ones are skipped.
+    engine::Text* m_MovesValueText = nullptr;
+    engine::Text* m_CurrencyValueText = nullptr;
 
     // The first grant of the three boost stocks (absent counters only).
     void Start() override;
@@ -55,6 +58,8 @@ public:
     // Refreshes the three counters and shop buttons.
     void UpdateHintButtonInteractability();
     void RewardedVideoClosed();
+    // The move counter ("0" at the start of a level, else the moves taken) and the coin balance.
+    void UpdateHUDValues(bool startup);
 
     bool boostIsActive() const { return m_BoostIsActive; }
 
@@ -63,28 +68,9 @@ private:
     void UseBoost(HintTypes type, const char* prefsKey, const char* token);
     void UpdateAnyHintButtonInteractability(const char* prefsKey, engine::Button* boostButton,
                                             engine::Text* hintCounterText, engine::GameObject* shopButton);
-    // A rewarded video is ready or the stock under prefsKey is above 0.
+    // The ad manager has a rewarded video ready or the stock under prefsKey is above 0.
     static bool BoostAvailable(const char* prefsKey);
     std::array<std::pair<engine::Button*, const char*>, 3> ButtonsAndKeys() const;
 
     bool m_BoostIsActive = false;
 };
-
-// Operations of subsystems that arrive after the boosts (the ad manager, the analytics service
-// controller, the shop), reached through their names. Until those exist they do the least that
-// keeps the boosts honest: no video is ever ready, analytics events go to the local analytics
-// sink, and the shop has no labels to refresh.
-namespace BoostLaterSystems
-{
-// AdsManager.IsRewardedReady. There is no ad service yet, so no video is ready unless a test
-// (or the ad manager, once it lands) says otherwise.
-bool IsRewardedReady();
-void SetRewardedReady(bool ready);
-// The analytics service controller's event call: logged, then handed to the analytics sink.
-// An empty parameter name sends the event without parameters.
-void GALogEvent(const std::string& eventName, const std::string& parameterName = "",
-                const std::string& parameterValue = "");
-// AnalyticsController.hintShowFrom and the HintShowRewarded hook (which sends nothing).
-std::string& hintShowFrom();
-void HintShowRewarded(int diff, int stage, int level);
-} // namespace BoostLaterSystems

@@ -4,6 +4,7 @@
 
 #include "PlayFixtures.h"
 
+#include "ads/AdsManager.h"
 #include "analytics/AnalyticsController.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -94,7 +95,6 @@ struct BoostTest : playtest::EngineTest
         engine::Runtime::Get().AddSystem(m_input.get());
         sink = std::make_shared<CapturingSink>();
         AnalyticsController::SetEventSink(sink);
-        BoostLaterSystems::SetRewardedReady(false);
         UIController::m_BuyCurrencyViaAdClicked = false;
         UIController::m_BuyCurrencyViaAdAmount = 50;
 
@@ -102,6 +102,7 @@ struct BoostTest : playtest::EngineTest
         registry.AddComponent<InstanceController>();
         field = BuildPlayField(scene(), registry);
         currency = &registry.CreateChild("CurrencyController").AddComponent<CurrencyController>();
+        ads = &registry.CreateChild("AdsManager").AddComponent<AdsManager>();
         ui = &registry.CreateChild("UIController").AddComponent<UIController>();
         engine::GameObject& buttons = scene().CreateObject("Boosts");
         ui->hintButton = &AddButton(buttons, "Solve", ui->solverUseCounterText, ui->m_HintShopButton);
@@ -114,7 +115,6 @@ struct BoostTest : playtest::EngineTest
     void TearDown() override
     {
         AnalyticsController::SetEventSink(nullptr);
-        BoostLaterSystems::SetRewardedReady(false);
         m_input.reset();
         engine::Input::Reset();
         EngineTest::TearDown();
@@ -145,6 +145,8 @@ struct BoostTest : playtest::EngineTest
         game().LoadLevel(Difficult::Easy, 1, level, false);
         Frame();
     }
+    // A rewarded video counts as ready once advertising has started.
+    void SetRewardedReady(bool ready) { ads->CanUseAppodeal = ready; }
     void SetUses(const char* key, int uses) { engine::PlayerPrefs::SetInt(key, uses); }
     int Uses(const char* key) { return engine::PlayerPrefs::GetInt(key, 0); }
 
@@ -158,6 +160,7 @@ struct BoostTest : playtest::EngineTest
     PlayField field;
     UIController* ui = nullptr;
     CurrencyController* currency = nullptr;
+    AdsManager* ads = nullptr;
     std::shared_ptr<CapturingSink> sink;
     std::unique_ptr<engine::InputSystem> m_input;
 };

@@ -5,9 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "play/Board.h"
 #include "play/GameController.h"
-#include "play/LaterSystems.h"
 #include "progress/SkinManager.h"
 #include "shell/InstanceController.h"
+#include "ui/ScrollviewController.h"
 
 using playtest::EngineTest;
 using playtest::LogCapture;
@@ -34,7 +34,7 @@ struct GameControllerTest : EngineTest
     {
         EngineTest::SetUp();
         playtest::UseCatalogue(FullCatalogue());
-        LaterSystems::SetStartFromLevelSelect(false);
+        ScrollviewController::m_StartFromLevelSelect = false;
         engine::GameObject& registry = scene().CreateObject("InstanceController");
         registry.AddComponent<InstanceController>();
         auto plain = [](engine::GameObject& parent) -> engine::GameObject&
@@ -50,7 +50,7 @@ struct GameControllerTest : EngineTest
     }
     void TearDown() override
     {
-        LaterSystems::SetStartFromLevelSelect(false);
+        ScrollviewController::m_StartFromLevelSelect = false;
         SkinManager::skinId = 0;
         EngineTest::TearDown();
     }
@@ -129,7 +129,7 @@ TEST_F(GameControllerTest, LevelStartComesBeforeTheLayoutAndEveryLoadStartsFromZ
 
 TEST_F(GameControllerTest, NextLevelFromTheLevelSelectWrapsStagesAndDifficulties)
 {
-    LaterSystems::SetStartFromLevelSelect(true);
+    ScrollviewController::m_StartFromLevelSelect = true;
     struct Case
     {
         std::vector<int> from, to;
@@ -174,7 +174,7 @@ TEST_F(GameControllerTest, ReplayReloadsAndRefreshFallsBackToTheFirstLevel)
     EXPECT_EQ(Current(), (std::vector<int>{int(Difficult::Easy), 1, 1}));
     EXPECT_EQ(SkinManager::skinId, 0) << "a refresh keeps the skin";
 
-    LaterSystems::SetStartFromLevelSelect(true);
+    ScrollviewController::m_StartFromLevelSelect = true;
     game->LoadLevel(Difficult::God, 2, 9, false);
     game->Refresh();
     EXPECT_EQ(Current(), (std::vector<int>{int(Difficult::God), 2, 9}));

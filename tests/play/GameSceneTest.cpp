@@ -1,6 +1,9 @@
 // The direct way into a level: the --level values, and the Game scene opening on that level.
 #include "PlayFixtures.h"
 
+#include "ads/AdsManager.h"
+#include "analytics/ILocalSettingsProvider.h"
+
 #include "engine/core/GameObject.h"
 #include "play/Board.h"
 #include "play/GameController.h"
@@ -8,6 +11,7 @@
 #include "progress/SkinManager.h"
 #include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
+#include "shell/ProjectInstaller.h"
 
 using playtest::EngineTest;
 
@@ -100,4 +104,17 @@ TEST_F(GameSceneTest, WithoutARequestedLevelThePlayerContinuesWhereTheyLeftOff)
     SaveLoad::UpdateProgress(int(Difficult::Easy), 1, 1);
     SaveLoad::UpdateProgress(int(Difficult::Easy), 1, 2);
     EXPECT_EQ(openedLevel(), (std::vector<int>{int(Difficult::Easy), 1, 3}));
+}
+
+TEST_F(GameSceneTest, TheAdManagerGetsTheSharedStoreSettingsAndOffersNoVideoBeforeAdvertisingStarts)
+{
+    PuzzlesLoader::boardsData.clear();
+    RegisterScenes();
+    engine::SceneManager::LoadScene(scenes::kGame);
+    engine::Runtime::Get().Step(1.0f / 60.0f);
+
+    AdsManager* ads = AdsManager::instance();
+    ASSERT_TRUE(ads);
+    EXPECT_EQ(ads->settingsProvider(), &ProjectInstaller::Context().Resolve<ILocalSettingsProvider>());
+    EXPECT_FALSE(ads->IsRewardedReady());
 }

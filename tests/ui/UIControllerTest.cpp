@@ -44,7 +44,7 @@ TEST_F(BoostTest, EachClickSpendsItsOwnTokenAndReportsItOrReportsNothingWithoutO
         sink->events.clear();
         c.click();
         EXPECT_EQ(UIController::m_HintType, c.type) << c.token;
-        EXPECT_EQ(BoostLaterSystems::hintShowFrom(), "ButtonClick");
+        EXPECT_EQ(AnalyticsController::hintShowFrom, "ButtonClick");
         for (const char* key : {SOLVE, HIGHLIGHT, REMOVE})
             EXPECT_EQ(Uses(key), key == c.key ? 3 : 4) << c.token << " / " << key;
         ASSERT_EQ(sink->events.size(), 1u);
@@ -105,7 +105,7 @@ TEST_F(BoostTest, TheEnablingRuleFollowsTheStockAndAReadyVideo)
         SetUses(SOLVE, c.solve);
         SetUses(HIGHLIGHT, c.highlight);
         SetUses(REMOVE, c.remove);
-        BoostLaterSystems::SetRewardedReady(c.videoReady);
+        SetRewardedReady(c.videoReady);
         ui->SetBoostInteractState(true);
         EXPECT_EQ(Interactable(), c.expected) << c.solve << c.highlight << c.remove << c.videoReady;
         ui->SetBoostInteractState(false);
@@ -129,7 +129,7 @@ TEST_F(BoostTest, TheFixedStepOnlyEverEnablesAndOnlyWhileNoBoostRuns)
     SetUses(HIGHLIGHT, 2); // bought in the shop
     Seconds(0.1f);
     EXPECT_EQ(Interactable(), (std::vector<bool>{false, true, true}));
-    BoostLaterSystems::SetRewardedReady(true);
+    SetRewardedReady(true);
     Seconds(0.1f);
     EXPECT_EQ(Interactable(), (std::vector<bool>{true, true, true}));
 }
@@ -207,4 +207,24 @@ TEST_F(BoostTest, AVideoClosedEarlyPaysNothingAndTheNextBoostRunsAsBought)
     EXPECT_EQ(Uses(REMOVE), 0);
     EXPECT_EQ(GameController::m_MovesTaken, 1) << "the remove ran";
     EXPECT_EQ(currency->Currency(), 0) << "no coins for a video not watched";
+}
+
+TEST_F(BoostTest, TheHudCountsEveryMoveAndShowsTheBalanceAfterCoinsArrive)
+{
+    engine::GameObject& hud = scene().CreateObject("HUD");
+    ui->m_MovesValueText = &hud.CreateChild("Moves").AddComponent<engine::Text>();
+    ui->m_CurrencyValueText = &hud.CreateChild("Coins").AddComponent<engine::Text>();
+    Load(FIVE_MOVES);
+    ui->UpdateHUDValues(true);
+    EXPECT_EQ(ui->m_MovesValueText->text(), "0");
+    EXPECT_EQ(ui->m_CurrencyValueText->text(), "0");
+
+    SetUses(REMOVE, 1);
+    ui->RemoveHintButtonClick(); // a removal counts as a move
+    EXPECT_EQ(ui->m_MovesValueText->text(), "1");
+
+    UIController::m_BuyCurrencyViaAdClicked = true;
+    game().AfterRewardedFinish(true);
+    EXPECT_EQ(ui->m_CurrencyValueText->text(), "50");
+    EXPECT_EQ(ui->m_MovesValueText->text(), "1");
 }

@@ -1,0 +1,6 @@
+#include "ads/AdsManager.h"
+
+void AdsManager::Init(ILocalSettingsProvider& settingsProvider)
+{
+    _localSettingsProvider = &settingsProvider;
+}
