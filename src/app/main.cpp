@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelArguments.h"
 #include "engine/app/AppLoop.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSystem.h"
@@ -44,8 +45,7 @@ struct RunOptions
     engine::DisplayOptions display;
     bool demoSprites = false;
     bool demoUi = false;
-    std::optional<LevelAddress> level;
-    std::vector<InputScriptStep> inputScript;
+    GameSceneDef game; // the level asked for and the input script
 };
 
 struct Option
@@ -170,7 +170,7 @@ const std::vector<Option>& Options()
                  return "cannot read " + Quoted(v[0]);
              std::ostringstream text;
              text << in.rdbuf();
-             if (auto error = ParseInputScript(text.str(), o.inputScript))
+             if (auto error = ParseInputScript(text.str(), o.game.inputScript))
                  return Quoted(v[0]) + ", " + *error;
              return std::string();
          }},
@@ -180,7 +180,7 @@ const std::vector<Option>& Options()
              LevelAddress address;
              if (auto error = ParseLevelArguments(v[0], v[1], v[2], address))
                  return *error;
-             o.level = address;
+             o.game.startLevel = address;
              return std::string();
          }},
     };
@@ -279,9 +279,7 @@ int main(int argc, char** argv)
 
     if (run.seed >= 0)
         engine::Random::Seed(static_cast<std::uint32_t>(run.seed));
-    RegisterScenes();
-    SetStartLevel(run.level);
-    SetInputScript(run.inputScript);
+    RegisterScenes(run.game);
     if (run.demoUi)
     {
         engine::SceneManager::Register(kDemoUiScene, BuildDemoUiScene);
@@ -293,7 +291,7 @@ int main(int argc, char** argv)
         engine::SceneManager::LoadScene(kDemoSpritesScene);
     }
     else
-        engine::SceneManager::LoadScene(run.level ? scenes::kGame : scenes::kSplash);
+        engine::SceneManager::LoadScene(run.game.startLevel ? scenes::kGame : scenes::kSplash);
     int code = engine::AppLoop::Run(run.loop);
     if (display->screenshotWanted() && !display->screenshotWritten())
     {

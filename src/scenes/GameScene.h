@@ -1,8 +1,10 @@
 #pragma once
 
 #include "common/LevelAddress.h"
+#include "scenes/InputScript.h"
 
 #include <optional>
+#include <vector>
 
 namespace engine
 {
@@ -16,8 +18,19 @@ class GameController;
 class SkinManager;
 class TouchController;
 
+// How the Game scene is built; the defaults give the plain game.
+struct GameSceneDef
+{
+    // The level to open as soon as the scene has started (the --level option). None, the
+    // default: the player's next level from the progress store.
+    std::optional<LevelAddress> startLevel;
+    // Touches to play once the scene has started (the --input-script option). Empty, the
+    // default: none, and no script player is added.
+    std::vector<InputScriptStep> inputScript;
+};
+
 // The main scene: the registry object with every controller beneath it, the board and screens.
-void BuildGameScene(engine::Scene& scene);
+void BuildGameScene(engine::Scene& scene, const GameSceneDef& def = {});
 
 // The play field's parts, as BuildPlayField wired them.
 struct PlayField
@@ -33,15 +46,6 @@ struct PlayField
 // The camera, the skin's backdrop, the board with its grid and exit trigger, the exit guides,
 // and the game, touch and skin controllers (the controllers beneath `registry`).
 PlayField BuildPlayField(engine::Scene& scene, engine::GameObject& registry);
-
-// A level to open as soon as the Game scene has started (the --level option); nothing: none.
-void SetStartLevel(std::optional<LevelAddress> level);
-std::optional<LevelAddress> StartLevel();
-
-// Reads "--level DIFFICULTY STAGE LEVEL": the difficulty by name in any case or as 0-5, the
-// stage 1-40, the level 1-100. On a bad value returns the message and leaves `out` alone.
-std::optional<std::string> ParseLevelArguments(const char* difficulty, const char* stage, const char* level,
-                                               LevelAddress& out);
 
 // Board layout of the scene, in world units.
 namespace PlayFieldLayout

@@ -14,8 +14,6 @@
 
 namespace
 {
-std::vector<InputScriptStep> g_script;
-
 bool ReadFloat(const std::string& text, float& out)
 {
     char* end = nullptr;
@@ -156,13 +154,8 @@ std::optional<std::string> ParseInputScript(std::string_view text, std::vector<I
     return std::nullopt;
 }
 
-void SetInputScript(std::vector<InputScriptStep> steps)
+void AddInputScriptPlayer(engine::Scene& scene, const std::vector<InputScriptStep>& steps)
 {
-    g_script = std::move(steps);
-}
-
-void AddInputScriptPlayer(engine::Scene& scene)
-{
-    if (!g_script.empty())
-        scene.CreateObject("InputScript").AddComponent<InputScriptPlayer>(g_script);
+    if (!steps.empty())
+        scene.CreateObject("InputScript").AddComponent<InputScriptPlayer>(steps);
 }

@@ -40,7 +40,6 @@ struct InputScriptStep
 // The steps of a script, or the message of its first bad line ("line 3: ...").
 std::optional<std::string> ParseInputScript(std::string_view text, std::vector<InputScriptStep>& out);
 
-// A script to play once the Game scene has started (the --input-script option); empty: none.
-void SetInputScript(std::vector<InputScriptStep> steps);
-// Adds the player of the script set above to the scene, when there is one.
-void AddInputScriptPlayer(engine::Scene& scene);
+// Adds a player of the steps to the scene, which starts once the scene has started; nothing
+// for an empty script.
+void AddInputScriptPlayer(engine::Scene& scene, const std::vector<InputScriptStep>& steps);

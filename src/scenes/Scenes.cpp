@@ -6,6 +6,12 @@
 
 void RegisterScenes()
 {
+    RegisterScenes(GameSceneDef{});
+}
+
+void RegisterScenes(const GameSceneDef& game)
+{
     engine::SceneManager::Register(scenes::kSplash, BuildSplashScene);
-    engine::SceneManager::Register(scenes::kGame, BuildGameScene);
+    engine::SceneManager::Register(scenes::kGame,
+                                   [game](engine::Scene& scene) { BuildGameScene(scene, game); });
 }

@@ -7,5 +7,9 @@ inline constexpr const char* kSplash = "Splash";
 inline constexpr const char* kGame = "Game";
 } // namespace scenes
 
-// Registers the builder of every scene with the SceneManager. Safe to call again.
+struct GameSceneDef;
+
+// Registers the builder of every scene with the SceneManager; the Game scene is built (and
+// rebuilt on every reload) with `game`. Safe to call again.
 void RegisterScenes();
+void RegisterScenes(const GameSceneDef& game);

@@ -1,9 +1,9 @@
-// The direct way into a level: the --level values, and the Game scene opening on that level.
+// The Game scene as the program builds it: opening on a requested level or where the player
+// left off, and the services its controllers receive.
 #include "PlayFixtures.h"
 
 #include "ads/AdsManager.h"
 #include "analytics/ILocalSettingsProvider.h"
-
 #include "engine/core/GameObject.h"
 #include "play/Board.h"
 #include "play/GameController.h"
@@ -15,48 +15,13 @@
 
 using playtest::EngineTest;
 
-TEST(LevelArguments, AcceptNamesInAnyCaseOrNumbersAndRejectOutOfRangeValues)
-{
-    struct Case
-    {
-        const char *d, *s, *l;
-        std::optional<LevelAddress> expected;
-    };
-    const Case cases[] = {
-        {"Hard", "3", "17", LevelAddress{Difficult::Hard, 3, 17}},
-        {"god", "40", "100", LevelAddress{Difficult::God, 40, 100}},
-        {"1", "1", "1", LevelAddress{Difficult::Normal, 1, 1}},
-        {"Impossible", "1", "1", std::nullopt},
-        {"Easy", "0", "1", std::nullopt},
-        {"Easy", "41", "1", std::nullopt},
-        {"Easy", "1", "101", std::nullopt},
-        {"Easy", "3x", "1", std::nullopt},
-        {"Easy", "1", "", std::nullopt},
-    };
-    for (const Case& c : cases)
-    {
-        LevelAddress out{Difficult::Special, 9, 9};
-        const std::optional<std::string> error = ParseLevelArguments(c.d, c.s, c.l, out);
-        if (c.expected)
-        {
-            EXPECT_FALSE(error) << c.d << " " << c.s << " " << c.l << ": " << error.value_or("");
-            EXPECT_EQ(out, *c.expected);
-        }
-        else
-        {
-            EXPECT_TRUE(error) << c.d << " " << c.s << " " << c.l;
-            EXPECT_EQ(out, (LevelAddress{Difficult::Special, 9, 9})) << "left alone on a bad value";
-        }
-    }
-}
-
 namespace
 {
 struct GameSceneTest : EngineTest
 {
     void TearDown() override
     {
-        SetStartLevel(std::nullopt);
+        RegisterScenes(); // the plain game for the tests that follow
         SkinManager::skinId = 0;
         EngineTest::TearDown();
     }
@@ -66,8 +31,9 @@ struct GameSceneTest : EngineTest
 TEST_F(GameSceneTest, OpensOnTheRequestedLevelInItsSkin)
 {
     PuzzlesLoader::boardsData.clear(); // the scene's loader reads the game's catalogue
-    SetStartLevel(LevelAddress{Difficult::Hard, 3, 17});
-    RegisterScenes();
+    GameSceneDef def;
+    def.startLevel = LevelAddress{Difficult::Hard, 3, 17};
+    RegisterScenes(def);
     engine::SceneManager::LoadScene(scenes::kGame);
     for (int i = 0; i < 3; ++i)
         engine::Runtime::Get().Step(1.0f / 60.0f);
