@@ -63,6 +63,16 @@ std::vector<VehicleEntry> Board::StartLayout(int id, bool solved)
     return entries;
 }
 
+void Board::SetVehicleSkin(ObjectTemplate playerTemplate, const VehicleSprites& small,
+                           const VehicleSprites& large)
+{
+    m_PlayerTemplate = std::move(playerTemplate);
+    verticalView.assign(small.begin(), small.begin() + 3);
+    horizontalView.assign(small.begin() + 3, small.end());
+    bigVerticalView.assign(large.begin(), large.begin() + 3);
+    bigHorizontalView.assign(large.begin() + 3, large.end());
+}
+
 void Board::PopulateBoard(int id, bool solved)
 {
     const std::vector<VehicleEntry> entries = StartLayout(id, solved);

@@ -26,6 +26,9 @@ class Sprite;
 
 struct VehicleEntry;
 
+// One skin's pictures of the vehicles of one length: entries 0 to 2 vertical, 3 to 5 horizontal.
+using VehicleSprites = std::array<std::shared_ptr<engine::Sprite>, 6>;
+
 class Board : public engine::Behaviour
 {
 public:
@@ -47,6 +50,11 @@ public:
     // The scene's settings: the templates of the other vehicles and the pitch.
     explicit Board(ObjectTemplate block2 = {}, ObjectTemplate block3 = {},
                    float pitch = GridRules::DEFAULT_STEP);
+
+    // Dresses the vehicles of the next layouts in a skin: the player's car template and the
+    // pictures the other vehicles draw from (three per length and direction).
+    void SetVehicleSkin(ObjectTemplate playerTemplate, const VehicleSprites& small,
+                        const VehicleSprites& large);
 
     // Destroys the current vehicles and lays out catalogue record boardID.
     void PopulateBoard(int boardID, bool solved);

@@ -5,7 +5,6 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "play/Board.h"
 
 #include <algorithm>
 #include <string>
@@ -65,20 +64,9 @@ void SkinManager::changeSkin(int id)
         m_Background->sprite = skin.m_BackgroundSprite;
     if (m_Grid)
         m_Grid->sprite = skin.m_GridSprite;
-    if (!m_BoardScript)
-        return;
-    Board& board = *m_BoardScript;
-    board.m_PlayerTemplate = skin.m_PlayerTemplate;
-    for (auto* list :
-         {&board.verticalView, &board.horizontalView, &board.bigVerticalView, &board.bigHorizontalView})
-        list->resize(3);
-    for (std::size_t i = 0; i < 3; ++i)
-    {
-        board.verticalView[i] = skin.m_SmallVehicleSprites[i];
-        board.horizontalView[i] = skin.m_SmallVehicleSprites[i + 3];
-        board.bigVerticalView[i] = skin.m_LargeVehicleSprites[i];
-        board.bigHorizontalView[i] = skin.m_LargeVehicleSprites[i + 3];
-    }
+    if (m_BoardScript)
+        m_BoardScript->SetVehicleSkin(skin.m_PlayerTemplate, skin.m_SmallVehicleSprites,
+                                      skin.m_LargeVehicleSprites);
 }
 
 void SkinManager::showCanvas()

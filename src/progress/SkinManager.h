@@ -4,6 +4,7 @@
 // scales the board to the screen's aspect ratio.
 
 #include "engine/core/Component.h"
+#include "play/Board.h"
 #include "play/VehicleTemplate.h"
 
 #include <array>
@@ -17,7 +18,6 @@ class GameObject;
 class Sprite;
 class SpriteRenderer;
 } // namespace engine
-class Board;
 
 struct SkinAssets
 {
@@ -25,9 +25,9 @@ struct SkinAssets
     std::shared_ptr<engine::Sprite> m_GridSprite;
     ObjectTemplate m_PlayerTemplate;
     // Length 2: entries 0 to 2 vertical, 3 to 5 horizontal.
-    std::array<std::shared_ptr<engine::Sprite>, 6> m_SmallVehicleSprites;
+    VehicleSprites m_SmallVehicleSprites;
     // Length 3: entries 0 to 2 vertical, 3 to 5 horizontal.
-    std::array<std::shared_ptr<engine::Sprite>, 6> m_LargeVehicleSprites;
+    VehicleSprites m_LargeVehicleSprites;
 };
 
 class SkinManager : public engine::Behaviour
