@@ -6,21 +6,20 @@
 #include "engine/core/Random.h"
 #include "progress/SaveLoad.h"
 
-void CurrencyController::Awake()
+int CurrencyController::Currency()
 {
-    m_Currency = SaveLoad::s_currency;
+    return SaveLoad::Currency();
 }
 
 void CurrencyController::SetCurrency(int value)
 {
-    m_Currency = value;
-    SaveLoad::s_currency = value;
+    SaveLoad::SetCurrency(value);
 }
 
 void CurrencyController::ModifyCurrency(int value)
 {
     // Saturate rather than wrap: a balance never flips sign through a huge gift.
-    long long sum = static_cast<long long>(m_Currency) + value;
+    long long sum = static_cast<long long>(Currency()) + value;
     SetCurrency(static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
     SaveLoad::SaveCurrency(true);
 }
@@ -46,9 +45,9 @@ int CurrencyController::GiveRandomCurrencyReward(int min, int max)
 
 bool CurrencyController::BuyWithCurrency(int price)
 {
-    if (price < 0 || m_Currency < price)
+    if (price < 0 || Currency() < price)
         return false;
     ModifyCurrency(-price);
-    OnCompleteCurrencyPurchase.Raise(m_Currency);
+    OnCompleteCurrencyPurchase.Raise(Currency());
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
-// The coin balance: held here, written to the store after every change, announced by events.
+// The coin balance's scene face: changes it, writes it to the store after every change and
+// announces the changes by events. The balance itself is the progress store's (SaveLoad), which
+// loads it and outlives the scene; this controller reads and sets that one value.
 
 #include "engine/core/Event.h"
 #include "shell/Singleton.h"
@@ -14,12 +16,9 @@ public:
     engine::Event<int> OnCompleteCurrencyPurchase; // balance after a purchase paid in coins
     engine::Event<int> OnReceiveCurrency;          // amount of a fixed gift
 
-    // Takes over the balance the progress store loaded, whichever of the two was made first.
-    void Awake() override;
-
-    int Currency() const { return m_Currency; }
+    static int Currency();
     // Sets the balance without writing or announcing it (the start-up load).
-    void SetCurrency(int value);
+    static void SetCurrency(int value);
     // Adds value (negative to spend) and makes the balance durable at once.
     void ModifyCurrency(int value);
     void GiveCurrency(int amount);
@@ -27,7 +26,4 @@ public:
     int GiveRandomCurrencyReward(int min, int max);
     // False, changing nothing, for a negative price or one above the balance.
     bool BuyWithCurrency(int price);
-
-private:
-    int m_Currency = 0;
 };

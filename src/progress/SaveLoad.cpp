@@ -7,7 +7,6 @@
 #include "common/LevelAddress.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "progress/CurrencyController.h"
 
 using engine::PlayerPrefs;
 
@@ -491,20 +490,6 @@ std::vector<int> SaveLoad::GetLastNextLevel()
             return {d, s, l};
     }
     return {0, 1, 1};
-}
-
-int SaveLoad::Currency()
-{
-    if (CurrencyController* controller = CurrencyController::instance())
-        return controller->Currency();
-    return s_currency;
-}
-
-void SaveLoad::SetCurrency(int value)
-{
-    s_currency = value;
-    if (CurrencyController* controller = CurrencyController::instance())
-        controller->SetCurrency(value);
 }
 
 std::string SaveLoad::DumpProgressV3()

@@ -67,9 +67,10 @@ public:
     // When every level is cleared: Easy stage 1 level 1.
     static std::vector<int> GetLastNextLevel();
 
-    // The coin balance held by the currency controller (kept here too while none exists).
-    static int Currency();
-    static void SetCurrency(int value);
+    // The coin balance, the one copy for the whole run: loaded here, changed through the
+    // currency controller.
+    static int Currency() { return s_currency; }
+    static void SetCurrency(int value) { s_currency = value; }
 
     // Feedback-report texts.
     static std::string DumpProgressV3();
@@ -89,6 +90,5 @@ public:
     static constexpr const char* kUnreadableSuffix = "_UNREADABLE";
 
 private:
-    friend class CurrencyController;
-    static inline int s_currency = 0; // mirror of the controller's balance
+    static inline int s_currency = 0;
 };

@@ -140,3 +140,16 @@ TEST_F(CurrencyTest, AControllerMadeAfterTheLoadTakesTheLoadedBalance)
     coins.GiveCurrency(5);
     EXPECT_EQ(SaveLoad::Currency(), 80);
 }
+
+TEST_F(CurrencyTest, AControllerMadeBeforeTheLoadSeesTheLoadedBalanceAndBothSidesShareEveryChange)
+{
+    CurrencyController& coins = MakeController();
+    PlayerPrefs::SetInt("CURRENCY", 40);
+    SaveLoad::LoadProgress();
+    EXPECT_EQ(coins.Currency(), 40);
+    coins.BuyWithCurrency(15);
+    EXPECT_EQ(SaveLoad::Currency(), 25);
+    SaveLoad::SetCurrency(12);
+    EXPECT_EQ(coins.Currency(), 12);
+    EXPECT_FALSE(coins.BuyWithCurrency(13)) << "the controller judges the balance it shares";
+}
