@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "play/VehicleArt.h"
+#include "engine/render/SpriteRenderer.h"
 
 Block::Block(int id, int row, int column, int length, char direction)
     : Block(id, row, column, length, direction == 'h', id == 1)
@@ -25,8 +25,11 @@ void Block::Initialize(int id_, int row_, int column_, int length_, bool directi
     Initialize2(id_, row_, column_, length_, direction, player_);
     if (player)
         gameObject().SetName("Player");
-    else
-        VehicleArt::Show(gameObject(), std::move(view));
+    else if (view)
+    {
+        if (auto* body = gameObject().GetComponent<engine::SpriteRenderer>())
+            body->sprite = std::move(view);
+    }
 }
 
 void Block::Initialize2(int id_, int row_, int column_, int length_, bool direction, bool player_)

@@ -6,10 +6,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
+#include "play/Block.h"
 #include "play/Board.h"
 #include "play/ExitGuide.h"
 #include "play/LaterSystems.h"
-#include "play/PlayServices.h"
 #include "play/TouchController.h"
 #include "progress/PuzzlesLoader.h"
 #include "progress/SaveLoad.h"
@@ -31,6 +34,22 @@ std::string Format(glm::vec3 v)
 
 constexpr float SNAP_SECONDS = 0.15f;
 constexpr float HELD_GREY = 0.5f;
+
+// The object whose collider lies under the world point (the topmost one), or null.
+engine::GameObject* ObjectAt(glm::vec3 worldPoint)
+{
+    // A ray of zero length: whatever lies at the point itself.
+    const engine::RaycastHit2D hit =
+        engine::Physics2D::Raycast({worldPoint.x, worldPoint.y}, {0.0f, 0.0f}, 0.0f);
+    return hit ? &hit.collider->gameObject() : nullptr;
+}
+
+// Tints the vehicle's body grey (HELD_GREY while held, 1 for white), opaque.
+void Tint(Block& block, float grey)
+{
+    if (auto* body = block.gameObject().GetComponent<engine::SpriteRenderer>())
+        body->color = engine::Color(grey, grey, grey, 1.0f);
+}
 
 engine::Routine WaitForTouches(std::function<void()> subscribe)
 {
@@ -184,7 +203,7 @@ void GameController::TouchEvent(int /*touchIndex*/, TouchType touchType, glm::ve
     {
     case TouchType::Began:
     {
-        engine::GameObject* hit = PlayServices::ObjectAt(position);
+        engine::GameObject* hit = ObjectAt(position);
         if (hit && hit->layer() == VEHICLE_LAYER && !_solverMove)
         {
             Block* block = hit->GetComponent<Block>();
@@ -193,10 +212,10 @@ void GameController::TouchEvent(int /*touchIndex*/, TouchType touchType, glm::ve
             touchedBlock = block;
             // Taken again while it still snaps home: the snap ends first, or it would pull the
             // vehicle away from the finger for the rest of its 0.15 s.
-            PlayServices::FinishSnap(*touchedBlock);
+            engine::Tween::Cancel(touchedBlock->gameObject(), /*complete=*/true);
             moveRange = board->GetMoveRange(*touchedBlock);
             m_OldBlockPos = Board::GetWorldPosition(*touchedBlock);
-            PlayServices::Tint(*touchedBlock, HELD_GREY);
+            Tint(*touchedBlock, HELD_GREY);
         }
         break;
     }
@@ -251,8 +270,9 @@ void GameController::TouchEvent(int /*touchIndex*/, TouchType touchType, glm::ve
             OnMove.Raise(currentDiff, currentStage, currentLevel, moves);
         }
         const glm::vec3 home = Board::GetWorldPosition(*touchedBlock);
-        PlayServices::SnapHome(*touchedBlock, home, SNAP_SECONDS);
-        PlayServices::Tint(*touchedBlock, 1.0f);
+        engine::Tween::MoveLocal(touchedBlock->gameObject(), home, SNAP_SECONDS)
+            .SetEase(engine::EaseType::easeInQuad);
+        Tint(*touchedBlock, 1.0f);
         engine::Log::Info("Oldpos/newpos = " + Format(m_OldBlockPos) + "/" + Format(home));
         if (home != m_OldBlockPos)
         {

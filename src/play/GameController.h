@@ -104,7 +104,6 @@ private:
     // The drag cycle; `position` is the touch point in world units.
     void TouchEvent(int touchIndex, TouchType touchType, glm::vec3 position);
     void SubscribeTouches();
-    void TintHeld(float grey);
 
     // Reads as null once the vehicle is destroyed by the next layout.
     engine::Ref<Block> touchedBlock;

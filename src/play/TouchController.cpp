@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "play/InterfaceQuery.h"
+#include "engine/ui/EventSystem.h"
 
 namespace
 {
@@ -62,8 +62,8 @@ void TouchController::Process(std::span<const engine::Touch> touches)
 
 bool TouchController::TouchedHUD(glm::vec2 screenPosition) const
 {
-    for (int layer : InterfaceQuery::LayersAt(screenPosition))
-        if (layer != IGNORED_UI_LAYER)
+    for (const engine::RaycastResult& hit : engine::EventSystem::Get().RaycastAll(screenPosition))
+        if (hit.layer != IGNORED_UI_LAYER)
             return true;
     return false;
 }
