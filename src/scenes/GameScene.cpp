@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "engine/feedback/FeedbackForm.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -17,6 +18,7 @@
 #include "play/TouchController.h"
 #include "play/VehicleTemplate.h"
 #include "play/WinTrigger.h"
+#include "progress/FeedbackSections.h"
 #include "progress/PuzzlesLoader.h"
 #include "progress/SaveLoad.h"
 #include "progress/SkinManager.h"
@@ -169,6 +171,26 @@ engine::SpriteRenderer& AddPicture(engine::GameObject& object, std::shared_ptr<e
     return renderer;
 }
 
+// The feedback form with the report sections about the stored progress; the control that lets
+// the player write feedback sends it.
+void AddFeedbackForm(engine::Scene& scene)
+{
+    engine::GameObject& object = scene.CreateObject("FeedbackForm");
+    auto& form = object.AddComponent<engine::FeedbackForm>();
+    engine::GameObject& sections = object.CreateChild("Sections");
+    // Off while it is wired: a section subscribes to its form when it is enabled.
+    sections.SetActive(false);
+    auto& progress = sections.AddComponent<DumpProgressV3>();
+    progress.form = &form;
+    progress.sectionTitle = "Progress";
+    progress.sortOrder = 1;
+    auto& prefs = sections.AddComponent<DumpPlayerPrefs>();
+    prefs.form = &form;
+    prefs.sectionTitle = "Player Prefs";
+    prefs.sortOrder = 2;
+    sections.SetActive(true);
+}
+
 // All guides share one set of states.
 void AddGuideAnimator(engine::GameObject& guide)
 {
@@ -269,6 +291,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneDef& def)
     const PlayField field = BuildPlayField(scene, registry);
     registry.CreateChild("AdsManager").AddComponent<AdsManager>();
     BuildBoostButtons(scene, registry, *field.board);
+    AddFeedbackForm(scene);
     AddInputScriptPlayer(scene, def.inputScript);
     scene.CreateObject("LevelLauncher").AddComponent<LevelLauncher>(def.startLevel, field);
     ProjectInstaller::Context().InjectScene(scene);

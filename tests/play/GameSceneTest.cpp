@@ -4,7 +4,10 @@
 
 #include "ads/AdsManager.h"
 #include "analytics/ILocalSettingsProvider.h"
+#include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/feedback/FeedbackForm.h"
+#include "engine/storage/TempStore.h"
 #include "play/Board.h"
 #include "play/GameController.h"
 #include "progress/SaveLoad.h"
@@ -12,6 +15,8 @@
 #include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
 #include "shell/ProjectInstaller.h"
+
+#include <fstream>
 
 using playtest::EngineTest;
 
@@ -83,4 +88,27 @@ TEST_F(GameSceneTest, TheAdManagerGetsTheSharedStoreSettingsAndOffersNoVideoBefo
     ASSERT_TRUE(ads);
     EXPECT_EQ(ads->settingsProvider(), &ProjectInstaller::Context().Resolve<ILocalSettingsProvider>());
     EXPECT_FALSE(ads->IsRewardedReady());
+}
+
+TEST_F(GameSceneTest, TheFeedbackFormReportsTheStoredProgressAndPreferences)
+{
+    PuzzlesLoader::boardsData.clear();
+    RegisterScenes();
+    engine::SceneManager::LoadScene(scenes::kGame);
+    engine::Runtime::Get().Step(1.0f / 60.0f);
+
+    engine::GameObject* object = engine::SceneManager::ActiveScene().Find("FeedbackForm");
+    ASSERT_TRUE(object);
+    auto* form = object->GetComponent<engine::FeedbackForm>();
+    ASSERT_TRUE(form);
+    testing_support::TempDir dir;
+    const std::string before = engine::Application::persistentDataPath();
+    engine::Application::SetPersistentDataPath(dir.path().string());
+    const auto file = form->Submit("stuck on a level");
+    engine::Application::SetPersistentDataPath(before);
+    ASSERT_TRUE(file);
+    std::ifstream in(*file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "stuck on a level\r\n\r\n[Progress]\r\n" + SaveLoad::DumpProgressV3() +
+                        "\r\n[Player Prefs]\r\n" + SaveLoad::DumpPlayerPrefs());
 }

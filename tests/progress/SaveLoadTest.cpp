@@ -9,7 +9,8 @@
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "progress/FeedbackReport.h"
+#include "engine/feedback/FeedbackForm.h"
+#include "progress/FeedbackSections.h"
 #include "progress/ProgressFixture.h"
 
 using engine::PlayerPrefs;
@@ -453,7 +454,7 @@ TEST_F(ProgressTest, TheFeedbackFormWritesItsSectionsInSortOrderToTheDataFolder)
     PlayerPrefs::SetInt("LevelCohorts", 2);
 
     auto& object = engine::SceneManager::ActiveScene().CreateObject("Feedback");
-    FeedbackForm& form = object.AddComponent<FeedbackForm>();
+    engine::FeedbackForm& form = object.AddComponent<engine::FeedbackForm>();
     // Added with the form already attached, so OnEnable subscribes them.
     auto& prefsObject = object.CreateChild("prefs");
     prefsObject.SetActive(false);

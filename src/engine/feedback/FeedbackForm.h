@@ -1,6 +1,9 @@
 #pragma once
 // The in-game feedback form: the player's message plus text sections that components add when
 // the form is sent. Sending writes the report to a text file in the data folder.
+//
+// A section provider derives from FeedbackSectionProvider and says what its section holds; the
+// form, the section's title and its sort order are set where the provider is placed.
 
 #include <filesystem>
 #include <optional>
@@ -10,6 +13,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+
+namespace engine
+{
 
 struct FeedbackSection
 {
@@ -32,21 +38,21 @@ private:
     std::vector<FeedbackSection> m_sections;
 };
 
-class FeedbackForm : public engine::Behaviour
+class FeedbackForm : public Behaviour
 {
 public:
     // Raised while a report is being sent, so that section providers can fill it.
-    engine::Event<FeedbackReport&> OnSubmit;
+    Event<FeedbackReport&> OnSubmit;
     // Writes <data>/feedback-<date>-<time>.txt; nothing (after logging) when it cannot.
     std::optional<std::filesystem::path> Submit(const std::string& message);
 };
 
 // A section provider: on every submit of its form it adds its section unless the report has
 // it, then sets the section's text. Title and sort order are scene settings.
-class FeedbackSectionProvider : public engine::Behaviour
+class FeedbackSectionProvider : public Behaviour
 {
 public:
-    engine::Ref<FeedbackForm> form;
+    Ref<FeedbackForm> form;
     std::string sectionTitle;
     int sortOrder = 0;
 
@@ -58,19 +64,6 @@ protected:
     virtual std::string SectionText() const = 0;
 
 private:
-    engine::Subscription m_subscription;
+    Subscription m_subscription;
 };
-
-// The stored progress, raw ("ProgressV3" section).
-class DumpProgressV3 : public FeedbackSectionProvider
-{
-protected:
-    std::string SectionText() const override;
-};
-
-// The consent answer and the level cohort ("Player Prefs" section).
-class DumpPlayerPrefs : public FeedbackSectionProvider
-{
-protected:
-    std::string SectionText() const override;
-};
+} // namespace engine

@@ -1,4 +1,4 @@
-#include "progress/FeedbackReport.h"
+#include "engine/feedback/FeedbackForm.h"
 
 #include <algorithm>
 #include <ctime>
@@ -6,7 +6,9 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
-#include "progress/SaveLoad.h"
+
+namespace engine
+{
 
 FeedbackSection* FeedbackReport::FindSection(const std::string& title)
 {
@@ -47,7 +49,7 @@ std::optional<std::filesystem::path> FeedbackForm::Submit(const std::string& mes
     gmtime_r(&now, &parts);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
-    std::filesystem::path folder = engine::Application::persistentDataPath();
+    std::filesystem::path folder = Application::persistentDataPath();
     std::filesystem::path file = folder / (std::string("feedback-") + stamp + ".txt");
     for (int n = 2; std::filesystem::exists(file); ++n)
         file = folder / (std::string("feedback-") + stamp + "-" + std::to_string(n) + ".txt");
@@ -57,10 +59,10 @@ std::optional<std::filesystem::path> FeedbackForm::Submit(const std::string& mes
     out.close();
     if (!out)
     {
-        engine::Log::Error("[FeedbackForm] Could not write the feedback report to " + file.string());
+        Log::Error("[FeedbackForm] Could not write the feedback report to " + file.string());
         return std::nullopt;
     }
-    engine::Log::Info("[FeedbackForm] Feedback report written to " + file.string());
+    Log::Info("[FeedbackForm] Feedback report written to " + file.string());
     return file;
 }
 
@@ -82,12 +84,4 @@ void FeedbackSectionProvider::AddTo(FeedbackReport& report) const
         section = &report.AddSection(sectionTitle, sortOrder);
     section->text = SectionText();
 }
-
-std::string DumpProgressV3::SectionText() const
-{
-    return SaveLoad::DumpProgressV3();
-}
-std::string DumpPlayerPrefs::SectionText() const
-{
-    return SaveLoad::DumpPlayerPrefs();
-}
+} // namespace engine
