@@ -7,6 +7,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "shell/ProjectInstaller.h"
 
 namespace
 {
@@ -84,7 +85,7 @@ void AnalyticsController::SetEventSink(std::shared_ptr<IAnalyticsEventSink> sink
 
 IAnalyticsEventSink& AnalyticsController::Sink()
 {
-    if (!s_sink)
-        s_sink = std::make_shared<FileAnalyticsEventSink>();
-    return *s_sink;
+    if (s_sink)
+        return *s_sink;
+    return ProjectInstaller::Context().Resolve<IAnalyticsEventSink>();
 }

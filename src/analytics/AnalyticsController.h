@@ -1,6 +1,7 @@
 #pragma once
-// The analytics hub. Events handed to it go to an event sink: by default a local one that
-// appends each event as a line to analytics-events.log in the data folder.
+// The analytics hub. Events handed to it go to the analytics service, an event sink bound in the
+// project's container: in this build the local one, which appends each event as a line to
+// analytics-events.log in the data folder.
 
 #include <map>
 #include <memory>
@@ -42,7 +43,8 @@ public:
     // Both maps are merged (params2 wins on a shared name) and handed to the sink.
     static void sendEvent(const std::string& eventName, const AnalyticsParams& params1,
                           const AnalyticsParams& params2 = {});
-    // Replaces the sink (tests capture events this way); nullptr restores the file sink.
+    // Puts a sink in place of the bound one (tests capture events this way); nullptr returns to
+    // the bound sink.
     static void SetEventSink(std::shared_ptr<IAnalyticsEventSink> sink);
 
 private:

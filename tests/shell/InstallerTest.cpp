@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "analytics/AnalyticsController.h"
 #include "analytics/ILocalSettingsProvider.h"
 #include "analytics/LocalSettingsProviderAndroid.h"
 #include "engine/app/Application.h"
@@ -18,6 +19,23 @@ TEST(Installer, TheProjectBindsTheAndroidSettingsProviderAsTheSharedSettings)
     EXPECT_EQ(&settings, &container.Resolve<ILocalSettingsProvider>());
     EXPECT_EQ(&ProjectInstaller::Context().Resolve<ILocalSettingsProvider>(),
               &ProjectInstaller::Context().Resolve<ILocalSettingsProvider>());
+}
+
+TEST(Installer, AnalyticsEventsGoToTheBoundLocalServiceUnlessASinkIsPutInItsPlace)
+{
+    auto& bound = ProjectInstaller::Context().Resolve<IAnalyticsEventSink>();
+    EXPECT_NE(dynamic_cast<FileAnalyticsEventSink*>(&bound), nullptr);
+
+    testing_support::TempDir dir;
+    const std::string before = engine::Application::persistentDataPath();
+    engine::Application::SetPersistentDataPath(dir.path().string());
+    AnalyticsController::SetEventSink(nullptr);
+    AnalyticsController::sendEvent("used_hint", {{"hint_purchase_type", std::string("remove_use_token")}});
+    engine::Application::SetPersistentDataPath(before);
+    std::ifstream in(dir.path() / FileAnalyticsEventSink::kFileName);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_NE(line.find(" used_hint hint_purchase_type=remove_use_token"), std::string::npos) << line;
 }
 
 TEST(Installer, StoreSettingsComeFromTheSettingsFileAndTheDataFolderCopyWins)
