@@ -2,10 +2,13 @@
 // The main scene's advertising controller: starts the ad-mediation service once the player's
 // age and consent are known and shows rewarded videos, whose closing pays the reward.
 //
-// No ad-mediation service is wired in yet: advertising never starts, so no rewarded video is
-// ever ready and nothing is shown. The boost buttons already ask this class whether a video
-// is ready, and the store settings already reach it through the container.
+// No ad-mediation service is wired in yet: advertising never starts, no rewarded video is ever
+// ready and none is shown, so the two events below are never raised. Their listeners are in
+// place already (the game controller pays the reward when a video closes, the screen
+// controller re-enables the boost buttons when one has loaded), the boost buttons ask this
+// class whether a video is ready, and the store settings reach it through the container.
 
+#include "engine/core/Event.h"
 #include "shell/Singleton.h"
 
 class ILocalSettingsProvider;
@@ -16,6 +19,11 @@ public:
     // True once advertising has been started; false while it is not (the start-up default, and
     // what the age gate leaves for players under 13).
     bool CanUseAppodeal = false;
+
+    // A rewarded video was closed; true when it was watched to the end (the reward's trigger).
+    engine::Event<bool> RewardedVideoClosedEvent;
+    // A rewarded video has loaded; true for a precached one.
+    engine::Event<bool> RewardedVideoLoadedEvent;
 
     // Injection method: the per-store settings (the ad-mediation service's app key).
     void Init(ILocalSettingsProvider& settingsProvider);

@@ -1,5 +1,6 @@
 #include "play/GameController.h"
 
+#include "ads/AdsManager.h"
 #include "analytics/EngagementController.h"
 #include "common/LevelAddress.h"
 #include "engine/core/GameObject.h"
@@ -67,7 +68,10 @@ void GameController::Awake()
     m_CurrentLevel = {0, 1, 1};
     SaveLoad::LoadProgress();
     StartRoutine(WaitForTouches([this] { SubscribeTouches(); }));
-    // The rewarded-video subscription belongs to the boosts and arrives with them.
+    // A rewarded video closing pays its reward: the coins of a coin offer or the pending boost.
+    if (AdsManager* ads = AdsManager::instance())
+        m_RewardedSubscription =
+            ads->RewardedVideoClosedEvent.Subscribe([this](bool finished) { AfterRewardedFinish(finished); });
     EngagementController::EnableReviewRequest();
 }
 
@@ -80,6 +84,7 @@ void GameController::SubscribeTouches()
 void GameController::OnDestroy()
 {
     m_TouchSubscription.Reset();
+    m_RewardedSubscription.Reset();
 }
 
 void GameController::Update()

@@ -114,4 +114,5 @@ private:
     std::vector<int> m_BlocksToRemove;
 
     engine::Subscription m_TouchSubscription;
+    engine::Subscription m_RewardedSubscription;
 };

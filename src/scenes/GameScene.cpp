@@ -288,8 +288,9 @@ void BuildGameScene(engine::Scene& scene, const GameSceneDef& def)
     // Reads the catalogue at its start and then lives across scene loads; a second one made by
     // a reload of this scene removes itself.
     scene.CreateObject("PuzzlesLoader").AddComponent<PuzzlesLoader>();
-    const PlayField field = BuildPlayField(scene, registry);
+    // Before the play field: the game controller listens to it from its creation.
     registry.CreateChild("AdsManager").AddComponent<AdsManager>();
+    const PlayField field = BuildPlayField(scene, registry);
     BuildBoostButtons(scene, registry, *field.board);
     AddFeedbackForm(scene);
     AddInputScriptPlayer(scene, def.inputScript);

@@ -14,7 +14,15 @@
 
 void UIController::Start()
 {
+    if (AdsManager* ads = AdsManager::instance())
+        m_RewardedLoadedSubscription =
+            ads->RewardedVideoLoadedEvent.Subscribe([this](bool) { SetBoostInteractState(true); });
     BoostCounters::GrantFirstBoosts();
+}
+
+void UIController::OnDestroy()
+{
+    m_RewardedLoadedSubscription.Reset();
 }
 
 bool UIController::BoostAvailable(const char* prefsKey)

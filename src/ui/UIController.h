@@ -4,6 +4,7 @@
 // disable the buttons) and the HUD's move and coin counters; the menus and fades join it later.
 
 #include "common/Globals.h"
+#include "engine/core/Event.h"
 #include "shell/Singleton.h"
 
 #include <array>
@@ -43,8 +44,10 @@ public:
     engine::Text* m_MovesValueText = nullptr;
     engine::Text* m_CurrencyValueText = nullptr;
 
-    // The first grant of the three boost stocks (absent counters only).
+    // The first grant of the three boost stocks (absent counters only), and the ad manager's
+    // loaded videos re-enabling the boost buttons.
     void Start() override;
+    void OnDestroy() override;
     // Enables, never disables, the buttons whose boost is available while no boost runs.
     void FixedUpdate() override;
 
@@ -73,4 +76,5 @@ private:
     std::array<std::pair<engine::Button*, const char*>, 3> ButtonsAndKeys() const;
 
     bool m_BoostIsActive = false;
+    engine::Subscription m_RewardedLoadedSubscription;
 };

@@ -100,9 +100,9 @@ struct BoostTest : playtest::EngineTest
 
         engine::GameObject& registry = scene().CreateObject("InstanceController");
         registry.AddComponent<InstanceController>();
+        ads = &registry.CreateChild("AdsManager").AddComponent<AdsManager>();
         field = BuildPlayField(scene(), registry);
         currency = &registry.CreateChild("CurrencyController").AddComponent<CurrencyController>();
-        ads = &registry.CreateChild("AdsManager").AddComponent<AdsManager>();
         ui = &registry.CreateChild("UIController").AddComponent<UIController>();
         engine::GameObject& buttons = scene().CreateObject("Boosts");
         ui->hintButton = &AddButton(buttons, "Solve", ui->solverUseCounterText, ui->m_HintShopButton);

@@ -228,3 +228,22 @@ TEST_F(BoostTest, TheHudCountsEveryMoveAndShowsTheBalanceAfterCoinsArrive)
     EXPECT_EQ(ui->m_CurrencyValueText->text(), "50");
     EXPECT_EQ(ui->m_MovesValueText->text(), "1");
 }
+
+TEST_F(BoostTest, TheAdManagersVideoEventsPayTheRewardAndReEnableTheButtons)
+{
+    Load(FIVE_MOVES);
+    UIController::m_BuyCurrencyViaAdClicked = true;
+    ads->RewardedVideoClosedEvent.Raise(false);
+    EXPECT_EQ(currency->Currency(), 0) << "a video closed early pays nothing";
+    UIController::m_BuyCurrencyViaAdClicked = true;
+    ads->RewardedVideoClosedEvent.Raise(true);
+    EXPECT_EQ(currency->Currency(), 50);
+
+    SetUses(SOLVE, 0);
+    SetUses(HIGHLIGHT, 1);
+    SetUses(REMOVE, 0);
+    ui->SetBoostInteractState(false);
+    ads->RewardedVideoLoadedEvent.Raise(true);
+    EXPECT_EQ(Interactable(), (std::vector<bool>{false, true, false}));
+    EXPECT_FALSE(ui->boostIsActive());
+}
