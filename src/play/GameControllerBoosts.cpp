@@ -17,6 +17,7 @@
 #include "progress/BoostCounters.h"
 #include "progress/CurrencyController.h"
 #include "solver/Solver.h"
+#include "ui/ShopMenu.h"
 #include "ui/UIController.h"
 
 #include <algorithm>
@@ -104,8 +105,8 @@ void GameController::AddCurrency(int amount)
         engine::Log::Error("[GameController] No currency controller to credit " + std::to_string(amount) +
                            " coins to.");
     RefreshHUD();
-    // The shop's inventory labels (ShopMenu::UpdateInventoryValues) refresh here once the shop
-    // exists; until then there are none.
+    if (m_ShopMenu)
+        m_ShopMenu->UpdateInventoryValues();
 }
 
 void GameController::SolveBoard()

@@ -1,0 +1,6 @@
+#include "ui/ShopMenu.h"
+
+void ShopMenu::UpdateInventoryValues()
+{
+    // No inventory labels until the shop screen is built.
+}
