@@ -15,6 +15,7 @@
 #include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
 #include "shell/ProjectInstaller.h"
+#include "ui/UIController.h"
 
 #include <fstream>
 
@@ -77,7 +78,7 @@ TEST_F(GameSceneTest, WithoutARequestedLevelThePlayerContinuesWhereTheyLeftOff)
     EXPECT_EQ(openedLevel(), (std::vector<int>{int(Difficult::Easy), 1, 3}));
 }
 
-TEST_F(GameSceneTest, TheAdManagerGetsTheSharedStoreSettingsAndOffersNoVideoBeforeAdvertisingStarts)
+TEST_F(GameSceneTest, TheAdManagerGetsTheStoreSettingsOffersNoVideoYetAndItsClosingReachesTheGame)
 {
     PuzzlesLoader::boardsData.clear();
     RegisterScenes();
@@ -88,6 +89,13 @@ TEST_F(GameSceneTest, TheAdManagerGetsTheSharedStoreSettingsAndOffersNoVideoBefo
     ASSERT_TRUE(ads);
     EXPECT_EQ(ads->settingsProvider(), &ProjectInstaller::Context().Resolve<ILocalSettingsProvider>());
     EXPECT_FALSE(ads->IsRewardedReady());
+
+    // The game controller, made after the ad manager, hears a finished video and pays its coins.
+    UIController::m_BuyCurrencyViaAdClicked = true;
+    UIController::m_BuyCurrencyViaAdAmount = 50;
+    ads->RewardedVideoClosedEvent.Raise(true);
+    EXPECT_FALSE(UIController::m_BuyCurrencyViaAdClicked);
+    EXPECT_EQ(SaveLoad::Currency(), 50);
 }
 
 TEST_F(GameSceneTest, TheFeedbackFormReportsTheStoredProgressAndPreferences)
