@@ -7,9 +7,6 @@ bool g_startFromLevelSelect = false;
 
 namespace LaterSystems
 {
-void PlayBGMByName(AudioController*, const std::string&) {}
-void PlaySFXByName(AudioController*, const std::string&) {}
-void PlaySFXByNameOneShot(AudioController*, const std::string&) {}
 void UpdateHUDValues(bool) {}
 void EnableReviewRequest() {}
 

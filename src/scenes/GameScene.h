@@ -15,6 +15,7 @@ class ExitGuide;
 class GameController;
 class SkinManager;
 class TouchController;
+class WinTrigger;
 
 // The main scene: the registry object with every controller beneath it, the board and screens.
 void BuildGameScene(engine::Scene& scene);
@@ -28,6 +29,7 @@ struct PlayField
     SkinManager* skinManager = nullptr;
     GameController* gameController = nullptr;
     TouchController* touchController = nullptr;
+    WinTrigger* winTrigger = nullptr;
 };
 
 // The camera, the skin's backdrop, the board with its grid and exit trigger, the exit guides,
