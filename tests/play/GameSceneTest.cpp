@@ -1,12 +1,17 @@
 // The direct way into a level: the --level values, and the Game scene opening on that level.
 #include "PlayFixtures.h"
 
+#include "audio/AudioController.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 #include "play/Board.h"
 #include "play/GameController.h"
 #include "progress/SaveLoad.h"
 #include "progress/SkinManager.h"
 #include "scenes/GameScene.h"
+#include "scenes/SceneAudio.h"
 #include "scenes/Scenes.h"
 
 using playtest::EngineTest;
@@ -100,4 +105,30 @@ TEST_F(GameSceneTest, WithoutARequestedLevelThePlayerContinuesWhereTheyLeftOff)
     SaveLoad::UpdateProgress(int(Difficult::Easy), 1, 1);
     SaveLoad::UpdateProgress(int(Difficult::Easy), 1, 2);
     EXPECT_EQ(openedLevel(), (std::vector<int>{int(Difficult::Easy), 1, 3}));
+}
+
+TEST_F(GameSceneTest, PlaysTheMenuMusicAndShowsTheStoredLanguage)
+{
+    PuzzlesLoader::boardsData.clear();
+    engine::PlayerPrefs::SetString("LocalLanguage", "German");
+    SetStartLevel(LevelAddress{Difficult::Easy, 1, 1});
+    RegisterScenes();
+    playtest::LogCapture log;
+    engine::SceneManager::LoadScene(scenes::kGame);
+    for (int i = 0; i < 3; ++i)
+        engine::Runtime::Get().Step(1.0f / 60.0f);
+
+    AudioController* audio = AudioController::instance();
+    ASSERT_TRUE(audio);
+    ASSERT_TRUE(audio->_bgmSource && audio->_bgmSource->clip);
+    EXPECT_EQ(audio->_bgmSource->clip->name(), "main");
+    EXPECT_TRUE(log.Has("[AudioController] Music: main"));
+    ASSERT_TRUE(GameController::instance());
+    EXPECT_EQ(GameController::instance()->m_AudioController, audio);
+
+    const engine::GameObject* label = engine::SceneManager::ActiveScene().Find("loc_boost_solve");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->GetComponent<engine::Text>()->text(), "LÖSEN");
+    // Every clip the scene names is there to play.
+    EXPECT_FALSE(log.Has("no clip")) << "a clip the game plays was not synthesised";
 }
