@@ -10,6 +10,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
+#include "localisation/LocalizationController.h"
 #include "play/Board.h"
 #include "play/GameController.h"
 #include "progress/CurrencyController.h"
@@ -57,10 +58,14 @@ public:
         const bool playing = m_board.gameObject().activeSelf();
         if (m_content.activeSelf() != playing)
             m_content.SetActive(playing);
+        LocalizationController* texts = LocalizationController::instance();
+        if (texts && !m_languageChanged.active())
+            m_languageChanged = texts->UpdatedEvent().Subscribe([this] { m_shown = -1; });
         if (GameController::m_MovesTaken != m_shown)
         {
             m_shown = GameController::m_MovesTaken;
-            m_moves.SetText("MOVES  " + std::to_string(m_shown));
+            const std::string word = texts ? texts->GetLocalizationByTag("hud_moves", {}) : "MOVES";
+            m_moves.SetText(word + "  " + std::to_string(m_shown));
         }
     }
 
@@ -70,6 +75,7 @@ private:
     Text& m_moves;
     int m_shown = -1;
     Subscription m_levelStart;
+    Subscription m_languageChanged;
 };
 
 struct BuiltButton
