@@ -4,13 +4,18 @@
 #include "play/PlayFixtures.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Screen.h"
 #include "engine/text/Font.h"
 #include "engine/text/TextRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "localisation/LocalizationController.h"
 #include "presentation/TextManipulator.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -182,4 +187,41 @@ TEST_F(TextManipulatorTest, TrailingSpaceDoesNotKeepTheTextBendingForever)
     const int passes = m.bendPasses();
     Frames(5);
     EXPECT_EQ(m.bendPasses(), passes);
+}
+
+TEST_F(TextManipulatorTest, InterfaceTextBendsAcrossItsRectangleAndDrawingKeepsTheBend)
+{
+    engine::Screen::SetSize(1080, 1920);
+    engine::GameObject& canvasObject = scene().CreateObject("Canvas");
+    canvasObject.AddComponent<engine::Canvas>();
+    canvasObject.AddComponent<engine::CanvasScaler>().referenceResolution = {540, 960};
+    engine::GameObject& popup = canvasObject.CreateChild("Popup");
+    engine::RectOf(popup).Stretch();
+    popup.transform().localScale = {1.5f, 1.5f, 1.0f}; // a popup grown by its intro
+    engine::GameObject& title = popup.CreateChild("Title");
+    engine::RectOf(title).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 100});
+    title.SetActive(false);
+    auto& label = title.AddComponent<engine::Text>();
+    label.SetText("WELL DONE");
+    auto& m = title.AddComponent<TextManipulator>();
+    m.m_VertexCurve = engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 40.0f);
+    title.SetActive(true);
+    engine::Canvas::ForceUpdateCanvases();
+    Frames(3);
+    ASSERT_EQ(m.bendPasses(), 1);
+    EXPECT_FLOAT_EQ(m.m_BoundsMinX, -200.0f);
+    EXPECT_FLOAT_EQ(m.m_BoundsMaxX, 200.0f);
+
+    // Drawing sets the raster scale from the element's whole scale; the bent mesh must survive it.
+    const int generation = label.mesh().generation();
+    const glm::vec3 scale = title.transform().lossyScale();
+    label.mesh().SetRasterScale(std::max(std::fabs(scale.x), std::fabs(scale.y)));
+    label.mesh().SetBox(engine::RectOf(title).rect());
+    label.mesh().layout();
+    EXPECT_EQ(label.mesh().generation(), generation);
+    const auto& chars = label.mesh().layout().characters;
+    ASSERT_FALSE(chars.empty());
+    const auto& last = chars.back();
+    EXPECT_GT(last.vertices[0].y - last.baseline, 10.0f) << "the right end is lifted by the curve";
+    engine::Screen::SetSize(540, 960);
 }
