@@ -2,6 +2,7 @@
 
 #include "ads/AdsManager.h"
 #include "analytics/EngagementController.h"
+#include "audio/AudioController.h"
 #include "common/LevelAddress.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -13,7 +14,6 @@
 #include "play/Block.h"
 #include "play/Board.h"
 #include "play/ExitGuide.h"
-#include "play/LaterSystems.h"
 #include "play/TouchController.h"
 #include "progress/PuzzlesLoader.h"
 #include "progress/SaveLoad.h"
@@ -145,7 +145,8 @@ void GameController::LoadLevel(Difficult difficult, int stage, int level, bool s
 
 void GameController::NextLevel()
 {
-    LaterSystems::PlayBGMByName(m_AudioController, m_BGMName);
+    if (m_AudioController)
+        m_AudioController->PlayBGMByName(m_BGMName);
     if (ScrollviewController::m_StartFromLevelSelect)
     {
         const LevelAddress next =
@@ -163,7 +164,8 @@ void GameController::NextLevel()
 
 void GameController::ReplayLevel()
 {
-    LaterSystems::PlayBGMByName(m_AudioController, m_BGMName);
+    if (m_AudioController)
+        m_AudioController->PlayBGMByName(m_BGMName);
     engine::Log::Info("m_CurrentLevel = " + std::to_string(m_CurrentLevel[0]) + " " +
                       std::to_string(m_CurrentLevel[1]) + " " + std::to_string(m_CurrentLevel[2]));
     LoadLevel(Difficult(m_CurrentLevel[0]), m_CurrentLevel[1], m_CurrentLevel[2], false);
@@ -270,7 +272,8 @@ void GameController::TouchEvent(int /*touchIndex*/, TouchType touchType, glm::ve
             return;
         if (board->MoveBlock(*touchedBlock))
         {
-            LaterSystems::PlaySFXByName(m_AudioController, "move_car");
+            if (m_AudioController)
+                m_AudioController->PlaySFXByName("move_car");
             ++moves;
             OnMove.Raise(currentDiff, currentStage, currentLevel, moves);
         }

@@ -1,9 +1,9 @@
 #include "play/WinTrigger.h"
 
+#include "audio/AudioController.h"
 #include "engine/core/GameObject.h"
 #include "play/Block.h"
 #include "play/GameController.h"
-#include "play/LaterSystems.h"
 #include "play/VehicleTemplate.h"
 
 void WinTrigger::OnTriggerEnter2D(engine::Collider2D& other)
@@ -16,7 +16,8 @@ void WinTrigger::OnTriggerEnter2D(engine::Collider2D& other)
         return;
     if (GameController* game = GameController::instance())
         game->GameWin();
-    LaterSystems::PlaySFXByNameOneShot(m_AudioController, m_SFXName);
+    if (m_AudioController)
+        m_AudioController->PlaySFXByNameOneShot(m_SFXName);
 }
 
 engine::BoxCollider2D& WinTrigger::AddArea(engine::GameObject& exit, glm::vec2 size)

@@ -10,6 +10,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
+#include "localisation/LocalizationController.h"
 #include "play/Board.h"
 #include "play/GameController.h"
 #include "progress/CurrencyController.h"
@@ -57,10 +58,14 @@ public:
         const bool playing = m_board.gameObject().activeSelf();
         if (m_content.activeSelf() != playing)
             m_content.SetActive(playing);
+        LocalizationController* texts = LocalizationController::instance();
+        if (texts && !m_languageChanged.active())
+            m_languageChanged = texts->UpdatedEvent().Subscribe([this] { m_shown = -1; });
         if (GameController::m_MovesTaken != m_shown)
         {
             m_shown = GameController::m_MovesTaken;
-            m_moves.SetText("MOVES  " + std::to_string(m_shown));
+            const std::string word = texts ? texts->GetLocalizationByTag("hud_moves", {}) : "MOVES";
+            m_moves.SetText(word + "  " + std::to_string(m_shown));
         }
     }
 
@@ -70,6 +75,7 @@ private:
     Text& m_moves;
     int m_shown = -1;
     Subscription m_levelStart;
+    Subscription m_languageChanged;
 };
 
 struct BuiltButton
@@ -80,9 +86,10 @@ struct BuiltButton
 };
 
 // One boost button: a coloured tile with its icon and name, the stock in a badge at its top
-// right corner, and the shop badge ("+") laid over the stock badge for when it runs out.
-BuiltButton AddBoostButton(GameObject& row, const char* name, const char* label, const char* icon,
-                           Color color, float x)
+// right corner, and the shop badge ("+") laid over the stock badge for when it runs out. The name
+// is the text of localisation key `labelKey` (`label` until the texts are loaded).
+BuiltButton AddBoostButton(GameObject& row, const char* name, const char* labelKey, const char* label,
+                           const char* icon, Color color, float x)
 {
     GameObject& object = row.CreateChild(name);
     RectOf(object).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {280, 230});
@@ -95,7 +102,7 @@ BuiltButton AddBoostButton(GameObject& row, const char* name, const char* label,
     RectOf(iconObject).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0, -30}, {100, 100});
     AddImage(iconObject, Art(icon), Color::White()).raycastTarget = false;
 
-    GameObject& caption = object.CreateChild("Label");
+    GameObject& caption = object.CreateChild(std::string("loc_") + labelKey);
     RectOf(caption).Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0, 28}, {260, 64});
     AddLabel(caption, label, 46, kLabel, Font::Display());
 
@@ -154,11 +161,11 @@ BoostButtons BuildBoostButtons(Scene& scene, GameObject& registry, Board& board)
     AddImage(row, Art("Button.svg", 30.0f), kPanel, true).raycastTarget = false;
 
     const BuiltButton solve =
-        AddBoostButton(row, "SolveButton", "SOLVE", "Solve.svg", Color::Hex(0x2fb5a7), -315);
-    const BuiltButton highlight =
-        AddBoostButton(row, "HighlightButton", "HINT", "Highlight.svg", Color::Hex(0xe0a021), 0);
-    const BuiltButton remove =
-        AddBoostButton(row, "RemoveButton", "REMOVE", "Remove.svg", Color::Hex(0xe0553a), 315);
+        AddBoostButton(row, "SolveButton", "boost_solve", "SOLVE", "Solve.svg", Color::Hex(0x2fb5a7), -315);
+    const BuiltButton highlight = AddBoostButton(row, "HighlightButton", "boost_hint", "HINT",
+                                                 "Highlight.svg", Color::Hex(0xe0a021), 0);
+    const BuiltButton remove = AddBoostButton(row, "RemoveButton", "boost_remove", "REMOVE", "Remove.svg",
+                                              Color::Hex(0xe0553a), 315);
 
     ui->hintButton = solve.button;
     ui->solverUseCounterText = solve.counter;

@@ -1,6 +1,7 @@
 #include "scenes/GameScene.h"
 
 #include "ads/AdsManager.h"
+#include "audio/AudioController.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -24,6 +25,8 @@
 #include "progress/SkinManager.h"
 #include "scenes/BoostButtons.h"
 #include "scenes/InputScript.h"
+#include "scenes/SceneAudio.h"
+#include "scenes/SceneLocalization.h"
 #include "shell/InstanceController.h"
 #include "shell/ProjectInstaller.h"
 
@@ -74,8 +77,16 @@ public:
                 {
                     // Without the screens around it, a won level simply leads to the next one: the
                     // following level for a level asked for by name, the player's next one otherwise.
-                    Invoke([this] { Open(m_requested ? m_level.Next() : ContinueLevel()); },
-                           NEXT_LEVEL_DELAY);
+                    // Like the win popup's next button, that starts the game music.
+                    Invoke(
+                        [this]
+                        {
+                            GameController* game = m_field.gameController;
+                            if (game && game->m_AudioController)
+                                game->m_AudioController->PlayBGMByName(game->m_BGMName);
+                            Open(m_requested ? m_level.Next() : ContinueLevel());
+                        },
+                        NEXT_LEVEL_DELAY);
                 });
         StartRoutine(Launch());
     }
@@ -154,6 +165,8 @@ private:
         auto& picture = ghost.AddComponent<engine::SpriteRenderer>(body->sprite);
         picture.sortingOrder = PlayOrder::VEHICLE;
         const glm::vec3 away = ghost.transform().localPosition + glm::vec3(DISTANCE, 0.0f, 0.0f);
+        if (AudioController* audio = AudioController::instance())
+            audio->PlaySFXByNameOneShot(SceneAudio::kExitEffect);
         engine::Tween::Move(ghost, away, SECONDS)
             .SetEase(engine::EaseType::easeInQuad)
             .OnComplete([&ghost] { engine::Destroy(ghost); });
@@ -231,7 +244,8 @@ PlayField BuildPlayField(engine::Scene& scene, engine::GameObject& registry)
     engine::GameObject& exit = boardObject.CreateChild("Exit");
     exit.transform().localPosition = {PlayFieldLayout::EXIT_TRIGGER_X, EXIT_ROW_Y, 0.0f};
     auto& winTrigger = exit.AddComponent<WinTrigger>();
-    winTrigger.m_SFXName = "win";
+    winTrigger.m_SFXName = SceneAudio::kWinEffect;
+    field.winTrigger = &winTrigger;
     WinTrigger::AddArea(exit, {PlayFieldLayout::EXIT_TRIGGER_WIDTH, PlayFieldLayout::EXIT_TRIGGER_HEIGHT});
 
     // The guides stand on the exit row, guide g in column g + 2: the cells a car of length two
@@ -269,7 +283,7 @@ PlayField BuildPlayField(engine::Scene& scene, engine::GameObject& registry)
     game.board = field.board;
     game.m_ExitGuide = &exitGuide;
     game.skinManager = &skins;
-    game.m_BGMName = "game";
+    game.m_BGMName = SceneAudio::kGameMusic;
     field.gameController = &game;
     field.exitGuide = &exitGuide;
 
@@ -290,10 +304,14 @@ void BuildGameScene(engine::Scene& scene, const GameSceneDef& def)
     scene.CreateObject("PuzzlesLoader").AddComponent<PuzzlesLoader>();
     // Before the play field: the game controller listens to it from its creation.
     registry.CreateChild("AdsManager").AddComponent<AdsManager>();
+    AudioController& audio = SceneAudio::AddAudioController(registry);
     const PlayField field = BuildPlayField(scene, registry);
+    field.gameController->m_AudioController = &audio;
+    field.winTrigger->m_AudioController = &audio;
     BuildBoostButtons(scene, registry, *field.board);
     AddFeedbackForm(scene);
     AddInputScriptPlayer(scene, def.inputScript);
     scene.CreateObject("LevelLauncher").AddComponent<LevelLauncher>(def.startLevel, field);
+    SceneLocalization::AddLocalization(scene);
     ProjectInstaller::Context().InjectScene(scene);
 }

@@ -17,6 +17,7 @@ class ExitGuide;
 class GameController;
 class SkinManager;
 class TouchController;
+class WinTrigger;
 
 // How the Game scene is built; the defaults give the plain game.
 struct GameSceneDef
@@ -41,6 +42,7 @@ struct PlayField
     SkinManager* skinManager = nullptr;
     GameController* gameController = nullptr;
     TouchController* touchController = nullptr;
+    WinTrigger* winTrigger = nullptr;
 };
 
 // The camera, the skin's backdrop, the board with its grid and exit trigger, the exit guides,

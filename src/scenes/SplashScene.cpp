@@ -8,6 +8,8 @@
 #include "engine/text/Font.h"
 #include "engine/text/TextRenderer.h"
 #include "engine/tween/Tween.h"
+#include "presentation/TextManipulator.h"
+#include "scenes/SceneLocalization.h"
 #include "shell/PageSplash.h"
 
 using namespace engine;
@@ -38,15 +40,23 @@ void BuildSplashScene(Scene& scene)
     camera.orthographicSize = 5.0f;
     camera.backgroundColor = Color::Hex(0x1d2633);
 
-    // While the main scene waits, the hero car drives in under the title.
+    // While the main scene waits, the hero car drives in under the title. The texts are the
+    // language tables' (these are what shows should a table lack them).
     auto& title =
-        Title(scene, "Title", "GRIDLOCK", Font::Display(), 0.9f, {0, 1.2f, 0}, Color::Hex(0xffcc33));
+        Title(scene, "loc_game_title", "GRIDLOCK", Font::Display(), 0.9f, {0, 1.3f, 0}, Color::Hex(0xffcc33));
     title.style().material.outlineWidth = 0.06f;
     title.style().material.outlineColor = Color::Hex(0x7a4a00);
     title.style().material.shadowOffset = {0.03f, -0.07f};
     title.style().material.shadowColor = Color(0, 0, 0, 0.45f);
-    Title(scene, "Tagline", "slide the traffic, free the red car", Font::Rounded(), 0.26f, {0, 0.45f, 0},
-          Color::Hex(0xb8c4d4));
+    // The title arches over the car: raised in the middle, its letters leaning along the curve.
+    title.SetBoxSize({5.4f, 1.4f});
+    auto& arch = title.gameObject().AddComponent<TextManipulator>();
+    arch.m_VertexCurve =
+        AnimationCurve({{0.0f, 0.0f, 2.4f, 2.4f}, {0.5f, 0.6f, 0.0f, 0.0f}, {1.0f, 0.0f, -2.4f, -2.4f}});
+    arch.m_CurveScale = 1.0f;
+    auto& heading = Title(scene, "loc_splash_heading", "Slide the traffic, free the red car", Font::Rounded(),
+                          0.26f, {0, 0.45f, 0}, Color::Hex(0xb8c4d4));
+    heading.SetBoxSize({5.2f, 0.8f});
 
     auto& car = scene.CreateObject("Car");
     // The car art points up; a quarter turn clockwise points it at the exit.
@@ -57,4 +67,5 @@ void BuildSplashScene(Scene& scene)
     Tween::MoveLocal(car, {0.0f, -1.0f, 0}, 1.2f).SetEase(EaseType::easeOutCubic).SetDelay(0.3f);
 
     scene.CreateObject("PageSplash").AddComponent<PageSplash>().timeChangeScene = 3;
+    SceneLocalization::AddLocalization(scene, {{"splash_heading", {&heading, nullptr}}});
 }

@@ -4,15 +4,20 @@
 
 #include "ads/AdsManager.h"
 #include "analytics/ILocalSettingsProvider.h"
+#include "audio/AudioController.h"
 #include "engine/app/Application.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/feedback/FeedbackForm.h"
 #include "engine/storage/TempStore.h"
+#include "engine/ui/Text.h"
 #include "play/Board.h"
 #include "play/GameController.h"
 #include "progress/SaveLoad.h"
 #include "progress/SkinManager.h"
 #include "scenes/GameScene.h"
+#include "scenes/SceneAudio.h"
 #include "scenes/Scenes.h"
 #include "shell/ProjectInstaller.h"
 #include "ui/UIController.h"
@@ -119,4 +124,31 @@ TEST_F(GameSceneTest, TheFeedbackFormReportsTheStoredProgressAndPreferences)
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "stuck on a level\r\n\r\n[Progress]\r\n" + SaveLoad::DumpProgressV3() +
                         "\r\n[Player Prefs]\r\n" + SaveLoad::DumpPlayerPrefs());
+}
+
+TEST_F(GameSceneTest, PlaysTheMenuMusicAndShowsTheStoredLanguage)
+{
+    PuzzlesLoader::boardsData.clear();
+    engine::PlayerPrefs::SetString("LocalLanguage", "German");
+    GameSceneDef def;
+    def.startLevel = LevelAddress{Difficult::Easy, 1, 1};
+    RegisterScenes(def);
+    playtest::LogCapture log;
+    engine::SceneManager::LoadScene(scenes::kGame);
+    for (int i = 0; i < 3; ++i)
+        engine::Runtime::Get().Step(1.0f / 60.0f);
+
+    AudioController* audio = AudioController::instance();
+    ASSERT_TRUE(audio);
+    ASSERT_TRUE(audio->_bgmSource && audio->_bgmSource->clip);
+    EXPECT_EQ(audio->_bgmSource->clip->name(), "main");
+    EXPECT_TRUE(log.Has("[AudioController] Music: main"));
+    ASSERT_TRUE(GameController::instance());
+    EXPECT_EQ(GameController::instance()->m_AudioController, audio);
+
+    const engine::GameObject* label = engine::SceneManager::ActiveScene().Find("loc_boost_solve");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->GetComponent<engine::Text>()->text(), "LÖSEN");
+    // Every clip the scene names is there to play.
+    EXPECT_FALSE(log.Has("no clip")) << "a clip the game plays was not synthesised";
 }

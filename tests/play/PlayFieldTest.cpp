@@ -3,6 +3,11 @@
 // is scaled down.
 #include "PlayFixtures.h"
 
+#include "audio/AudioController.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "scenes/SceneAudio.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -234,6 +239,21 @@ TEST_F(PlayFieldTest, DragsThatEndInTheirOwnCellCountNoMove)
     EXPECT_EQ(GameController::m_MovesTaken, 1);
     EXPECT_EQ(onMoves, 1);
     EXPECT_EQ(truck.row, 2);
+}
+
+TEST_F(PlayFieldTest, AMoveSoundsTheMoveEffectADragHomeDoesNot)
+{
+    engine::GameObject& registry = *scene().Find("InstanceController");
+    AudioController& audio = SceneAudio::AddAudioController(registry);
+    game().m_AudioController = &audio;
+    Frame();
+    Load(1);
+    Block& truck = *board().blocks[1];
+    Drag(truck, 1.0f, 0, /*returnHome=*/true);
+    EXPECT_FALSE(audio._sfxSourcePrimary->clip);
+    Drag(truck, 0.6f);
+    ASSERT_TRUE(audio._sfxSourcePrimary->clip);
+    EXPECT_EQ(audio._sfxSourcePrimary->clip->name(), "move_car");
 }
 
 TEST_F(PlayFieldTest, ASecondFingerIsIgnoredForItsWholeLife)

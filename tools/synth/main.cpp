@@ -225,6 +225,38 @@ const std::vector<Clip>& Clips()
                  },
                  0.3f, 0.5);
          }},
+        // Coins paid: three quick bright pings, like coins dropping onto a pile.
+        {"coins", false,
+         []
+         {
+             return Effect(
+                 0.55,
+                 [](Buffer& b)
+                 {
+                     const int notes[] = {88, 93, 96};
+                     for (int k = 0; k < 3; ++k)
+                     {
+                         const std::size_t at = static_cast<std::size_t>(kRate * 0.075 * k);
+                         Bell(b, at, NoteHz(notes[k]), 0.22, 0.35f);
+                         Piano(b, at, NoteHz(notes[k] - 12), 0.12, 0.15f);
+                     }
+                 },
+                 0.2f, 0.25);
+         }},
+        // A reward star landing: a soft low thud under a rising shimmer.
+        {"star", false,
+         []
+         {
+             return Effect(
+                 0.6,
+                 [](Buffer& b)
+                 {
+                     Sweep(b, 0, 160.0, 90.0, 0.16, 0.5f);
+                     Sweep(b, 0, 1200.0, 2400.0, 0.3, 0.12f);
+                     Bell(b, static_cast<std::size_t>(kRate * 0.04), NoteHz(91), 0.4, 0.3f);
+                 },
+                 0.25f, 0.3);
+         }},
         // The red car leaving through the exit: an engine rising past.
         {"exit", false,
          []

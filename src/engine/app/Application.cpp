@@ -163,13 +163,29 @@ std::string Application::LanguageFromLocale(std::string_view locale)
 
 std::string Application::systemLanguage()
 {
+    std::string locale;
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
     {
         const char* value = std::getenv(variable);
         if (value != nullptr && value[0] != '\0')
-            return LanguageFromLocale(value);
+        {
+            locale = value;
+            break;
+        }
     }
-    return "English";
+    // LANGUAGE is the desktop's list of preferred languages ("de:en"); as for gettext, it wins
+    // over the locale unless the locale is the plain C one (or none is set), where programs are
+    // not translated.
+    const std::string plain = Lower(locale.substr(0, locale.find_first_of(".@")));
+    const bool cLocale = plain.empty() || plain == "c" || plain == "posix";
+    if (const char* list = std::getenv("LANGUAGE"); list != nullptr && !cLocale)
+    {
+        const std::string_view all(list);
+        const std::string_view first = all.substr(0, all.find(':'));
+        if (!first.empty())
+            return LanguageFromLocale(first);
+    }
+    return locale.empty() ? "English" : LanguageFromLocale(locale);
 }
 
 std::string Application::version()

@@ -11,7 +11,8 @@ class Application
 {
 public:
     static std::string platform(); // "Linux"
-    // The user's language from LC_ALL, LC_MESSAGES, then LANG, as a language name:
+    // The user's language from the first entry of LANGUAGE (unless the locale is "C" or
+    // "POSIX"), else from LC_ALL, LC_MESSAGES, then LANG, as a language name:
     // "English", "Russian", "German", "French", "Spanish", "Portuguese", "ChineseSimplified",
     // "ChineseTraditional", "Chinese" (no script or region given), ... "Unknown" when unrecognised.
     static std::string systemLanguage();

@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Transform.h"
@@ -32,8 +33,10 @@ void Text::PrepareMesh(float rasterScale)
 
 TextLayout& Text::ForceMeshUpdate()
 {
-    const Canvas* c = canvas();
-    PrepareMesh((c ? c->scaleFactor() : 1.0f) * std::fabs(transform().localScale.x));
+    // The raster scale Draw uses, so that drawing keeps a mesh laid out here (and any edits made
+    // to it) instead of laying it out again at another scale.
+    const glm::vec3 scale = transform().lossyScale();
+    PrepareMesh(std::max(std::fabs(scale.x), std::fabs(scale.y)));
     m_mesh.ForceMeshUpdate();
     return m_mesh.layout();
 }

@@ -72,6 +72,7 @@ TEST(Application, LanguageFromLocaleNames)
 TEST(Application, SystemLanguageTakesLcAllThenLcMessagesThenLang)
 {
     ScopedEnv env;
+    env.Set("LANGUAGE", nullptr);
     env.Set("LC_ALL", nullptr);
     env.Set("LC_MESSAGES", nullptr);
     env.Set("LANG", "de_DE.UTF-8");
@@ -82,6 +83,26 @@ TEST(Application, SystemLanguageTakesLcAllThenLcMessagesThenLang)
     EXPECT_EQ(Application::systemLanguage(), "Russian");
     env.Set("LC_ALL", "");
     EXPECT_EQ(Application::systemLanguage(), "French");
+}
+
+TEST(Application, SystemLanguagePrefersTheFirstOfLanguageUnlessTheLocaleIsPlainC)
+{
+    ScopedEnv env;
+    env.Set("LC_ALL", nullptr);
+    env.Set("LC_MESSAGES", nullptr);
+    env.Set("LANG", "en_US.UTF-8");
+    env.Set("LANGUAGE", "pt_BR:de:en");
+    EXPECT_EQ(Application::systemLanguage(), "Portuguese");
+    env.Set("LANGUAGE", "zh_TW");
+    EXPECT_EQ(Application::systemLanguage(), "ChineseTraditional");
+    env.Set("LANGUAGE", "");
+    EXPECT_EQ(Application::systemLanguage(), "English");
+    // A C locale switches translations off whatever LANGUAGE says.
+    env.Set("LANGUAGE", "de");
+    env.Set("LANG", "C.UTF-8");
+    EXPECT_EQ(Application::systemLanguage(), "English");
+    env.Set("LANG", nullptr); // no locale at all is the C locale too
+    EXPECT_EQ(Application::systemLanguage(), "English");
 }
 
 TEST(Application, DataFolderFollowsOverrideThenXdgThenHomeAndIsCreated)
