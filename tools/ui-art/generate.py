@@ -84,6 +84,8 @@ COLOURS = {
     "Teal": "#2fb5a7",
     "Purple": "#8f4fe0",
     "Grey": "#7c8799",
+    # near white: made to be tinted (the plate takes the tint, its shading stays)
+    "White": "#eef1f6",
 }
 TIERS = [
     ("Easy", "#45b43c"),
@@ -534,11 +536,12 @@ def icon_badge(color, glyph, size=112):
 
 def common():
     for name, c in COLOURS.items():
+        colour = "near white, to be tinted" if name == "White" else name.lower()
         piece(f"Common/Button{name}.svg", button(c),
-              f"wide button plate ({name.lower()}); the label sits on the face, above the lip",
+              f"wide button plate ({colour}); the label sits on the face, above the lip",
               (64, 64, 64, 60))
         piece(f"Common/Round{name}.svg", round_button(c),
-              f"round button plate ({name.lower()}) for an icon laid over it, 150 x 156")
+              f"round button plate ({colour}) for an icon laid over it")
     for name in GLYPHS:
         d = Defs()
         piece(f"Common/Icon{name}.svg", svg(96, 96, g(name, 0, 0, 96, shadow=False)),
@@ -925,7 +928,7 @@ def hud():
         d = Defs()
         body = dark_plate(d, 0, 0, 260, 84, r=28, alpha=0.72)
         for i in range(stars):
-            body += star(d, 30 + i * 26, 42, 15)
+            body += star(d, 28 + i * 30, 42, 18)
         piece(f"Hud/Threshold{stars}.svg", svg(260, 84, body, d),
               f"the move limit for {stars} star{'s' if stars > 1 else ''}: stars on the left, the bound (\"<14\", "
               f"\"14-18\", \">18\") right of them", (120, 30, 30, 30))
@@ -1194,8 +1197,9 @@ def switch_knob(size=84):
 def radio(on, size=72):
     d = Defs()
     body = circle(size / 2, size / 2 + 2, size / 2 - 2, fill="#0d1220")
-    body += circle(size / 2, size / 2, size / 2 - 6, fill="#000000", fill_opacity=0.35)
-    body += circle(size / 2, size / 2, size / 2 - 6, fill="none", stroke=WHITE, stroke_width=4, stroke_opacity=0.5)
+    well_fill = d.lin([(0, "#1c2233", 1), (1, "#3a4560", 1)])
+    body += circle(size / 2, size / 2, size / 2 - 6, fill=well_fill)
+    body += circle(size / 2, size / 2, size / 2 - 6, fill="none", stroke=WHITE, stroke_width=4, stroke_opacity=0.6)
     if on:
         dot = d.lin([(0, light(COLOURS["Green"], 0.35), 1), (1, dark(COLOURS["Green"], 0.1), 1)])
         body += circle(size / 2, size / 2, size / 2 - 14, fill=dot)
