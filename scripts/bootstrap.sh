@@ -16,6 +16,8 @@ PACKAGES=(
   # interface fonts: bold display, condensed, rounded, and a CJK fallback
   fonts-league-spartan fonts-roboto-unhinted fonts-dejavu-core fonts-dejavu-extra
   fonts-comfortaa fonts-wqy-microhei
+  # the art generators (tools/ui-art) and their checks
+  python3
   # opening web addresses from the settings screen
   xdg-utils
   # a virtual display for window tests on machines without one

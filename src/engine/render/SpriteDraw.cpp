@@ -67,6 +67,19 @@ void DrawSprite(Renderer& renderer, Sprite* sprite, const glm::mat4& m, const Re
         vs = {0.0f, sprite->border.y / size.y, 1.0f - sprite->border.w / size.y, 1.0f};
         cells = 3;
     }
+    if (cells == 3)
+    {
+        // Slices meeting at a fraction of a pixel leave the pixel on that line to neither of them
+        // (the software rasteriser fills pixels whose centre is inside), which shows as a thin
+        // seam. When the rectangle is drawn upright, put every slice line on a pixel boundary.
+        const bool upright = m[0][1] == 0.0f && m[1][0] == 0.0f && m[0][0] != 0.0f && m[1][1] != 0.0f;
+        if (upright)
+            for (size_t i = 0; i < 4; ++i)
+            {
+                xs[i] = (std::round(m[0][0] * xs[i] + m[3][0]) - m[3][0]) / m[0][0];
+                ys[i] = (std::round(m[1][1] * ys[i] + m[3][1]) - m[3][1]) / m[1][1];
+            }
+    }
     const auto U = [&](float u) { return o.flipX ? 1.0f - u : u; };
     // Image rows are stored top first: v = 0 at the top.
     const auto V = [&](float v) { return o.flipY ? v : 1.0f - v; };

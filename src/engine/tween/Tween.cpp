@@ -441,6 +441,50 @@ void SequenceHandle::Cancel()
             item.tween->cancelled = true;
 }
 
+void SequenceHandle::Complete()
+{
+    if (!m_Core || m_Core->finished())
+        return;
+    std::shared_ptr<SequenceCore> core = m_Core; // callbacks may drop the last other handle
+    if (core->hasTarget && core->targetAlive.expired())
+    {
+        core->cancelled = true;
+        return;
+    }
+    // In time order, ties in the order added, as playing through would have done.
+    std::vector<std::size_t> order(core->items.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b)
+                     { return core->items[a].start < core->items[b].start; });
+    for (std::size_t index : order)
+    {
+        if (core->cancelled)
+            return;
+        SequenceCore::Item& item = core->items[index];
+        if (item.tween)
+        {
+            if (item.tween->plays < 0)
+                item.tween->cancelled = true;
+            else
+                TweenHandle(item.tween).Cancel(true);
+        }
+        else if (!item.fired)
+        {
+            item.fired = true;
+            if (item.callback)
+                item.callback();
+        }
+    }
+    if (core->finished())
+        return;
+    core->elapsed = std::max(core->elapsed, core->running);
+    core->done = true;
+    if (core->onComplete)
+        core->onComplete();
+}
+
 // ---------------------------------------------------------------- factories
 
 TweenHandle Tween::Make(GameObject* target, std::function<glm::vec4()> get,

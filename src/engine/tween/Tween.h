@@ -98,6 +98,10 @@ public:
 
     float totalDelay() const;
     void Cancel();
+    // Jumps to the end: the items not yet finished are finished in their order in time (each
+    // tween set to its end value, each callback run), then OnComplete runs. Endless tweens are
+    // stopped where they are.
+    void Complete();
     bool active() const;
     explicit operator bool() const { return m_Core != nullptr; }
 

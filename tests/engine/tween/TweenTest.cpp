@@ -130,6 +130,29 @@ TEST_F(TweenTest, ItemsDueInTheSameFrameRunInTheOrderAppended)
     EXPECT_EQ(order, (std::vector<std::string>{"move done", "first", "second", "inserted"}));
 }
 
+TEST_F(TweenTest, CompletingASequenceFinishesItsItemsInTimeOrderOnce)
+{
+    auto& a = Obj();
+    std::vector<std::string> order;
+    int completed = 0;
+    auto seq = Tween::MakeSequence();
+    seq.Append(Tween::MoveLocal(a, {0, 100, 0}, 0.5f));
+    seq.Append(Tween::MoveLocal(a, {40, 100, 0}, 0.5f));
+    seq.AppendCallback([&] { order.push_back("at 1 s"); });
+    seq.InsertCallback(0.25f, [&] { order.push_back("at 0.25 s"); });
+    seq.OnComplete([&] { ++completed; });
+    Step(kDt, 4);
+    seq.Complete();
+    EXPECT_EQ(a.transform().localPosition, glm::vec3(40, 100, 0)) << "the later move has the last word";
+    EXPECT_EQ(order, (std::vector<std::string>{"at 0.25 s", "at 1 s"}));
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(seq.active());
+    seq.Complete();
+    Step(kDt, 80);
+    EXPECT_EQ(order.size(), 2u);
+    EXPECT_EQ(completed, 1);
+}
+
 TEST_F(TweenTest, CancelByTargetStopsItsTweensWhereTheyAreAndLeavesOthers)
 {
     auto& a = Obj("a");

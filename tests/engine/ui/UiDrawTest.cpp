@@ -1,9 +1,13 @@
 // What the canvases put on screen: order, clipping, fading and fills, read back as pixels.
 #include "engine/render/EngineFixture.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+
+#include <cmath>
+#include <string>
 
 using namespace engine;
 using enginetest::Near;
@@ -90,4 +94,44 @@ TEST_F(UiDrawTest, FilledImagesShowOnlyTheirShare)
     EXPECT_TRUE(Near(PixelAtLastFrame(180, 180), 0, 255, 0));
     EXPECT_TRUE(Near(PixelAtLastFrame(120, 180), 0, 0, 0));
     EXPECT_TRUE(Near(PixelAtLastFrame(180, 120), 0, 0, 0));
+}
+
+TEST_F(UiDrawTest, NineSlicedPlatesShowNoSeamsAtFractionalSizesAndScales)
+{
+    // A half-transparent plate over black: one seam (a gap or a twice-drawn strip where two
+    // slices meet) shows as a pixel that is not the plate's grey.
+    auto plate = Sprite::FromMemory("<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'>"
+                                    "<rect width='40' height='40' fill='#ffffff'/></svg>",
+                                    true, "plate");
+    plate->border = glm::vec4(12.0f);
+    const struct
+    {
+        float scale, x, y, w, h;
+    } cases[] = {{1.0f, 10.3f, 12.6f, 151.7f, 90.35f},
+                 {1.0667f, 7.0f, 9.0f, 160.0f, 100.0f},
+                 {0.7111f, 5.5f, 20.25f, 230.0f, 180.0f},
+                 {1.3333f, 3.1f, 4.9f, 111.0f, 77.7f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE("scale " + std::to_string(c.scale) + " size " + std::to_string(c.w));
+        root->GetComponent<CanvasScaler>()->scaleFactor = c.scale;
+        Image& image = Box(*root, c.x, c.y, c.w, c.h, Color(1, 1, 1, 0.5f));
+        image.sprite = plate;
+        image.type = Image::Type::Sliced;
+        Step();
+        const int left = static_cast<int>(std::ceil(c.x * c.scale)) + 1;
+        const int right = static_cast<int>((c.x + c.w) * c.scale) - 2;
+        const int bottom = static_cast<int>(std::ceil(c.y * c.scale)) + 1;
+        const int top = static_cast<int>((c.y + c.h) * c.scale) - 2;
+        int odd = 0;
+        for (int x = left; x <= right; ++x)
+            for (int y : {bottom, (bottom + top) / 2, top})
+                odd += !Near(PixelAtLastFrame(x, y), 128, 128, 128, 6);
+        for (int y = bottom; y <= top; ++y)
+            for (int x : {left, (left + right) / 2, right})
+                odd += !Near(PixelAtLastFrame(x, y), 128, 128, 128, 6);
+        EXPECT_EQ(odd, 0) << "pixels along three rows and three columns that are not the plate's grey";
+        Destroy(image.gameObject());
+        Step();
+    }
 }
