@@ -1,4 +1,4 @@
-#include "tools/CatalogueFormat.h"
+#include "catalogue/CatalogueFormat.h"
 
 #include <simdjson.h>
 

@@ -1,4 +1,4 @@
-#include "tools/CatalogueGenerator.h"
+#include "catalogue/CatalogueGenerator.h"
 
 #include "solver/BoardString.h"
 #include "solver/OptimalSearch.h"

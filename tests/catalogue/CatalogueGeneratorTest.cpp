@@ -1,7 +1,7 @@
 // The generator's promise: the same seed gives the same catalogue whatever the thread count,
 // and a run resumed from its pool file ends where an unbroken run would.
 
-#include "tools/CatalogueGenerator.h"
+#include "catalogue/CatalogueGenerator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "tools/CatalogueCommand.h"
+#include "catalogue/CatalogueCommand.h"
 
-#include "tools/CatalogueCheck.h"
-#include "tools/CatalogueGenerator.h"
+#include "catalogue/CatalogueCheck.h"
+#include "catalogue/CatalogueGenerator.h"
 
 #include <charconv>
 #include <cstdio>

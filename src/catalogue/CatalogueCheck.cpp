@@ -1,9 +1,9 @@
-#include "tools/CatalogueCheck.h"
+#include "catalogue/CatalogueCheck.h"
 
+#include "catalogue/CatalogueFormat.h"
 #include "solver/BoardString.h"
 #include "solver/ClusterAnalysis.h"
 #include "solver/OptimalSearch.h"
-#include "tools/CatalogueFormat.h"
 
 #include <algorithm>
 #include <atomic>
