@@ -13,12 +13,10 @@ Board::Board(ObjectTemplate block2_, ObjectTemplate block3_, float pitch)
     step = _step;
 }
 
-bool Board::ReadLayout(int id, bool solved, std::vector<VehicleEntry>& out) const
+bool Board::ReadLayout(int id, const CatalogueRecord& record, bool solved,
+                       std::vector<VehicleEntry>& out) const
 {
-    const std::optional<std::string> text = PuzzleText(id, solved);
-    if (!text)
-        return false;
-    ParsedBoard parsed = ParseBoardString(*text);
+    ParsedBoard parsed = ParseBoardString(solved ? record.solvedBoard : record.board);
     if (!parsed)
     {
         // The vehicles before the bad entry are still laid out, as far as the layout got.
@@ -31,19 +29,16 @@ bool Board::ReadLayout(int id, bool solved, std::vector<VehicleEntry>& out) cons
     return true;
 }
 
-std::optional<std::string> Board::PuzzleText(int id, bool solved)
+const CatalogueRecord* Board::FindRecord(int id)
 {
     std::string message;
     const PuzzlesLoader::Puzzle* record = PuzzlesLoader::TryGetPuzzle(id, &message);
     if (!record)
-    {
         engine::Log::Error("Board: " + message);
-        return std::nullopt;
-    }
-    return solved ? record->solvedBoard : record->board;
+    return record;
 }
 
-std::vector<VehicleEntry> Board::StartLayout(int id, bool solved)
+std::vector<VehicleEntry> Board::StartLayout(int id, const CatalogueRecord* record, bool solved)
 {
     // Records of a model-only layout have no objects; scene vehicles go with their objects.
     if (m_ModelBlocks.empty())
@@ -59,7 +54,8 @@ std::vector<VehicleEntry> Board::StartLayout(int id, bool solved)
     m_ModelBlocks.clear();
     cells = BoardCells{};
     std::vector<VehicleEntry> entries;
-    ReadLayout(id, solved, entries);
+    if (record)
+        ReadLayout(id, *record, solved, entries);
     return entries;
 }
 
@@ -75,7 +71,12 @@ void Board::SetVehicleSkin(ObjectTemplate playerTemplate, const VehicleSprites& 
 
 void Board::PopulateBoard(int id, bool solved)
 {
-    const std::vector<VehicleEntry> entries = StartLayout(id, solved);
+    PopulateBoard(id, FindRecord(id), solved);
+}
+
+void Board::PopulateBoard(int id, const CatalogueRecord* record, bool solved)
+{
+    const std::vector<VehicleEntry> entries = StartLayout(id, record, solved);
     for (std::size_t k = 0; k < entries.size(); ++k)
     {
         const VehicleEntry& e = entries[k];
@@ -110,7 +111,7 @@ void Board::PopulateBoard(int id, bool solved)
 
 void Board::PopulateBoard2(int id, bool solved)
 {
-    const std::vector<VehicleEntry> entries = StartLayout(id, solved);
+    const std::vector<VehicleEntry> entries = StartLayout(id, FindRecord(id), solved);
     for (std::size_t k = 0; k < entries.size(); ++k)
     {
         const VehicleEntry& e = entries[k];

@@ -4,6 +4,7 @@
 // it may slide and snaps a released one to the nearest cell. The grid rules themselves live in
 // GridRules.h so the model-only layout and the tests use the very same code.
 
+#include "common/Catalogue.h"
 #include "common/Globals.h"
 #include "engine/core/Component.h"
 #include "play/Block.h"
@@ -58,6 +59,9 @@ public:
 
     // Destroys the current vehicles and lays out catalogue record boardID.
     void PopulateBoard(int boardID, bool solved);
+    // The same with the record the caller has already found for that number (the game
+    // controller resolves a level once); nullptr leaves an empty board.
+    void PopulateBoard(int boardID, const CatalogueRecord* record, bool solved);
     // The same layout as a model only: plain Block records, no scene objects made or destroyed.
     void PopulateBoard2(int boardID, bool solved);
 
@@ -75,8 +79,8 @@ public:
     // The plain model the solver is built from: cells, vehicles, identifier, referrer, boardID.
     BoardModel Model() const;
 
-    // The layout text of a catalogue record, or nothing (logged) when the catalogue lacks it.
-    static std::optional<std::string> PuzzleText(int boardID, bool solved);
+    // The catalogue record boardID, or nullptr (logged) when the catalogue lacks it.
+    static const CatalogueRecord* FindRecord(int boardID);
 
 private:
     static glm::vec3 GetRotation(const Block& block);
@@ -85,9 +89,10 @@ private:
     static bool isOnBoard(int row, int column);
     Block* getTargetBlock() const;
     // Clears the vehicles, the grid and the list, and reads the record's entries.
-    std::vector<VehicleEntry> StartLayout(int boardID, bool solved);
+    std::vector<VehicleEntry> StartLayout(int boardID, const CatalogueRecord* record, bool solved);
     // Parses the record into entries; false (logged) when it cannot be laid out.
-    bool ReadLayout(int boardID, bool solved, std::vector<VehicleEntry>& out) const;
+    bool ReadLayout(int boardID, const CatalogueRecord& record, bool solved,
+                    std::vector<VehicleEntry>& out) const;
 
     ObjectTemplate block2;
     ObjectTemplate block3;

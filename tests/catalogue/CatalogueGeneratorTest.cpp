@@ -34,11 +34,11 @@ TEST(CatalogueGeneratorTest, TheSameSeedGivesTheSameCatalogueOnOneOrFourThreads)
     const GenerationResult four = GenerateCatalogue(Tiny(4));
     ASSERT_GT(one.clustersFound, 50u);
     for (int p = 0; p < 6; ++p)
-        EXPECT_EQ(one.tiers[p], four.tiers[p]) << TIER_NAMES[p];
+        EXPECT_EQ(one.tiers[p], four.tiers[p]) << TierName(p);
     // The comparison compares something, and what it compares keeps the tier rules.
     for (int p = 0; p < 3; ++p)
     {
-        ASSERT_EQ(one.tiers[p].size(), 3u) << TIER_NAMES[p];
+        ASSERT_EQ(one.tiers[p].size(), 3u) << TierName(p);
         for (size_t r = 0; r < one.tiers[p].size(); ++r)
         {
             const CatalogueRecord& rec = one.tiers[p][r];
