@@ -36,18 +36,13 @@ void Note(RecordFacts& facts, std::string text)
 std::optional<std::vector<VehicleEntry>> ReadLayout(const std::string& text, const char* field,
                                                     RecordFacts& facts)
 {
-    ParsedBoard parsed = ParseBoardString(text);
-    if (!parsed)
+    CheckedLayout checked = ReadCheckedLayout(text);
+    if (!checked)
     {
-        Note(facts, std::string(field) + ": " + parsed.error->ToString());
+        Note(facts, std::string(field) + ": " + *checked.problem);
         return std::nullopt;
     }
-    if (const auto broken = ValidateLayout(parsed.vehicles))
-    {
-        Note(facts, std::string(field) + ": " + *broken);
-        return std::nullopt;
-    }
-    return std::move(parsed.vehicles);
+    return std::move(checked.vehicles);
 }
 
 void CheckOne(const CatalogueRecord& record, const std::vector<std::string>& badFields,

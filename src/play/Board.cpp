@@ -17,16 +17,21 @@ bool Board::ReadLayout(int id, const CatalogueRecord& record, bool solved,
                        std::vector<VehicleEntry>& out) const
 {
     ParsedBoard parsed = ParseBoardString(solved ? record.solvedBoard : record.board);
+    out = std::move(parsed.vehicles);
     if (!parsed)
-    {
         // The vehicles before the bad entry are still laid out, as far as the layout got.
         engine::Log::Error("Board: puzzle " + std::to_string(id) +
                            " cannot be laid out: " + parsed.error->ToString());
-        out = std::move(parsed.vehicles);
-        return false;
-    }
-    out = std::move(parsed.vehicles);
-    return true;
+    // Whatever is laid out keeps the layout rules first: a board that breaks one is refused
+    // whole, as the tools refuse it.
+    if (!out.empty())
+        if (std::optional<std::string> broken = ValidateLayout(out))
+        {
+            engine::Log::Error("Board: puzzle " + std::to_string(id) + " breaks a layout rule: " + *broken);
+            out.clear();
+            return false;
+        }
+    return bool(parsed);
 }
 
 const CatalogueRecord* Board::FindRecord(int id)
@@ -52,7 +57,7 @@ std::vector<VehicleEntry> Board::StartLayout(int id, const CatalogueRecord* reco
             }
     blocks.clear();
     m_ModelBlocks.clear();
-    cells = BoardCells{};
+    cells = BoardGrid{};
     std::vector<VehicleEntry> entries;
     if (record)
         ReadLayout(id, *record, solved, entries);
@@ -125,7 +130,7 @@ void Board::PopulateBoard2(int id, bool solved)
 
 glm::vec3 Board::GetWorldPosition(const Block& block)
 {
-    return GridRules::RestingPosition(block, step);
+    return BoardGeometry::RestingPosition(block, step);
 }
 
 glm::vec3 Board::GetRotation(const Block& block)
@@ -140,12 +145,12 @@ void Board::Insert(const Block& block, int idToInsert)
 
 std::array<float, 2> Board::GetMoveRange(const Block& block) const
 {
-    return GridRules::MoveRange(cells, block, block.transform().localPosition, step);
+    return BoardGeometry::MoveRange(cells, block, block.transform().localPosition, step);
 }
 
 int Board::ConvertWorldPosition(const Block& block)
 {
-    return GridRules::NearestCell(block, block.transform().localPosition, step);
+    return BoardGeometry::NearestCell(block, block.transform().localPosition, step);
 }
 
 bool Board::MoveBlock(Block& block)
@@ -204,7 +209,7 @@ std::string Board::getHash() const
 
 void Board::PrintBoard() const
 {
-    engine::Log::Info(GridRules::Print(cells));
+    engine::Log::Info(GridRules::Picture(cells, "\n=========\n", "=========\n"));
 }
 
 BoardModel Board::Model() const
@@ -216,6 +221,6 @@ BoardModel Board::Model() const
     model.boardID = boardID;
     model.blocks.reserve(blocks.size());
     for (const Block* b : blocks)
-        model.blocks.push_back({b->id, b->row, b->column, b->length, b->isHorizontal, b->player});
+        model.blocks.emplace_back(b->id, b->row, b->column, b->length, b->isHorizontal, b->player);
     return model;
 }
