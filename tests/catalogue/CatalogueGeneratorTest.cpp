@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -26,6 +28,18 @@ GeneratorConfig Tiny(int threads)
     c.sweepFrom = 17; // a few sources, so the sweeps take part too
     c.sweepBatch = 2;
     return c;
+}
+
+// FNV-1a over a text: a fixed, library-independent fingerprint.
+uint64_t Fingerprint(std::string_view text)
+{
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : text)
+    {
+        h ^= c;
+        h *= 0x100000001b3ull;
+    }
+    return h;
 }
 
 TEST(CatalogueGeneratorTest, TheSameSeedGivesTheSameCatalogueOnOneOrFourThreads)
@@ -52,6 +66,17 @@ TEST(CatalogueGeneratorTest, TheSameSeedGivesTheSameCatalogueOnOneOrFourThreads)
             }
         }
     }
+    // What generation produces is pinned, not only that it repeats: any change to sampling,
+    // climbing, sweeping or choosing shows here. When a change to the generator is meant, the
+    // new catalogue needs its own check run, and then this value is updated.
+    std::vector<CatalogueRecord> all;
+    for (const auto& tier : one.tiers)
+        all.insert(all.end(), tier.begin(), tier.end());
+    const std::string text = FormatCatalogue(all);
+    char shown[17];
+    std::snprintf(shown, sizeof shown, "%016llx", static_cast<unsigned long long>(Fingerprint(text)));
+    EXPECT_EQ(std::string(shown), "902533d74a607e94") << text;
+
     // Another seed, another catalogue.
     GeneratorConfig other = Tiny(2);
     other.seed = 5;
