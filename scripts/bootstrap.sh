@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   build-essential cmake ninja-build pkg-config git
+  # the skin art generator (tools/skins/generate.py) and its check
+  python3
   # one source format for the whole tree (scripts/format; a test checks it)
   clang-format
   # libraries

@@ -132,7 +132,7 @@ gridlock_program_test(catalogue_check
 # A catalogue that breaks the rules fails with exit code 1 and says where; bad command lines
 # of the catalogue tools exit with 2.
 gridlock_program_test(catalogue_check_fails
-  ARGS catalogue check ${CMAKE_SOURCE_DIR}/tests/tools/data/small_catalogue.json
+  ARGS catalogue check ${CMAKE_SOURCE_DIR}/tests/catalogue/data/small_catalogue.json
   EXIT 1
   EXPECT "catalogue: 13 records, expected 24001" "FAILED")
 gridlock_program_test(catalogue_rejects_unknown_option

@@ -17,6 +17,9 @@
 #include <vector>
 
 #include "app/LevelArguments.h"
+#include "catalogue/CatalogueCommand.h"
+#include "catalogue/LevelsCommand.h"
+#include "catalogue/SolveCommand.h"
 #include "engine/app/AppLoop.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSystem.h"
@@ -26,14 +29,13 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Display.h"
-#include "progress/LevelsCommand.h"
+#include "progress/LevelController.h"
+#include "progress/PuzzlesLoader.h"
 #include "scenes/DemoSprites.h"
 #include "scenes/DemoUi.h"
 #include "scenes/GameScene.h"
 #include "scenes/InputScript.h"
 #include "scenes/Scenes.h"
-#include "tools/CatalogueCommand.h"
-#include "tools/SolveCommand.h"
 
 namespace
 {
@@ -187,6 +189,40 @@ const std::vector<Option>& Options()
     return options;
 }
 
+// The level statistics run on the game's progress code; the command itself only reads its
+// arguments and reports.
+int RunLevels(int argc, char** argv)
+{
+    LevelsWork work;
+    work.setDataFolder = [](const std::string& folder)
+    { engine::Application::SetPersistentDataPath(folder); };
+    work.loadCatalogue = [] { return PuzzlesLoader::Load(); };
+    work.findAllMoves = [](const std::function<void(int, int)>& progress)
+    {
+        LevelController::findAllMoves(
+            [](int puzzle) -> std::optional<std::string>
+            {
+                const PuzzlesLoader::Puzzle* record = PuzzlesLoader::TryGetPuzzle(puzzle);
+                return record ? std::optional<std::string>(record->board) : std::nullopt;
+            },
+            progress);
+        return LevelController::levelData.levels.size();
+    };
+    work.sort = [](bool hard)
+    {
+        if (hard)
+            LevelController::find1000HardSortedLevels();
+        else
+            LevelController::find100SortedLevels();
+        return LevelController::levelData.levels.size();
+    };
+    work.levelFile = [](const std::string& suffix)
+    { return LevelController::LevelFilePath(suffix).string(); };
+    work.levelFileExists = [](const std::string& suffix)
+    { return std::filesystem::exists(LevelController::LevelFilePath(suffix)); };
+    return RunLevelsCommand(argc, argv, work);
+}
+
 const std::vector<Subcommand>& Subcommands()
 {
     static const std::vector<Subcommand> subcommands = {
@@ -195,7 +231,7 @@ const std::vector<Subcommand>& Subcommands()
         {"solve", "solve [--json] [BOARD...]", "solve board strings (or lines of standard input)",
          RunSolveCommand},
         {"levels", "levels find-all-moves|sort-100|sort-1000-hard",
-         "level statistics files in the data folder", RunLevelsCommand},
+         "level statistics files in the data folder", RunLevels},
     };
     return subcommands;
 }

@@ -1,10 +1,13 @@
 #include "common/LevelAddress.h"
 
+#include "common/Catalogue.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace
 {
+// Also the catalogue's tier names.
 constexpr std::array<std::string_view, Globals::DIFFICULT_COUNT> kDifficultNames = {
     "Easy", "Normal", "Hard", "Super", "Special", "God"};
 constexpr std::array<std::string_view, 4> kDirectionNames = {"LEFT", "RIGHT", "UP", "DOWN"};
@@ -69,8 +72,7 @@ int LevelAddress::GlobalNumber() const
 
 int LevelAddress::BoardNumber() const
 {
-    return (stage - 1) * Globals::LEVELS_IN_STAGE * Globals::DIFFICULT_COUNT +
-           static_cast<int>(difficulty) * Globals::LEVELS_IN_STAGE + level;
+    return CatalogueIndex(static_cast<int>(difficulty), stage, level);
 }
 
 LevelAddress LevelAddress::Next() const

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
+#include "solver/GridRules.h"
 
 Block::Block(int id, int row, int column, int length, char direction)
     : Block(id, row, column, length, direction == 'h', id == 1)
@@ -44,37 +45,6 @@ void Block::Initialize2(int id_, int row_, int column_, int length_, bool direct
 
 void Block::move(Directions direction)
 {
-    const std::string who = std::to_string(id);
-    if (isHorizontal)
-    {
-        if (direction == Directions::RIGHT)
-        {
-            if (column + length == Globals::BOARD_SIZE)
-                engine::Log::Error("Block cannot move right " + who);
-            else
-                ++column;
-        }
-        else if (direction == Directions::LEFT)
-        {
-            if (column == 0)
-                engine::Log::Error("Block cannot move left " + who);
-            else
-                --column;
-        }
-        return;
-    }
-    if (direction == Directions::DOWN)
-    {
-        if (row == Globals::BOARD_SIZE - 1)
-            engine::Log::Error("Block cannot move down " + who);
-        else
-            ++row;
-    }
-    else if (direction == Directions::UP)
-    {
-        if (row - length + 1 == 0)
-            engine::Log::Error("Block cannot move up " + who);
-        else
-            --row;
-    }
+    if (const char* refused = GridRules::MoveOneCell(*this, direction))
+        engine::Log::Error(std::string("Block cannot move ") + refused + " " + std::to_string(id));
 }

@@ -13,37 +13,37 @@ Board::Board(ObjectTemplate block2_, ObjectTemplate block3_, float pitch)
     step = _step;
 }
 
-bool Board::ReadLayout(int id, bool solved, std::vector<VehicleEntry>& out) const
+bool Board::ReadLayout(int id, const CatalogueRecord& record, bool solved,
+                       std::vector<VehicleEntry>& out) const
 {
-    const std::optional<std::string> text = PuzzleText(id, solved);
-    if (!text)
-        return false;
-    ParsedBoard parsed = ParseBoardString(*text);
+    ParsedBoard parsed = ParseBoardString(solved ? record.solvedBoard : record.board);
+    out = std::move(parsed.vehicles);
     if (!parsed)
-    {
         // The vehicles before the bad entry are still laid out, as far as the layout got.
         engine::Log::Error("Board: puzzle " + std::to_string(id) +
                            " cannot be laid out: " + parsed.error->ToString());
-        out = std::move(parsed.vehicles);
-        return false;
-    }
-    out = std::move(parsed.vehicles);
-    return true;
+    // Whatever is laid out keeps the layout rules first: a board that breaks one is refused
+    // whole, as the tools refuse it.
+    if (!out.empty())
+        if (std::optional<std::string> broken = ValidateLayout(out))
+        {
+            engine::Log::Error("Board: puzzle " + std::to_string(id) + " breaks a layout rule: " + *broken);
+            out.clear();
+            return false;
+        }
+    return bool(parsed);
 }
 
-std::optional<std::string> Board::PuzzleText(int id, bool solved)
+const CatalogueRecord* Board::FindRecord(int id)
 {
     std::string message;
     const PuzzlesLoader::Puzzle* record = PuzzlesLoader::TryGetPuzzle(id, &message);
     if (!record)
-    {
         engine::Log::Error("Board: " + message);
-        return std::nullopt;
-    }
-    return solved ? record->solvedBoard : record->board;
+    return record;
 }
 
-std::vector<VehicleEntry> Board::StartLayout(int id, bool solved)
+std::vector<VehicleEntry> Board::StartLayout(int id, const CatalogueRecord* record, bool solved)
 {
     // Records of a model-only layout have no objects; scene vehicles go with their objects.
     if (m_ModelBlocks.empty())
@@ -57,9 +57,10 @@ std::vector<VehicleEntry> Board::StartLayout(int id, bool solved)
             }
     blocks.clear();
     m_ModelBlocks.clear();
-    cells = BoardCells{};
+    cells = BoardGrid{};
     std::vector<VehicleEntry> entries;
-    ReadLayout(id, solved, entries);
+    if (record)
+        ReadLayout(id, *record, solved, entries);
     return entries;
 }
 
@@ -75,7 +76,12 @@ void Board::SetVehicleSkin(ObjectTemplate playerTemplate, const VehicleSprites& 
 
 void Board::PopulateBoard(int id, bool solved)
 {
-    const std::vector<VehicleEntry> entries = StartLayout(id, solved);
+    PopulateBoard(id, FindRecord(id), solved);
+}
+
+void Board::PopulateBoard(int id, const CatalogueRecord* record, bool solved)
+{
+    const std::vector<VehicleEntry> entries = StartLayout(id, record, solved);
     for (std::size_t k = 0; k < entries.size(); ++k)
     {
         const VehicleEntry& e = entries[k];
@@ -110,7 +116,7 @@ void Board::PopulateBoard(int id, bool solved)
 
 void Board::PopulateBoard2(int id, bool solved)
 {
-    const std::vector<VehicleEntry> entries = StartLayout(id, solved);
+    const std::vector<VehicleEntry> entries = StartLayout(id, FindRecord(id), solved);
     for (std::size_t k = 0; k < entries.size(); ++k)
     {
         const VehicleEntry& e = entries[k];
@@ -124,7 +130,7 @@ void Board::PopulateBoard2(int id, bool solved)
 
 glm::vec3 Board::GetWorldPosition(const Block& block)
 {
-    return GridRules::RestingPosition(block, step);
+    return BoardGeometry::RestingPosition(block, step);
 }
 
 glm::vec3 Board::GetRotation(const Block& block)
@@ -139,12 +145,12 @@ void Board::Insert(const Block& block, int idToInsert)
 
 std::array<float, 2> Board::GetMoveRange(const Block& block) const
 {
-    return GridRules::MoveRange(cells, block, block.transform().localPosition, step);
+    return BoardGeometry::MoveRange(cells, block, block.transform().localPosition, step);
 }
 
 int Board::ConvertWorldPosition(const Block& block)
 {
-    return GridRules::NearestCell(block, block.transform().localPosition, step);
+    return BoardGeometry::NearestCell(block, block.transform().localPosition, step);
 }
 
 bool Board::MoveBlock(Block& block)
@@ -203,7 +209,7 @@ std::string Board::getHash() const
 
 void Board::PrintBoard() const
 {
-    engine::Log::Info(GridRules::Print(cells));
+    engine::Log::Info(GridRules::Picture(cells, "\n=========\n", "=========\n"));
 }
 
 BoardModel Board::Model() const
@@ -215,6 +221,6 @@ BoardModel Board::Model() const
     model.boardID = boardID;
     model.blocks.reserve(blocks.size());
     for (const Block* b : blocks)
-        model.blocks.push_back({b->id, b->row, b->column, b->length, b->isHorizontal, b->player});
+        model.blocks.emplace_back(b->id, b->row, b->column, b->length, b->isHorizontal, b->player);
     return model;
 }

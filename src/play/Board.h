@@ -1,13 +1,16 @@
 #pragma once
 // The on-screen board: a 6 x 6 grid owning the vehicles of the current puzzle as child objects.
 // It lays catalogue puzzles out, places and turns each vehicle, tells a dragged vehicle how far
-// it may slide and snaps a released one to the nearest cell. The grid rules themselves live in
-// GridRules.h so the model-only layout and the tests use the very same code.
+// it may slide and snaps a released one to the nearest cell. The grid rules themselves are the
+// shared ones of solver/GridRules.h (the solver and the catalogue tools use the very same
+// code); BoardGeometry.h adds the world-space positions. Every layout goes through the layout
+// validator before a vehicle is placed.
 
+#include "common/Catalogue.h"
 #include "common/Globals.h"
 #include "engine/core/Component.h"
 #include "play/Block.h"
-#include "play/GridRules.h"
+#include "play/BoardGeometry.h"
 #include "play/VehicleTemplate.h"
 #include "solver/BoardModel.h"
 
@@ -32,7 +35,7 @@ using VehicleSprites = std::array<std::shared_ptr<engine::Sprite>, 6>;
 class Board : public engine::Behaviour
 {
 public:
-    BoardCells cells{};
+    BoardGrid cells{};
     std::string identifier;
     std::string referrer;
     std::vector<Block*> blocks;
@@ -45,11 +48,11 @@ public:
 
     // The cell pitch every position computation uses; copied from the scene's value when a
     // board is created.
-    static inline float step = GridRules::DEFAULT_STEP;
+    static inline float step = BoardGeometry::DEFAULT_STEP;
 
     // The scene's settings: the templates of the other vehicles and the pitch.
     explicit Board(ObjectTemplate block2 = {}, ObjectTemplate block3 = {},
-                   float pitch = GridRules::DEFAULT_STEP);
+                   float pitch = BoardGeometry::DEFAULT_STEP);
 
     // Dresses the vehicles of the next layouts in a skin: the player's car template and the
     // pictures the other vehicles draw from (three per length and direction).
@@ -58,6 +61,9 @@ public:
 
     // Destroys the current vehicles and lays out catalogue record boardID.
     void PopulateBoard(int boardID, bool solved);
+    // The same with the record the caller has already found for that number (the game
+    // controller resolves a level once); nullptr leaves an empty board.
+    void PopulateBoard(int boardID, const CatalogueRecord* record, bool solved);
     // The same layout as a model only: plain Block records, no scene objects made or destroyed.
     void PopulateBoard2(int boardID, bool solved);
 
@@ -75,8 +81,8 @@ public:
     // The plain model the solver is built from: cells, vehicles, identifier, referrer, boardID.
     BoardModel Model() const;
 
-    // The layout text of a catalogue record, or nothing (logged) when the catalogue lacks it.
-    static std::optional<std::string> PuzzleText(int boardID, bool solved);
+    // The catalogue record boardID, or nullptr (logged) when the catalogue lacks it.
+    static const CatalogueRecord* FindRecord(int boardID);
 
 private:
     static glm::vec3 GetRotation(const Block& block);
@@ -85,9 +91,10 @@ private:
     static bool isOnBoard(int row, int column);
     Block* getTargetBlock() const;
     // Clears the vehicles, the grid and the list, and reads the record's entries.
-    std::vector<VehicleEntry> StartLayout(int boardID, bool solved);
+    std::vector<VehicleEntry> StartLayout(int boardID, const CatalogueRecord* record, bool solved);
     // Parses the record into entries; false (logged) when it cannot be laid out.
-    bool ReadLayout(int boardID, bool solved, std::vector<VehicleEntry>& out) const;
+    bool ReadLayout(int boardID, const CatalogueRecord& record, bool solved,
+                    std::vector<VehicleEntry>& out) const;
 
     ObjectTemplate block2;
     ObjectTemplate block3;

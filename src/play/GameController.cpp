@@ -3,6 +3,7 @@
 #include "ads/AdsManager.h"
 #include "analytics/EngagementController.h"
 #include "audio/AudioController.h"
+#include "common/Catalogue.h"
 #include "common/LevelAddress.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -94,7 +95,7 @@ void GameController::Update()
 
 int GameController::GetBoardNumber(Difficult diff, int stage, int level)
 {
-    return stage * 600 + int(diff) * 100 + level - 600;
+    return CatalogueIndex(int(diff), stage, level);
 }
 
 void GameController::LoadLevel(Difficult difficult, int stage, int level, bool solved_)
@@ -103,21 +104,26 @@ void GameController::LoadLevel(Difficult difficult, int stage, int level, bool s
     m_CurrentLevel = {int(difficult), stage, level};
     engine::Log::Info("m_CurrentLevel = " + std::to_string(int(difficult)) + " " + std::to_string(stage) +
                       " " + std::to_string(level));
-    nextLevel = level + stage * 100 + int(difficult) * 4000 - 100;
+    nextLevel = LevelAddress{difficult, stage, level}.GlobalNumber();
     engine::Log::Info("nextLevel: " + std::to_string(nextLevel));
     engine::Log::Info("playLevel: " + std::to_string(nextLevel));
 
     if (LevelStart.count() > 0)
         LevelStart.Raise(difficult, stage, level, solved_);
 
+    // The level's record is looked up once, here; the board lays out what it is handed.
     const int n = GetBoardNumber(difficult, stage, level);
+    std::string missing;
+    const PuzzlesLoader::Puzzle* record = PuzzlesLoader::TryGetPuzzle(n, &missing);
     // A drag in progress belongs to the vehicles about to be destroyed: its Ended must not snap
     // an old vehicle into the new grid.
     touchedBlock = nullptr;
     if (board)
     {
         board->gameObject().SetActive(true);
-        board->PopulateBoard(n, solved_);
+        if (!record)
+            engine::Log::Error("Board: " + missing);
+        board->PopulateBoard(n, record, solved_);
     }
 
     currentDiff = difficult;
@@ -128,7 +134,6 @@ void GameController::LoadLevel(Difficult difficult, int stage, int level, bool s
     engine::Log::Info("currentLevel: " + std::to_string(level));
 
     m_MovesTaken = 0;
-    const PuzzlesLoader::Puzzle* record = PuzzlesLoader::TryGetPuzzle(n);
     m_MinimumMoves = record ? record->minmove : 0;
     solved = solved_;
     moves = 0;

@@ -5,7 +5,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "play/BlockFXController.h"
-#include "play/GridRules.h"
+#include "play/BoardGeometry.h"
 
 #include <string>
 
@@ -72,7 +72,7 @@ ObjectTemplate MakeVehicleTemplate(VehicleLook look)
         // Nearly the whole footprint, so a finger anywhere on the vehicle takes it; the small
         // gap at the ends keeps the car out of the exit trigger until it stands at the edge.
         vehicle.AddComponent<engine::BoxCollider2D>(
-            glm::vec2(COLLIDER_WIDTH, GridRules::DEFAULT_STEP * float(look.length) - COLLIDER_END_GAP));
+            glm::vec2(COLLIDER_WIDTH, BoardGeometry::DEFAULT_STEP * float(look.length) - COLLIDER_END_GAP));
         return vehicle;
     };
 }

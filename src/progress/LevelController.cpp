@@ -56,11 +56,11 @@ std::vector<size_t> OrderByMoves(const LevelData& data)
     return order;
 }
 
-// Number of solution steps of a board string, or nothing when the board cannot be read or
-// has no solution.
+// Number of solution steps of a board string, or nothing when the board cannot be read, breaks
+// a layout rule or has no solution.
 std::optional<int> SolutionSteps(const std::string& boardString)
 {
-    ParsedBoard parsed = ParseBoardString(boardString);
+    const CheckedLayout parsed = ReadCheckedLayout(boardString);
     if (!parsed)
         return std::nullopt;
     Solver solver(LayoutBoard(parsed.vehicles));

@@ -5,8 +5,6 @@
 #include "engine/core/Object.h"
 #include "progress/Tools.h"
 
-#include <simdjson.h>
-
 void PuzzlesLoader::Awake()
 {
     if (m_PuzzlesLoaderInstance != nullptr && m_PuzzlesLoaderInstance != this)
@@ -33,49 +31,20 @@ void PuzzlesLoader::OnDestroy()
 
 bool PuzzlesLoader::Parse(std::string_view text, PuzzlesData& out, std::string& error)
 {
-    out.data.clear();
-    simdjson::dom::parser parser;
-    simdjson::dom::element root;
-    if (auto code = parser.parse(text.data(), text.size()).get(root))
+    CatalogueReadResult read = ReadCatalogue(text);
+    out.data = std::move(read.records);
+    switch (read.failure)
     {
-        error = std::string("not valid JSON (") + simdjson::error_message(code) + ")";
+    case CatalogueReadResult::Failure::None:
+        return true;
+    case CatalogueReadResult::Failure::NotJson:
+        error = "not valid JSON (" + read.error + ")";
         return false;
-    }
-    simdjson::dom::array data;
-    if (root["data"].get_array().get(data))
-    {
+    case CatalogueReadResult::Failure::NoDataArray:
         error = "no \"data\" array";
         return false;
     }
-    out.data.reserve(data.size());
-    for (simdjson::dom::element item : data)
-    {
-        Puzzle& p = out.data.emplace_back();
-        simdjson::dom::object object;
-        if (item.get_object().get(object))
-            continue;
-        for (const auto field : object)
-        {
-            const std::string_view key = field.key;
-            int64_t number = 0;
-            std::string_view textValue;
-            if (key == "minmove" || key == "pack" || key == "puzzle")
-            {
-                if (field.value.get_int64().get(number) || number < INT32_MIN || number > INT32_MAX)
-                    continue;
-                (key == "minmove" ? p.minmove
-                 : key == "pack"  ? p.pack
-                                  : p.puzzle) = static_cast<int32_t>(number);
-            }
-            else if (key == "board" || key == "solvedBoard")
-            {
-                if (field.value.get_string().get(textValue))
-                    continue;
-                (key == "board" ? p.board : p.solvedBoard) = std::string(textValue);
-            }
-        }
-    }
-    return true;
+    return false;
 }
 
 bool PuzzlesLoader::Load(const std::string& sheetName)

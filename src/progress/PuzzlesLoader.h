@@ -1,10 +1,12 @@
 #pragma once
 // The puzzle catalogue: read once when the loader starts, kept for the whole run in a static
 // array indexed by puzzle number. The loader's object outlives scene loads and exists once.
+// Reading the text and numbering the levels are the catalogue's own (common/Catalogue.h); the
+// loader finds the resource, keeps the records and answers for a missing one.
 
+#include "common/Catalogue.h"
 #include "engine/core/Component.h"
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,14 +14,8 @@
 class PuzzlesLoader : public engine::Behaviour
 {
 public:
-    struct Puzzle
-    {
-        int32_t minmove = 0;
-        int32_t pack = 0;
-        std::string board;
-        std::string solvedBoard;
-        int32_t puzzle = 0;
-    };
+    // The catalogue's own record (common/Catalogue.h), shared with the catalogue tools.
+    using Puzzle = CatalogueRecord;
     struct PuzzlesData
     {
         std::vector<Puzzle> data;

@@ -215,7 +215,7 @@ void AddGuideAnimator(engine::GameObject& guide)
 PlayField BuildPlayField(engine::Scene& scene, engine::GameObject& registry)
 {
     // Height of the exit row's centre relative to the board, as the vehicles on it rest.
-    const float EXIT_ROW_Y = Board::step * 0.0f + GridRules::HALF_CELL;
+    const float EXIT_ROW_Y = Board::step * 0.0f + BoardGeometry::HALF_CELL;
     PlayField field;
 
     engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
@@ -260,8 +260,8 @@ PlayField BuildPlayField(engine::Scene& scene, engine::GameObject& registry)
     for (int g = 0; g < 4; ++g)
     {
         engine::GameObject& guide = guides.CreateChild("Guide " + std::to_string(g));
-        guide.transform().localPosition = {Board::step * float(g + 2 - 3) + GridRules::HALF_CELL, EXIT_ROW_Y,
-                                           0.0f};
+        guide.transform().localPosition = {Board::step * float(g + 2 - 3) + BoardGeometry::HALF_CELL,
+                                           EXIT_ROW_Y, 0.0f};
         auto& picture = AddPicture(guide, arrow, PlayOrder::GUIDE);
         picture.color = engine::Color(1, 1, 1, 0);
         AddGuideAnimator(guide);

@@ -5,7 +5,7 @@
 // vehicles (or lays one out from a board string with LayoutBoard) and hands it to
 // SolverBoard(board) / Solver(board); the solver never sees the engine.
 //
-// Grid rules, shared by the on-screen board, the solver and the catalogue:
+// Grid rules (solver/GridRules.h), shared by the on-screen board, the solver and the catalogue:
 //   - cells[row][column], rows 0..5 from the top, columns 0..5 from the left; the exit lies
 //     beyond column 5 on the right-hand edge.
 //   - a cell holds 0 when empty, otherwise the id of the vehicle covering it.
@@ -18,27 +18,17 @@
 //     its record (so ids keep matching positions) but its cells are cleared.
 
 #include "solver/BoardString.h"
+#include "solver/GridRules.h"
+#include "solver/SolverBlock.h"
 
 #include <array>
 #include <span>
 #include <string>
 #include <vector>
 
-inline constexpr int GRID_SIZE = 6;
-using BoardGrid = std::array<std::array<int, GRID_SIZE>, GRID_SIZE>;
-
-// One vehicle, the six fields the on-screen vehicle carries.
-struct BoardBlock
-{
-    int id = 0;
-    int row = 0;    // horizontal: its row; vertical: its BOTTOM cell's row
-    int column = 0; // horizontal: its leftmost column; vertical: its column
-    int length = 2;
-    bool isHorizontal = false;
-    bool player = false;
-
-    bool operator==(const BoardBlock&) const = default;
-};
+// One vehicle: the six fields the on-screen vehicle carries, the same record the solver's
+// states hold.
+using BoardBlock = SolverBlock;
 
 struct BoardModel
 {
@@ -51,14 +41,6 @@ struct BoardModel
     // The 36 cell values, row 0 first, each as a decimal integer, no separators.
     std::string getHash() const;
 };
-
-// The 36 cell values of a grid, row 0 first and column 0 first within a row, as decimal
-// integers joined without separator (an empty grid gives 36 zeros; id 12 adds "12").
-std::string GridHash(const BoardGrid& cells);
-
-// The text PrintBoard writes: a frame of '=' around the rows, each cell followed by a space.
-// `boardID` -1 leaves the id out of the top line.
-std::string GridPicture(const BoardGrid& cells, int boardID);
 
 // Lays a parsed board string out as the model-only layout of the on-screen board does: ids are
 // entry positions + 1, vertical rows become bottom cells, every vehicle is written into the

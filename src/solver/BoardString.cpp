@@ -169,9 +169,11 @@ std::optional<std::string> ValidateLayout(std::span<const VehicleEntry> vehicles
         const int id = static_cast<int>(i) + 1;
         if (v.length < 2 || v.length > 3)
             return Describe(v, id) + ": length must be 2 or 3";
-        const int lastColumn = v.horizontal ? v.column + v.length - 1 : v.column;
-        const int lastRow = v.horizontal ? v.row : v.row + v.length - 1;
-        if (v.column < 0 || v.row < 0 || lastColumn >= N || lastRow >= N)
+        // The anchor is range-checked before any arithmetic on it, so no field can overflow.
+        const bool anchorOnGrid = v.column >= 0 && v.row >= 0 && v.column < N && v.row < N;
+        const int lastColumn = anchorOnGrid && v.horizontal ? v.column + v.length - 1 : v.column;
+        const int lastRow = anchorOnGrid && !v.horizontal ? v.row + v.length - 1 : v.row;
+        if (!anchorOnGrid || lastColumn >= N || lastRow >= N)
             return Describe(v, id) + ": lies outside the 6 x 6 grid";
         for (int k = 0; k < v.length; ++k)
         {
@@ -199,10 +201,20 @@ std::optional<std::string> ValidateLayout(std::span<const VehicleEntry> vehicles
     return std::nullopt;
 }
 
+CheckedLayout ReadCheckedLayout(std::string_view text)
+{
+    CheckedLayout result;
+    ParsedBoard parsed = ParseBoardString(text);
+    if (!parsed)
+        result.problem = parsed.error->ToString();
+    else if (std::optional<std::string> broken = ValidateLayout(parsed.vehicles))
+        result.problem = std::move(broken);
+    else
+        result.vehicles = std::move(parsed.vehicles);
+    return result;
+}
+
 std::optional<std::string> CheckBoardString(std::string_view text)
 {
-    const ParsedBoard parsed = ParseBoardString(text);
-    if (!parsed)
-        return parsed.error->ToString();
-    return ValidateLayout(parsed.vehicles);
+    return ReadCheckedLayout(text).problem;
 }

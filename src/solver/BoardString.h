@@ -10,7 +10,7 @@
 //    `--------- column: its leftmost column (horizontal) or its column (vertical)
 //
 // Entry k (1-based) becomes the vehicle with id k. Parsing checks the text only; whether the
-// vehicles make a playable puzzle is ValidateLayout's business.
+// vehicles make a playable puzzle is ValidateLayout's business (ReadCheckedLayout does both).
 
 #include <optional>
 #include <span>
@@ -65,6 +65,19 @@ std::string FormatBoardString(std::span<const VehicleEntry> vehicles);
 // inside the 6 x 6 grid; no two vehicles sharing a cell; exactly one player's car, which is the
 // first entry, horizontal and on the exit row. Returns the first broken rule as text, or nothing.
 std::optional<std::string> ValidateLayout(std::span<const VehicleEntry> vehicles);
+
+// A board string read for laying out: parsed, then held to ValidateLayout. Every board the
+// game, the solver's callers and the tools lay out passes this one validator first; the board
+// classes agree on a layout only when it holds (the on-screen board takes its first entry as
+// the player's car, the solver the first one flagged as the player's).
+struct CheckedLayout
+{
+    std::vector<VehicleEntry> vehicles; // empty unless the board is good
+    std::optional<std::string> problem; // the parse error or the first broken rule, as text
+
+    explicit operator bool() const { return !problem; }
+};
+CheckedLayout ReadCheckedLayout(std::string_view text);
 
 // Parse and validate in one go; the text of the first problem, or nothing for a good board.
 std::optional<std::string> CheckBoardString(std::string_view text);

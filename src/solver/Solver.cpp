@@ -263,7 +263,7 @@ struct SearchLayout
             else
                 b.row = p + b.length - 1;
         }
-        board.identifier = GridHash(cells);
+        board.identifier = GridRules::Hash(cells);
         board.referrer.clear();
     }
 
@@ -546,7 +546,7 @@ void Solver::ConstructSolutionSteps(const SolutionTrace& trace)
         if (isKept)
             layout.Fill(steps[next], trace.start, key, grid);
         if (next > 0 && kept[next - 1] + 1 == i) // chain[i] is the parent of the last state built
-            steps[next - 1].referrer = isKept ? steps[next].identifier : GridHash(grid);
+            steps[next - 1].referrer = isKept ? steps[next].identifier : GridRules::Hash(grid);
         next += isKept ? 1 : 0;
     }
     if (!kept.empty() && kept.back() + 1 == chain.size())
@@ -558,7 +558,7 @@ void Solver::ConstructSolutionSteps(const SolutionTrace& trace)
         SolverBoard copy = layout.Expand(trace.start, result.nodes[result.startCopy].key);
         const std::uint32_t parent = result.nodes[result.startCopy].parent;
         copy.referrer = parent == 0 ? trace.start.identifier
-                                    : GridHash(layout.GridOf(trace.start, result.nodes[parent].key));
+                                    : GridRules::Hash(layout.GridOf(trace.start, result.nodes[parent].key));
         steps.push_back(std::move(copy));
     }
 }

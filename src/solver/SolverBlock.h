@@ -1,8 +1,9 @@
 #pragma once
-// One vehicle of a solver state: the six fields of the on-screen vehicle, nothing else.
+// One vehicle of a solver state: the six fields of the on-screen vehicle, nothing else. The
+// plain board model holds the same record (BoardBlock).
 
 #include "common/Globals.h"
-#include "solver/BoardModel.h"
+#include "solver/GridRules.h"
 
 struct SolverBlock
 {
@@ -15,7 +16,6 @@ struct SolverBlock
 
     SolverBlock() = default;
     SolverBlock(int id, int row, int column, int length, bool isHorizontal, bool player);
-    explicit SolverBlock(const BoardBlock& block);
 
     bool operator==(const SolverBlock&) const = default;
 

@@ -3,55 +3,34 @@
 #include "solver/SolverLog.h"
 
 SolverBoard::SolverBoard(const BoardModel& board)
-    : cells(board.cells), identifier(board.identifier), referrer(board.referrer), boardID(board.boardID)
+    : cells(board.cells), identifier(board.identifier), referrer(board.referrer), blocks(board.blocks),
+      boardID(board.boardID)
 {
-    blocks.reserve(board.blocks.size());
-    for (const BoardBlock& b : board.blocks)
-        blocks.emplace_back(b);
 }
 
 bool SolverBoard::isOnBoard(int row, int column)
 {
-    return row >= 0 && row < GRID_SIZE && column >= 0 && column < GRID_SIZE;
+    return GridRules::IsOnBoard(row, column);
 }
 
 bool SolverBoard::isEmpty(int row, int column) const
 {
-    return cells[row][column] == 0;
+    return GridRules::IsEmpty(cells, row, column);
 }
 
 bool SolverBoard::isMovable(int row, int column) const
 {
-    return isOnBoard(row, column) && isEmpty(row, column);
+    return GridRules::IsMovable(cells, row, column);
 }
 
 bool SolverBoard::canMove(const SolverBlock& block, Directions direction) const
 {
-    if (block.isHorizontal)
-    {
-        if (direction == Directions::LEFT)
-            return isMovable(block.row, block.column - 1);
-        if (direction == Directions::RIGHT)
-            return isMovable(block.row, block.column + block.length);
-        return false;
-    }
-    if (direction == Directions::UP)
-        return isMovable(block.row - block.length, block.column);
-    if (direction == Directions::DOWN)
-        return isMovable(block.row + 1, block.column);
-    return false;
+    return GridRules::CanMove(cells, block, direction);
 }
 
 void SolverBoard::Insert(const SolverBlock& block, int idToInsert)
 {
-    const int value = idToInsert == -1 ? block.id : idToInsert;
-    for (int i = 0; i < block.length; ++i)
-    {
-        const int r = block.isHorizontal ? block.row : block.row - i;
-        const int c = block.isHorizontal ? block.column + i : block.column;
-        if (isOnBoard(r, c))
-            cells[r][c] = value;
-    }
+    GridRules::Insert(cells, block, idToInsert);
 }
 
 void SolverBoard::MoveBlock(int index, Directions direction)
@@ -78,22 +57,19 @@ const SolverBlock* SolverBoard::getTargetBlock() const
 bool SolverBoard::isCompleted() const
 {
     const SolverBlock* target = getTargetBlock();
-    if (target == nullptr || target->row < 0 || target->row >= GRID_SIZE)
-        return false;
-    for (int c = target->column + target->length; c < GRID_SIZE; ++c)
-        if (c >= 0 && !isEmpty(target->row, c))
-            return false;
-    return true;
+    return target != nullptr && GridRules::PathClear(cells, *target);
 }
 
 std::string SolverBoard::getHash() const
 {
-    return GridHash(cells);
+    return GridRules::Hash(cells);
 }
 
 std::string SolverBoard::PrintBoard() const
 {
-    std::string text = GridPicture(cells, boardID);
+    const std::string top = boardID == -1 ? std::string("\n==================\n")
+                                          : "\n================== Board ID:" + std::to_string(boardID) + "\n";
+    std::string text = GridRules::Picture(cells, top, "==================\n\n");
     SolverLog(SolverLogLevel::Info, text);
     return text;
 }

@@ -72,6 +72,38 @@ TEST_F(BoardTest, ModelLayoutStoresVerticalVehiclesByTheirBottomCell)
     EXPECT_TRUE(board.gameObject().children().empty());
 }
 
+// The board lays out only what the layout validator accepts, so it never holds a grid the
+// solver and the tools would refuse.
+TEST_F(BoardTest, ALayoutThatBreaksARuleIsRefusedWhole)
+{
+    struct Case
+    {
+        const char* board;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"0,2,1,1,2 1,1,0,0,2", "shares cell (row 2, column 1) with vehicle 1"},
+        {"0,2,1,1,2 0,-1000000,1,0,2", "lies outside the 6 x 6 grid"},
+        {"0,0,0,0,2 0,2,1,1,2", "the player's car must be the first entry"},
+        // the entries before a malformed one are held to the rules as well
+        {"0,2,1,1,2 1,2,1,0,2 3,x,0,0,2", "shares cell (row 2, column 1) with vehicle 1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.board);
+        playtest::UseCatalogue({{1, 0, c.board, c.board, 0}, {1, 0, c.board, c.board, 1}});
+        LogCapture log;
+        Board& board = MakeBoard();
+        board.PopulateBoard(1, false);
+        EXPECT_TRUE(board.blocks.empty());
+        EXPECT_TRUE(board.gameObject().children().empty());
+        EXPECT_EQ(board.getHash(), std::string(36, '0'));
+        EXPECT_TRUE(log.Has(c.problem));
+        board.PopulateBoard2(1, true);
+        EXPECT_TRUE(board.blocks.empty());
+    }
+}
+
 TEST_F(BoardTest, SceneLayoutPlacesTurnsAndReplacesVehicles)
 {
     Board& board = MakeBoard();

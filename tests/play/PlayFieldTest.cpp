@@ -297,8 +297,9 @@ TEST_F(PlayFieldTest, ExitGuidesStandOnTheExitRowAndADragHidesThem)
         EXPECT_EQ(guide.GetComponent<engine::Animator>()->currentState(),
                   "Exit Guide Pulse " + std::to_string(g));
         // Guide g covers column g + 2 of the exit row, wherever the board is scaled to.
-        const glm::vec3 cell = board().transform().TransformPoint(
-            {Board::step * float(g + 2 - 3) + GridRules::HALF_CELL, Board::GetWorldPosition(car).y, 0.0f});
+        const glm::vec3 cell =
+            board().transform().TransformPoint({Board::step * float(g + 2 - 3) + BoardGeometry::HALF_CELL,
+                                                Board::GetWorldPosition(car).y, 0.0f});
         EXPECT_NEAR(guide.transform().position().x, cell.x, 1e-4f);
         EXPECT_NEAR(guide.transform().position().y, cell.y, 1e-4f);
     }

@@ -28,15 +28,15 @@ TEST(BoardModelTest, LayoutConvertsTopRowsAndWritesIds)
 TEST(BoardModelTest, HashWritesEveryValueInDecimalRowByRow)
 {
     BoardGrid grid{};
-    EXPECT_EQ(GridHash(grid), std::string(36, '0'));
+    EXPECT_EQ(GridRules::Hash(grid), std::string(36, '0'));
     grid[0][5] = 12;
     grid[5][0] = 3;
-    EXPECT_EQ(GridHash(grid), "0000012" + std::string(24, '0') + "3" + std::string(5, '0'));
+    EXPECT_EQ(GridRules::Hash(grid), "0000012" + std::string(24, '0') + "3" + std::string(5, '0'));
     grid[1][0] = 123; // not an id a board holds, but written all the same
     grid[1][1] = -4;
-    EXPECT_EQ(GridHash(grid), "0000012"
-                              "123-40000" +
-                                  std::string(18, '0') + "3" + std::string(5, '0'));
+    EXPECT_EQ(GridRules::Hash(grid), "0000012"
+                                     "123-40000" +
+                                         std::string(18, '0') + "3" + std::string(5, '0'));
 }
 
 TEST(SolverBoardTest, CopyIsDeepAndMovingItLeavesTheSourceAlone)

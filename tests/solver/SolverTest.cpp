@@ -29,7 +29,7 @@ void ExpectConsistentGrid(const SolverBoard& board)
         for (int k = 0; k < b.length; ++k)
             expected[b.isHorizontal ? b.row : b.row - k][b.isHorizontal ? b.column + k : b.column] = b.id;
     }
-    EXPECT_EQ(GridHash(board.cells), GridHash(expected));
+    EXPECT_EQ(GridRules::Hash(board.cells), GridRules::Hash(expected));
 }
 
 TEST(SolverTest, AlreadySolvedGivesTheStartStateAlone)

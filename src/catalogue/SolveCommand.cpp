@@ -1,4 +1,4 @@
-#include "tools/SolveCommand.h"
+#include "catalogue/SolveCommand.h"
 
 #include "solver/BoardModel.h"
 #include "solver/BoardString.h"
@@ -96,15 +96,10 @@ SolveReport SolveBoardString(std::string_view text, OptimalSearcher& searcher)
 {
     SolveReport report;
     report.board = std::string(text);
-    const ParsedBoard parsed = ParseBoardString(text);
+    const CheckedLayout parsed = ReadCheckedLayout(text);
     if (!parsed)
     {
-        report.error = parsed.error->ToString();
-        return report;
-    }
-    if (std::optional<std::string> problem = ValidateLayout(parsed.vehicles))
-    {
-        report.error = std::move(problem);
+        report.error = parsed.problem;
         return report;
     }
 

@@ -8,8 +8,8 @@
 // the same catalogue however many threads share the tasks, and a run stopped half-way resumes
 // from its pool file (one block per finished task) without changing the result.
 
+#include "catalogue/CatalogueFormat.h"
 #include "solver/ClusterAnalysis.h"
-#include "tools/CatalogueFormat.h"
 
 #include <array>
 #include <cstdint>

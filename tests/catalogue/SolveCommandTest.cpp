@@ -1,4 +1,4 @@
-#include "tools/SolveCommand.h"
+#include "catalogue/SolveCommand.h"
 
 #include "solver/BoardModel.h"
 #include "solver/BoardString.h"

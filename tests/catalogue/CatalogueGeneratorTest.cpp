@@ -1,10 +1,12 @@
 // The generator's promise: the same seed gives the same catalogue whatever the thread count,
 // and a run resumed from its pool file ends where an unbroken run would.
 
-#include "tools/CatalogueGenerator.h"
+#include "catalogue/CatalogueGenerator.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -28,17 +30,29 @@ GeneratorConfig Tiny(int threads)
     return c;
 }
 
+// FNV-1a over a text: a fixed, library-independent fingerprint.
+uint64_t Fingerprint(std::string_view text)
+{
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : text)
+    {
+        h ^= c;
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
 TEST(CatalogueGeneratorTest, TheSameSeedGivesTheSameCatalogueOnOneOrFourThreads)
 {
     const GenerationResult one = GenerateCatalogue(Tiny(1));
     const GenerationResult four = GenerateCatalogue(Tiny(4));
     ASSERT_GT(one.clustersFound, 50u);
     for (int p = 0; p < 6; ++p)
-        EXPECT_EQ(one.tiers[p], four.tiers[p]) << TIER_NAMES[p];
+        EXPECT_EQ(one.tiers[p], four.tiers[p]) << TierName(p);
     // The comparison compares something, and what it compares keeps the tier rules.
     for (int p = 0; p < 3; ++p)
     {
-        ASSERT_EQ(one.tiers[p].size(), 3u) << TIER_NAMES[p];
+        ASSERT_EQ(one.tiers[p].size(), 3u) << TierName(p);
         for (size_t r = 0; r < one.tiers[p].size(); ++r)
         {
             const CatalogueRecord& rec = one.tiers[p][r];
@@ -52,6 +66,17 @@ TEST(CatalogueGeneratorTest, TheSameSeedGivesTheSameCatalogueOnOneOrFourThreads)
             }
         }
     }
+    // What generation produces is pinned, not only that it repeats: any change to sampling,
+    // climbing, sweeping or choosing shows here. When a change to the generator is meant, the
+    // new catalogue needs its own check run, and then this value is updated.
+    std::vector<CatalogueRecord> all;
+    for (const auto& tier : one.tiers)
+        all.insert(all.end(), tier.begin(), tier.end());
+    const std::string text = FormatCatalogue(all);
+    char shown[17];
+    std::snprintf(shown, sizeof shown, "%016llx", static_cast<unsigned long long>(Fingerprint(text)));
+    EXPECT_EQ(std::string(shown), "902533d74a607e94") << text;
+
     // Another seed, another catalogue.
     GeneratorConfig other = Tiny(2);
     other.seed = 5;

@@ -1,4 +1,4 @@
-#include "progress/LevelsCommand.h"
+#include "catalogue/LevelsCommand.h"
 
 #include <unistd.h>
 
@@ -6,10 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-
-#include "engine/app/Application.h"
-#include "progress/LevelController.h"
-#include "progress/PuzzlesLoader.h"
 
 namespace
 {
@@ -51,47 +47,37 @@ private:
     int m_nextPercent = 0;
 };
 
-int FindAllMoves()
+int FindAllMoves(const LevelsWork& work)
 {
-    if (!PuzzlesLoader::Load())
+    if (!work.loadCatalogue())
     {
         std::fprintf(stderr, "gridlock levels: the puzzle catalogue could not be loaded\n");
         return 1;
     }
     ProgressLine line;
-    LevelController::findAllMoves(
-        [](int puzzle) -> std::optional<std::string>
-        {
-            const PuzzlesLoader::Puzzle* record = PuzzlesLoader::TryGetPuzzle(puzzle);
-            return record ? std::optional<std::string>(record->board) : std::nullopt;
-        },
-        [&](int done, int total) { line.Report(done, total); });
-    std::printf("%zu levels measured in %.1f s; written to %s\n", LevelController::levelData.levels.size(),
-                line.Seconds(), LevelController::LevelFilePath("").c_str());
+    const std::size_t measured = work.findAllMoves([&](int done, int total) { line.Report(done, total); });
+    std::printf("%zu levels measured in %.1f s; written to %s\n", measured, line.Seconds(),
+                work.levelFile("").c_str());
     return 0;
 }
 
-int Sorted(bool hard)
+int Sorted(const LevelsWork& work, bool hard)
 {
-    if (!std::filesystem::exists(LevelController::LevelFilePath("")))
+    if (!work.levelFileExists(""))
     {
         std::fprintf(stderr,
                      "gridlock levels: %s does not exist yet; run 'gridlock levels find-all-moves' first\n",
-                     LevelController::LevelFilePath("").c_str());
+                     work.levelFile("").c_str());
         return 1;
     }
     const std::string suffix = hard ? "HardSorted" : "Sorted";
-    if (hard)
-        LevelController::find1000HardSortedLevels();
-    else
-        LevelController::find100SortedLevels();
-    std::printf("%zu levels written to %s\n", LevelController::levelData.levels.size(),
-                LevelController::LevelFilePath(suffix).c_str());
+    const std::size_t written = work.sort(hard);
+    std::printf("%zu levels written to %s\n", written, work.levelFile(suffix).c_str());
     return 0;
 }
 } // namespace
 
-int RunLevelsCommand(int argc, char** argv)
+int RunLevelsCommand(int argc, char** argv, const LevelsWork& work)
 {
     std::string tool;
     for (int i = 1; i < argc; ++i)
@@ -108,7 +94,7 @@ int RunLevelsCommand(int argc, char** argv)
                 std::fprintf(stderr, "gridlock levels: --data-dir needs a folder\n%s", kUsage);
                 return 2;
             }
-            engine::Application::SetPersistentDataPath(argv[++i]);
+            work.setDataFolder(argv[++i]);
         }
         else if (tool.empty() && argv[i][0] != '-')
             tool = argv[i];
@@ -119,11 +105,11 @@ int RunLevelsCommand(int argc, char** argv)
         }
     }
     if (tool == "find-all-moves")
-        return FindAllMoves();
+        return FindAllMoves(work);
     if (tool == "sort-100")
-        return Sorted(false);
+        return Sorted(work, false);
     if (tool == "sort-1000-hard")
-        return Sorted(true);
+        return Sorted(work, true);
     std::fprintf(stderr, "gridlock levels: %s\n%s",
                  tool.empty() ? "which tool?" : ("unknown tool '" + tool + "'").c_str(), kUsage);
     return 2;

@@ -1,4 +1,4 @@
-#include "tools/CatalogueGenerator.h"
+#include "catalogue/CatalogueGenerator.h"
 
 #include "solver/BoardString.h"
 #include "solver/OptimalSearch.h"
@@ -600,7 +600,7 @@ struct JobRunner
             line << "[catalogue] " << phase << " " << (jobs.size() - todo.size() + finished) << "/"
                  << jobs.size();
             for (int p = 0; p < 6; ++p)
-                line << "  " << TIER_NAMES[p] << " " << std::min(fill[p], config.perTier) << "/"
+                line << "  " << TierName(p) << " " << std::min(fill[p], config.perTier) << "/"
                      << config.perTier;
             line << "  elapsed " << Duration(elapsed);
             if (!last && workDone > 0)
@@ -906,17 +906,17 @@ GenerationResult ChooseCatalogue(const GeneratorConfig& config,
     {
         result.error = "not every tier could be filled:";
         for (int p = 0; p < 6; ++p)
-            result.error += std::string(" ") + TIER_NAMES[p] + " " +
-                            std::to_string(result.summary[p].chosen) + "/" + std::to_string(config.perTier);
+            result.error += std::string(" ") + TierName(p) + " " + std::to_string(result.summary[p].chosen) +
+                            "/" + std::to_string(config.perTier);
         return result;
     }
     result.catalogue.resize(static_cast<size_t>(6 * config.perTier) + 1);
     for (int p = 0; p < 6; ++p)
         for (int rank = 1; rank <= config.perTier; ++rank)
         {
-            const int stage = (rank - 1) / stageLength;
+            const int stage = (rank - 1) / stageLength + 1;
             const int level = (rank - 1) % stageLength + 1;
-            result.catalogue[static_cast<size_t>(stage * 6 * stageLength + p * stageLength + level)] =
+            result.catalogue[static_cast<size_t>(CatalogueIndex(p, stage, level, stageLength))] =
                 result.tiers[p][rank - 1];
         }
     result.catalogue[0] = result.catalogue[1];

@@ -1,10 +1,10 @@
 // The catalogue check against a small good catalogue (two puzzles a tier) and, one at a time,
 // every kind of bad record.
 
-#include "tools/CatalogueCheck.h"
+#include "catalogue/CatalogueCheck.h"
+#include "catalogue/CatalogueFormat.h"
 #include "solver/BoardString.h"
 #include "solver/OptimalSearch.h"
-#include "tools/CatalogueFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ using Records = std::vector<CatalogueRecord>;
 Records Fixture()
 {
     const auto text =
-        ReadWholeFile(std::string(GRIDLOCK_TEST_SOURCE_DIR) + "/tests/tools/data/small_catalogue.json");
+        ReadWholeFile(std::string(GRIDLOCK_TEST_SOURCE_DIR) + "/tests/catalogue/data/small_catalogue.json");
     EXPECT_TRUE(text.has_value());
     CatalogueReadResult read = ReadCatalogue(text.value_or(""));
     EXPECT_EQ(read.error, "");

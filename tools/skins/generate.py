@@ -7,12 +7,15 @@ height attributes put one cell at 83 px, which at 100 px per world unit is the b
 cell pitch. Vehicles are drawn upright with the front at the top: the board turns horizontal
 ones a quarter turn clockwise so they face the exit.
 
-Run it from anywhere: python3 assets/Skins/generate.py
+Run it from anywhere: python3 tools/skins/generate.py [OUTPUT_FOLDER]
+The art goes to the repository's assets/Skins unless another folder is given (the build's
+check writes a fresh copy elsewhere and compares it with the committed one).
 """
 
 import os
+import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "Skins")
 PX_PER_UNIT = 0.83
 
 
@@ -27,7 +30,7 @@ def svg(w, h, body, defs="", scale=PX_PER_UNIT):
 
 
 def write(path, text):
-    full = os.path.join(HERE, path)
+    full = os.path.join(OUT, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
     with open(full, "w") as f:
         f.write(text)
@@ -523,4 +526,8 @@ def main():
 
 
 if __name__ == "__main__":
+    if len(sys.argv) > 2:
+        sys.exit("usage: generate.py [OUTPUT_FOLDER]")
+    if len(sys.argv) == 2:
+        OUT = sys.argv[1]
     main()

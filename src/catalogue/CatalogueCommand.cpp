@@ -1,7 +1,7 @@
-#include "tools/CatalogueCommand.h"
+#include "catalogue/CatalogueCommand.h"
 
-#include "tools/CatalogueCheck.h"
-#include "tools/CatalogueGenerator.h"
+#include "catalogue/CatalogueCheck.h"
+#include "catalogue/CatalogueGenerator.h"
 
 #include <charconv>
 #include <cstdio>
@@ -87,7 +87,7 @@ int Generate(int argc, char** argv)
     for (int p = 0; p < 6; ++p)
     {
         const TierSummary& s = result.summary[p];
-        std::cout << TIER_NAMES[p] << ": " << s.chosen << "/" << s.wanted << " chosen of " << s.available
+        std::cout << TierName(p) << ": " << s.chosen << "/" << s.wanted << " chosen of " << s.available
                   << " found, every vehicle matters in " << s.allVehiclesMatter << ", near-copies "
                   << s.nearCopies << "\n";
     }

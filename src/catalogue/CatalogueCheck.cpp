@@ -1,9 +1,9 @@
-#include "tools/CatalogueCheck.h"
+#include "catalogue/CatalogueCheck.h"
 
+#include "catalogue/CatalogueFormat.h"
 #include "solver/BoardString.h"
 #include "solver/ClusterAnalysis.h"
 #include "solver/OptimalSearch.h"
-#include "tools/CatalogueFormat.h"
 
 #include <algorithm>
 #include <atomic>
@@ -36,18 +36,13 @@ void Note(RecordFacts& facts, std::string text)
 std::optional<std::vector<VehicleEntry>> ReadLayout(const std::string& text, const char* field,
                                                     RecordFacts& facts)
 {
-    ParsedBoard parsed = ParseBoardString(text);
-    if (!parsed)
+    CheckedLayout checked = ReadCheckedLayout(text);
+    if (!checked)
     {
-        Note(facts, std::string(field) + ": " + parsed.error->ToString());
+        Note(facts, std::string(field) + ": " + *checked.problem);
         return std::nullopt;
     }
-    if (const auto broken = ValidateLayout(parsed.vehicles))
-    {
-        Note(facts, std::string(field) + ": " + *broken);
-        return std::nullopt;
-    }
-    return std::move(parsed.vehicles);
+    return std::move(checked.vehicles);
 }
 
 void CheckOne(const CatalogueRecord& record, const std::vector<std::string>& badFields,
@@ -112,9 +107,11 @@ CheckReport CheckCatalogue(std::string_view text, const CheckOptions& options)
 {
     CheckReport report;
     CatalogueReadResult read = ReadCatalogue(text);
-    if (!read.error.empty())
+    if (!read.ok())
     {
-        report.problems.push_back("catalogue: " + read.error);
+        report.problems.push_back(read.failure == CatalogueReadResult::Failure::NotJson
+                                      ? "catalogue: not valid JSON: " + read.error
+                                      : std::string("catalogue: no \"data\" array at the top level"));
         return report;
     }
     const std::vector<CatalogueRecord>& records = read.records;
@@ -145,9 +142,8 @@ CheckReport CheckCatalogue(std::string_view text, const CheckOptions& options)
 
     // Numbering: rank r of tier p sits at stage (r - 1) / L + 1, level (r - 1) % L + 1.
     const int L = options.levelsInStage;
-    auto tierOf = [&](size_t index) { return static_cast<int>(((index - 1) % (6 * L)) / L); };
-    auto rankOf = [&](size_t index)
-    { return static_cast<int>(((index - 1) / (6 * L)) * L + (index - 1) % L + 1); };
+    auto tierOf = [&](size_t index) { return PlaceOfRecord(static_cast<int>(index), L).pack; };
+    auto rankOf = [&](size_t index) { return PlaceOfRecord(static_cast<int>(index), L).rank; };
     std::array<std::vector<size_t>, 6> byTier;
     for (size_t i = 1; i < records.size(); ++i)
     {
@@ -162,7 +158,7 @@ CheckReport CheckCatalogue(std::string_view text, const CheckOptions& options)
                                         std::to_string(rank));
         if (r.minmove < TIER_BANDS[pack].lowest || r.minmove > TIER_BANDS[pack].highest)
             facts[i].problems.push_back("minmove " + std::to_string(r.minmove) + " lies outside the " +
-                                        TIER_NAMES[pack] + " band");
+                                        TierName(pack) + " band");
         if (rank >= 1 && rank <= options.perTier)
             byTier[pack].push_back(i);
     }
@@ -224,7 +220,7 @@ std::string FormatCheckReport(const CheckReport& report, size_t maxProblems)
         const TierStatistics& s = report.tiers[p];
         auto cell = [](const std::array<int, 3>& v)
         { return std::to_string(v[0]) + "/" + std::to_string(v[1]) + "/" + std::to_string(v[2]); };
-        std::snprintf(line, sizeof line, "%-8s %6d  %-14s %-14s %-14s\n", TIER_NAMES[p], s.count,
+        std::snprintf(line, sizeof line, "%-8s %6d  %-14s %-14s %-14s\n", TierName(p), s.count,
                       cell(s.minmove).c_str(), cell(s.steps).c_str(), cell(s.vehicles).c_str());
         out += line;
     }
