@@ -18,9 +18,8 @@ listed with each piece in README.md, which this script writes too.
 
     python3 tools/ui-art/generate.py            write the art and README.md
     python3 tools/ui-art/generate.py --check    compare with what is committed; exit 1 on drift
-    python3 tools/ui-art/generate.py --mockups DIR
-                                                also write mock screens (art and sample labels)
-                                                into DIR, for a look at whole screens
+
+Whole screens drawn from the art by the engine: tools/ui-art/contact-sheet.sh (gridlock_ui_mockup).
 """
 
 import math
@@ -505,6 +504,11 @@ PIECES = []  # (folder/name, svg text, insets (l, b, r, t) or None, intended use
 
 
 def piece(name, text, use, insets=None):
+    if insets:
+        w, h = (float(v) for v in size_of(text))
+        l, b, r, t = insets
+        # the stretchable middle must exist across, and the rows must not overlap
+        assert l + r < w and b + t <= h, f"{name}: insets {insets} do not fit {w} x {h}"
     PIECES.append((name, text, insets, use))
 
 
@@ -543,7 +547,6 @@ def common():
         piece(f"Common/Round{name}.svg", round_button(c),
               f"round button plate ({colour}) for an icon laid over it")
     for name in GLYPHS:
-        d = Defs()
         piece(f"Common/Icon{name}.svg", svg(96, 96, g(name, 0, 0, 96, shadow=False)),
               f"white glyph '{name}' (tint it, or lay it over a plate)")
     d = Defs()
@@ -757,7 +760,7 @@ def home():
     body = candy(d, 0, 0, 640, 190, COLOURS["Green"], r=62, lip=16)
     body += g("Play", 46, 40, 92)
     piece("Home/PlayButton.svg", svg(640, 190, body, d),
-          "the big play / continue button: play glyph on the left, the label right of it", (170, 70, 70, 70))
+          "the big play / continue button: play glyph on the left, the label right of it", (170, 95, 70, 95))
     d = Defs()
     piece("Home/InfoPlate.svg", svg(640, 150, dark_plate(d, 0, 0, 640, 150, r=40, alpha=0.6), d),
           "plate under the continue button for the next level's difficulty, stage and level", (48, 48, 48, 48))
@@ -882,10 +885,10 @@ def lists():
     for name, color in TIERS:
         piece(f"Lists/Difficulty{name}.svg", difficulty_plate(name, color),
               f"difficulty list entry, {name}: emblem on the left, name in the middle, the N/40 figure in the "
-              f"slot on the right", (210, 60, 270, 60))
+              f"slot on the right", (210, 105, 270, 105))
         piece(f"Lists/Stage{name}.svg", stage_plate(name, color),
               f"stage list entry, {name}: \"STAGE s\" in the middle, the M/100 figure in the slot on the right",
-              (130, 44, 250, 44))
+              (130, 75, 250, 75))
         piece(f"Lists/LevelTileClear{name}.svg", level_tile(color),
               f"cleared level tile, {name}: laid over the plain tile (the clear image)")
     piece("Lists/LevelTile.svg", level_tile(), "level tile: number on the face, star strip on the shelf")
@@ -914,7 +917,7 @@ def hud():
     body += circle(56, 55, 38, fill=COLOURS["Teal"])
     body += g("Moves", 30, 29, 52)
     piece("Hud/MovesPlate.svg", svg(380, 110, body, d), "move counter: icon on the left, the count right of it",
-          (110, 40, 40, 40))
+          (110, 55, 40, 55))
     d = Defs()
     body = dark_plate(d, 0, 0, 380, 110, r=36)
     body += coin(d, 56, 53, 36)
@@ -923,7 +926,7 @@ def hud():
     body += g("Plus", 308, 33, 40)
     piece("Hud/CoinPlate.svg", svg(380, 110, body, d),
           "coin balance (opens the shop's coin tab): coin on the left, plus on the right, the figure between",
-          (110, 40, 110, 40))
+          (110, 55, 110, 55))
     for stars in (3, 2, 1):
         d = Defs()
         body = dark_plate(d, 0, 0, 260, 84, r=28, alpha=0.72)
@@ -931,7 +934,7 @@ def hud():
             body += star(d, 28 + i * 30, 42, 18)
         piece(f"Hud/Threshold{stars}.svg", svg(260, 84, body, d),
               f"the move limit for {stars} star{'s' if stars > 1 else ''}: stars on the left, the bound (\"<14\", "
-              f"\"14-18\", \">18\") right of them", (120, 30, 30, 30))
+              f"\"14-18\", \">18\") right of them", (120, 42, 30, 42))
     piece("Hud/HomeButton.svg", round_button(COLOURS["Blue"], "Home", 130), "home button of a level")
     piece("Hud/BackButton.svg", round_button(COLOURS["Blue"], "Back", 130), "back button")
     piece("Hud/UndoButton.svg", round_button(COLOURS["Orange"], "Undo", 130), "undo the last move")
@@ -1024,23 +1027,23 @@ def win():
     piece("Win/Rays.svg", rays(), "light rays turning slowly behind the stars")
     piece("Win/Confetti.svg", confetti(), "confetti falling over the popup (a particle container)")
     piece("Win/TimePlate.svg", stat_plate("Clock", COLOURS["Blue"]), "time of the solve, \"1:05\"",
-          (110, 40, 40, 40))
-    piece("Win/MovesPlate.svg", stat_plate("Moves", COLOURS["Teal"]), "moves taken", (110, 40, 40, 40))
+          (110, 60, 40, 60))
+    piece("Win/MovesPlate.svg", stat_plate("Moves", COLOURS["Teal"]), "moves taken", (110, 60, 40, 60))
     piece("Win/MinimumPlate.svg", stat_plate("Target", COLOURS["Purple"]), "the puzzle's minimum moves",
-          (110, 40, 40, 40))
+          (110, 60, 40, 60))
     d = Defs()
     body = dark_plate(d, 0, 0, 360, 120, r=40, alpha=0.55)
     body += coin(d, 62, 58, 40)
-    piece("Win/RewardPlate.svg", svg(360, 120, body, d), "coins paid for new stars, \"+20\"", (120, 40, 40, 40))
+    piece("Win/RewardPlate.svg", svg(360, 120, body, d), "coins paid for new stars, \"+20\"", (120, 60, 40, 60))
     d = Defs()
     body = candy(d, 0, 0, 300, 96, COLOURS["Purple"], r=34, lip=10)
     body += g("Bolt", 20, 14, 58)
-    piece("Win/QuickPlate.svg", svg(300, 96, body, d), "the quick-solve figure, \"15%\"", (90, 36, 36, 36))
+    piece("Win/QuickPlate.svg", svg(300, 96, body, d), "the quick-solve figure, \"15%\"", (90, 48, 36, 48))
     d = Defs()
     body = candy(d, 0, 0, 520, 170, COLOURS["Green"], r=56, lip=16)
     body += g("Next", 420, 36, 80)
     piece("Win/NextButton.svg", svg(520, 170, body, d), "next level: the label on the left part, arrow on the right",
-          (70, 64, 150, 64))
+          (70, 85, 150, 85))
     piece("Win/ReplayButton.svg", round_button(COLOURS["Orange"], "Replay", 150), "play the level again")
     piece("Win/HomeButton.svg", round_button(COLOURS["Blue"], "Home", 150), "back to the menu")
 
@@ -1051,8 +1054,6 @@ def coin_pile(count, w=220, h=170):
     d = Defs()
     body = ""
     spots = [(110, 104), (70, 116), (150, 116), (92, 86), (132, 86), (112, 64), (50, 92), (170, 92), (112, 40)]
-    for (x, y) in spots[:count][::-1]:
-        pass
     order = sorted(spots[:count], key=lambda p: p[1])
     for (x, y) in order:
         body += coin(d, x, y, 34)
@@ -1107,12 +1108,12 @@ def shop():
     body = candy(d, 0, 0, 260, 96, COLOURS["Green"], r=34, lip=10)
     body += coin(d, 48, 40, 28)
     piece("Shop/PriceTag.svg", svg(260, 96, body, d), "price of a pack: coin on the left, the price right of it",
-          (90, 36, 36, 36))
+          (90, 48, 36, 48))
     d = Defs()
     body = candy(d, 0, 0, 260, 96, COLOURS["Purple"], r=34, lip=10)
     body += g("Video", 18, 16, 58)
     piece("Shop/VideoTag.svg", svg(260, 96, body, d), "the video card's button: camera on the left, the label right "
-          "of it", (90, 36, 36, 36))
+          "of it", (90, 48, 36, 48))
     piece("Shop/TabOn.svg", tab(True), "the selected tab header", (50, 20, 50, 50))
     piece("Shop/TabOff.svg", tab(False), "a tab header not selected", (50, 20, 50, 50))
     piece("Shop/CoinsSmall.svg", coin_pile(3), "picture of a small coin offer")
@@ -1224,7 +1225,7 @@ def settings():
     body += g("Link", 518, 22, 56)
     piece("Settings/LinkButton.svg", svg(600, 120, body, d),
           "privacy policy / terms link: label on the left part, the open-outside glyph on the right",
-          (50, 44, 120, 44))
+          (50, 60, 120, 60))
     d = Defs()
     body = candy(d, 0, 0, 860, 120, "#4a5570", r=40, lip=12)
     piece("Settings/LanguageRow.svg", svg(860, 120, body, d),
@@ -1287,7 +1288,7 @@ def video():
     body += g("Play", 56, H - 66, 40, shadow=False)
     piece("Video/PlayerFrame.svg", svg(W, H, body, d),
           "frame of the rewarded-video player; the video shows through the cut-out screen (inset 40 / 80 at the "
-          "bottom)", (70, 90, 70, 70))
+          "bottom)", (100, 90, 70, 70))
     d = Defs()
     body = circle(70, 72, 68, fill="#000000", fill_opacity=0.35)
     body += circle(70, 70, 66, fill="#141925")
@@ -1300,7 +1301,7 @@ def video():
     d = Defs()
     body = dark_plate(d, 0, 0, 360, 110, r=36, alpha=0.75)
     body += coin(d, 56, 53, 36)
-    piece("Video/RewardPlate.svg", svg(360, 110, body, d), "the reward for watching, \"+50\"", (110, 40, 40, 40))
+    piece("Video/RewardPlate.svg", svg(360, 110, body, d), "the reward for watching, \"+50\"", (110, 55, 40, 55))
 
 
 # --- writing, checking, mock-ups ------------------------------------------------------------------
@@ -1328,7 +1329,13 @@ def readme(pieces):
            "are the natural sizes. The art holds no words: every label comes from the localisation tables",
            "and is laid over it. Insets are nine-slice borders in units, left, bottom, right, top; only",
            "the part between them stretches, so a plate can grow for a long German label or a taller",
-           "line of CJK text. `Boosts/` (the boost row) is not written by the script.",
+           "line of CJK text. A plate with a picture at one end (an emblem, an icon, a coin) has",
+           "insets that cover its whole height: it grows in length only (draw it at its natural height",
+           "or lower) and keeps the picture whole.",
+           "`Boosts/` (the boost row) is not written by the script.",
+           "",
+           "To see whole screens made of these pieces, drawn by the engine at phone and tablet sizes",
+           "with German and Chinese captions: `tools/ui-art/contact-sheet.sh OUT_DIR`.",
            ""]
     folder = None
     for name, text, insets, use in pieces:
@@ -1392,9 +1399,6 @@ def main(argv):
         os.makedirs(os.path.dirname(full), exist_ok=True)
         with open(full, "w", encoding="utf-8") as fh:
             fh.write(text)
-    if "--mockups" in argv:
-        import mockups
-        mockups.write(argv[argv.index("--mockups") + 1], sys.modules[__name__])
     return 0
 
 

@@ -67,19 +67,20 @@ void DrawSprite(Renderer& renderer, Sprite* sprite, const glm::mat4& m, const Re
         vs = {0.0f, sprite->border.y / size.y, 1.0f - sprite->border.w / size.y, 1.0f};
         cells = 3;
     }
-    if (cells == 3)
-    {
-        // Slices meeting at a fraction of a pixel leave the pixel on that line to neither of them
-        // (the software rasteriser fills pixels whose centre is inside), which shows as a thin
-        // seam. When the rectangle is drawn upright, put every slice line on a pixel boundary.
-        const bool upright = m[0][1] == 0.0f && m[1][0] == 0.0f && m[0][0] != 0.0f && m[1][1] != 0.0f;
-        if (upright)
-            for (size_t i = 0; i < 4; ++i)
-            {
-                xs[i] = (std::round(m[0][0] * xs[i] + m[3][0]) - m[3][0]) / m[0][0];
-                ys[i] = (std::round(m[1][1] * ys[i] + m[3][1]) - m[3][1]) / m[1][1];
-            }
-    }
+    // Slices meeting at a fraction of a pixel leave the pixel on that line to neither of them
+    // (the software rasteriser fills pixels whose centre is inside, and a corner a hair short of
+    // a whole pixel is rounded down), which shows as a thin seam. When the rectangle is drawn
+    // upright, every slice line goes on a whole pixel, given in screen points exactly.
+    const bool snap = cells == 3 && m[0][1] == 0.0f && m[1][0] == 0.0f && m[0][0] != 0.0f && m[1][1] != 0.0f;
+    std::array<float, 4> sxs{}, sys{};
+    if (snap)
+        for (size_t i = 0; i < 4; ++i)
+        {
+            sxs[i] = std::round(m[0][0] * xs[i] + m[3][0]);
+            sys[i] = std::round(m[1][1] * ys[i] + m[3][1]);
+        }
+    const auto corner = [&](int i, int j, float x, float y)
+    { return snap ? glm::vec2(sxs[static_cast<size_t>(i)], sys[static_cast<size_t>(j)]) : toScreen(x, y); };
     const auto U = [&](float u) { return o.flipX ? 1.0f - u : u; };
     // Image rows are stored top first: v = 0 at the top.
     const auto V = [&](float v) { return o.flipY ? v : 1.0f - v; };
@@ -102,7 +103,9 @@ void DrawSprite(Renderer& renderer, Sprite* sprite, const glm::mat4& m, const Re
             if (x0 == x1 || y0 == y1)
                 continue;
             const float u0 = U(Uc(i)), u1 = U(Uc(i + 1)), v0 = V(Vc(j)), v1 = V(Vc(j + 1));
-            renderer.DrawQuad(tex, {toScreen(x0, y0), toScreen(x0, y1), toScreen(x1, y1), toScreen(x1, y0)},
+            renderer.DrawQuad(tex,
+                              {corner(i, j, x0, y0), corner(i, j + 1, x0, y1), corner(i + 1, j + 1, x1, y1),
+                               corner(i + 1, j, x1, y0)},
                               {glm::vec2{u0, v0}, glm::vec2{u0, v1}, glm::vec2{u1, v1}, glm::vec2{u1, v0}},
                               o.color);
         }

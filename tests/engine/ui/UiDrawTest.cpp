@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 using namespace engine;
 using enginetest::Near;
@@ -104,16 +105,20 @@ TEST_F(UiDrawTest, NineSlicedPlatesShowNoSeamsAtFractionalSizesAndScales)
                                     "<rect width='40' height='40' fill='#ffffff'/></svg>",
                                     true, "plate");
     plate->border = glm::vec4(12.0f);
-    const struct
+    struct Case
     {
         float scale, x, y, w, h;
-    } cases[] = {{1.0f, 10.3f, 12.6f, 151.7f, 90.35f},
-                 {1.0667f, 7.0f, 9.0f, 160.0f, 100.0f},
-                 {0.7111f, 5.5f, 20.25f, 230.0f, 180.0f},
-                 {1.3333f, 3.1f, 4.9f, 111.0f, 77.7f}};
+    };
+    std::vector<Case> cases;
+    // Canvas scales of phones, tablets and desktop windows, at positions a sixteenth apart.
+    for (float scale : {1.0f, 1.0667f, 0.7111f, 1.3333f, 1.4222f})
+        for (int k = 0; k < 16; ++k)
+            cases.push_back(
+                {scale, 5.0f + k / 16.0f, 7.0f + k / 8.0f, 118.3f + k * 0.37f, 90.35f - k * 0.5f});
     for (const auto& c : cases)
     {
-        SCOPED_TRACE("scale " + std::to_string(c.scale) + " size " + std::to_string(c.w));
+        SCOPED_TRACE("scale " + std::to_string(c.scale) + " at " + std::to_string(c.x) + ", " +
+                     std::to_string(c.y));
         root->GetComponent<CanvasScaler>()->scaleFactor = c.scale;
         Image& image = Box(*root, c.x, c.y, c.w, c.h, Color(1, 1, 1, 0.5f));
         image.sprite = plate;
