@@ -17,7 +17,6 @@
 #include "progress/SaveLoad.h"
 #include "progress/SkinManager.h"
 #include "scenes/GameScene.h"
-#include "scenes/SceneAudio.h"
 #include "scenes/Scenes.h"
 #include "shell/ProjectInstaller.h"
 #include "ui/UIController.h"
