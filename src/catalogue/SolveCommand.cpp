@@ -183,30 +183,17 @@ int RunSolveCommand(int argc, char** argv, std::istream& in, std::ostream& out, 
         else
             boards.emplace_back(arg);
     }
-    const bool fromInput = boards.empty();
-    if (fromInput)
-        for (std::string line; std::getline(in, line);)
-        {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            if (!line.empty())
-                boards.push_back(line);
-        }
-    if (boards.empty())
-    {
-        err << "gridlock solve: no board given\n" << kUsage << "\n";
-        return 2;
-    }
-
     OptimalSearcher searcher;
     int status = 0;
-    for (const std::string& board : boards)
+    // Each answer is flushed before the next board is read or solved: a caller feeding boards one
+    // at a time gets each answer at once, and nothing already answered waits in a buffer.
+    auto answer = [&](const std::string& board)
     {
         const SolveReport report = SolveBoardString(board, searcher);
-        out << (json ? FormatSolveJson(report) + "\n" : FormatSolveText(report));
+        out << (json ? FormatSolveJson(report) + "\n" : FormatSolveText(report)) << std::flush;
         if (report.error)
         {
-            err << "gridlock solve: '" << board << "': " << *report.error << "\n";
+            err << "gridlock solve: '" << board << "': " << *report.error << "\n" << std::flush;
             status = 2;
         }
         else if (!report.solvable)
@@ -214,6 +201,28 @@ int RunSolveCommand(int argc, char** argv, std::istream& in, std::ostream& out, 
             if (status == 0)
                 status = 1;
         }
+    };
+
+    if (!boards.empty())
+    {
+        for (const std::string& board : boards)
+            answer(board);
+        return status;
+    }
+    bool any = false;
+    for (std::string line; std::getline(in, line);)
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty())
+            continue;
+        any = true;
+        answer(line);
+    }
+    if (!any)
+    {
+        err << "gridlock solve: no board given\n" << kUsage << "\n";
+        return 2;
     }
     return status;
 }

@@ -152,4 +152,78 @@ TEST(SolveCommandTest, ReadsOneBoardPerLineOfInput)
     EXPECT_EQ(empty.status, 2);
     EXPECT_NE(empty.err.find("no board given"), std::string::npos);
 }
+
+// An output that shows only what was flushed, and an input that notes what had been flushed
+// before each of its lines was asked for.
+class FlushedOnly : public std::streambuf
+{
+public:
+    FlushedOnly() { setp(m_buffer, m_buffer + sizeof m_buffer); }
+    std::string flushed;
+
+protected:
+    int sync() override
+    {
+        flushed.append(pbase(), pptr());
+        setp(m_buffer, m_buffer + sizeof m_buffer);
+        return 0;
+    }
+    int overflow(int c) override
+    {
+        sync();
+        if (c != traits_type::eof())
+            flushed += static_cast<char>(c);
+        return 0;
+    }
+
+private:
+    char m_buffer[1 << 16];
+};
+
+class NotingLines : public std::streambuf
+{
+public:
+    NotingLines(std::vector<std::string> lines, const FlushedOnly& out)
+        : m_lines(std::move(lines)), m_out(out)
+    {
+    }
+    std::vector<std::string> seenBefore; // flushed output when line k was handed out
+
+protected:
+    int underflow() override
+    {
+        if (m_next == m_lines.size())
+            return traits_type::eof();
+        seenBefore.push_back(m_out.flushed);
+        m_current = m_lines[m_next++] + "\n";
+        setg(m_current.data(), m_current.data(), m_current.data() + m_current.size());
+        return traits_type::to_int_type(m_current[0]);
+    }
+
+private:
+    std::vector<std::string> m_lines;
+    const FlushedOnly& m_out;
+    size_t m_next = 0;
+    std::string m_current;
+};
+
+TEST(SolveCommandTest, EachAnswerIsOutBeforeTheNextLineIsRead)
+{
+    // A caller feeding boards one at a time sees each answer before it sends the next board, and
+    // an answer already given is not lost with a later board.
+    FlushedOnly outBuffer;
+    std::ostream out(&outBuffer);
+    NotingLines inBuffer({kSlide, "0,2,1,1,2 0,2147483647,0,0,2", "0,2,1,1,2 3,2,1,0,3"}, outBuffer);
+    std::istream in(&inBuffer);
+    std::ostringstream err;
+    std::string name = "solve", json = "--json";
+    char* argv[] = {name.data(), json.data()};
+    EXPECT_EQ(RunSolveCommand(2, argv, in, out, err), 2);
+    ASSERT_EQ(inBuffer.seenBefore.size(), 3u);
+    EXPECT_EQ(inBuffer.seenBefore[0], "");
+    EXPECT_NE(inBuffer.seenBefore[1].find("\"moves\":2"), std::string::npos) << inBuffer.seenBefore[1];
+    EXPECT_NE(inBuffer.seenBefore[2].find("lies outside the 6 x 6 grid"), std::string::npos)
+        << inBuffer.seenBefore[2];
+    EXPECT_NE(outBuffer.flushed.find("\"solvable\":false,\"moves\":null"), std::string::npos);
+}
 } // namespace

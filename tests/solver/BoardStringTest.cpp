@@ -89,6 +89,8 @@ TEST(BoardStringTest, ValidateLayoutNamesTheFirstBrokenRule)
         // Anchors at the edge of int: refused, not wrapped round into the grid.
         {"2147483647,2,1,1,2", "vehicle 1 (2147483647,2,1,1,2): lies outside the 6 x 6 grid"},
         {"0,2,1,1,2 0,2147483647,0,0,2", "vehicle 2 (0,2147483647,0,0,2): lies outside the 6 x 6 grid"},
+        {"0,2,1,1,2 2147483646,0,1,0,3", "vehicle 2 (2147483646,0,1,0,3): lies outside the 6 x 6 grid"},
+        {"0,2,1,1,2 3,-2147483648,0,0,3", "vehicle 2 (3,-2147483648,0,0,3): lies outside the 6 x 6 grid"},
         {"0,2,1,1,2 1,1,0,0,2", "vehicle 2 (1,1,0,0,2): shares cell (row 2, column 1) with vehicle 1"},
         {"0,2,1,1,2 2,0,0,0,2 2,1,1,0,3",
          "vehicle 3 (2,1,1,0,3): shares cell (row 1, column 2) with vehicle 2"},
