@@ -154,3 +154,29 @@ gridlock_program_test(levels_find_all_moves
   EXPECT "find-all-moves: 12000/12000 \\(100%\\)" "^12000 levels measured|\n12000 levels measured"
   REJECT "\\[error\\]"
   LABELS whole-catalogue)
+
+# Every command answers --help (and -h) with its usage on standard output and exit code 0,
+# wherever the option stands.
+foreach(help IN ITEMS
+    "solve|solve;--help|usage: gridlock solve"
+    "solve_short|solve;-h|usage: gridlock solve"
+    "catalogue|catalogue;--help|usage: gridlock catalogue generate"
+    "catalogue_generate|catalogue;generate;--help|usage: gridlock catalogue generate --out FILE"
+    "catalogue_generate_after_options|catalogue;generate;--seed;3;-h|usage: gridlock catalogue generate"
+    "catalogue_check|catalogue;check;--help|gridlock catalogue check FILE"
+    "catalogue_check_after_file|catalogue;check;some.json;--help|gridlock catalogue check FILE"
+    "levels|levels;--help|usage: gridlock levels")
+  string(REPLACE "|" ";" parts "${help}")
+  list(GET parts 0 case)
+  list(GET parts -1 message)
+  list(REMOVE_AT parts 0 -1)
+  gridlock_program_test(help_${case} ARGS ${parts} EXPECT "${message}" REJECT "needs a value" "unknown")
+endforeach()
+
+# A folder or a missing file given to the check says so, instead of checking an empty text.
+gridlock_program_test(catalogue_check_folder
+  ARGS catalogue check ${CMAKE_SOURCE_DIR}/tests/catalogue/data
+  EXIT 1 EXPECT "tests/catalogue/data is a folder, not a catalogue file" REJECT "Empty")
+gridlock_program_test(catalogue_check_missing
+  ARGS catalogue check ${CMAKE_SOURCE_DIR}/tests/catalogue/data/no-such-catalogue.json
+  EXIT 1 EXPECT "cannot read [^\n]*no-such-catalogue\\.json: No such file or directory")

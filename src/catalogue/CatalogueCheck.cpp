@@ -1,6 +1,7 @@
 #include "catalogue/CatalogueCheck.h"
 
 #include "catalogue/CatalogueFormat.h"
+#include "common/TextEscape.h"
 #include "solver/BoardString.h"
 #include "solver/ClusterAnalysis.h"
 #include "solver/OptimalSearch.h"
@@ -234,6 +235,6 @@ std::string FormatCheckReport(const CheckReport& report, size_t maxProblems)
     out +=
         report.problems.size() > maxProblems ? ", the first " + std::to_string(maxProblems) + ":\n" : ":\n";
     for (size_t i = 0; i < report.problems.size() && i < maxProblems; ++i)
-        out += "  " + report.problems[i] + "\n";
+        out += "  " + TerminalSafe(report.problems[i]) + "\n"; // records quote the file's bytes
     return out;
 }

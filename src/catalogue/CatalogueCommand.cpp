@@ -2,10 +2,13 @@
 
 #include "catalogue/CatalogueCheck.h"
 #include "catalogue/CatalogueGenerator.h"
+#include "common/TextEscape.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -19,6 +22,14 @@ constexpr const char* USAGE =
     "                                   [--sweeps N] [--sweep-from MOVES]\n"
     "       gridlock catalogue check FILE [--per-tier N]\n";
 
+bool AsksForHelp(int argc, char** argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+            return true;
+    return false;
+}
+
 template <class T> bool ParseNumber(std::string_view text, T& out, T lowest)
 {
     T value{};
@@ -31,6 +42,11 @@ template <class T> bool ParseNumber(std::string_view text, T& out, T lowest)
 
 int Generate(int argc, char** argv)
 {
+    if (AsksForHelp(argc, argv))
+    {
+        std::fputs(USAGE, stdout);
+        return 0;
+    }
     GeneratorConfig config;
     config.threads = std::max(1u, std::thread::hardware_concurrency());
     std::string out;
@@ -107,6 +123,11 @@ int Generate(int argc, char** argv)
 
 int Check(int argc, char** argv)
 {
+    if (AsksForHelp(argc, argv))
+    {
+        std::fputs(USAGE, stdout);
+        return 0;
+    }
     CheckOptions options;
     options.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (argc == 3 && std::string_view(argv[1]) == "--per-tier")
@@ -123,10 +144,27 @@ int Check(int argc, char** argv)
         std::fprintf(stderr, "gridlock catalogue check: expects one FILE\n%s", USAGE);
         return 2;
     }
+    const std::string shownPath = TerminalSafe(argv[0]);
+    std::error_code ec;
+    const auto status = std::filesystem::status(argv[0], ec);
+    if (ec)
+    {
+        std::fprintf(stderr, "gridlock catalogue check: cannot read %s: %s\n", shownPath.c_str(),
+                     ec.message().c_str());
+        return 1;
+    }
+    if (std::filesystem::is_directory(status))
+    {
+        std::fprintf(stderr, "gridlock catalogue check: %s is a folder, not a catalogue file\n",
+                     shownPath.c_str());
+        return 1;
+    }
+    errno = 0;
     const auto text = ReadWholeFile(argv[0]);
     if (!text)
     {
-        std::fprintf(stderr, "gridlock catalogue check: cannot read %s\n", argv[0]);
+        std::fprintf(stderr, "gridlock catalogue check: cannot read %s: %s\n", shownPath.c_str(),
+                     std::strerror(errno != 0 ? errno : EIO));
         return 1;
     }
     const CheckReport report = CheckCatalogue(*text, options);
@@ -150,7 +188,7 @@ int RunCatalogueCommand(int argc, char** argv)
         return Generate(argc - 1, argv + 1);
     if (sub == "check")
         return Check(argc - 1, argv + 1);
-    if (sub == "--help")
+    if (sub == "--help" || sub == "-h")
     {
         std::fputs(USAGE, stdout);
         return 0;

@@ -1,5 +1,6 @@
 #include "catalogue/SolveCommand.h"
 
+#include "common/TextEscape.h"
 #include "solver/BoardModel.h"
 #include "solver/BoardString.h"
 #include "solver/OptimalSearch.h"
@@ -27,30 +28,6 @@ const char* DirectionWord(Directions d)
         return "down";
     }
     return "?";
-}
-
-std::string JsonString(std::string_view text)
-{
-    std::string out = "\"";
-    for (const char ch : text)
-    {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\')
-        {
-            out += '\\';
-            out += ch;
-        }
-        else if (c < 0x20)
-        {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-            out += buffer;
-        }
-        else
-            out += ch;
-    }
-    out += '"';
-    return out;
 }
 
 std::string JsonMoves(const std::vector<SolveMove>& moves)
@@ -129,9 +106,11 @@ std::string DescribeMove(int number, const SolveMove& move)
 
 std::string FormatSolveText(const SolveReport& report)
 {
-    std::string out = "board " + report.board + "\n";
+    // The board and its problem quote the input, which may hold anything: nothing of it reaches
+    // the terminal as a control code.
+    std::string out = "board " + TerminalSafe(report.board) + "\n";
     if (report.error)
-        return out + "  invalid board: " + *report.error + "\n";
+        return out + "  invalid board: " + TerminalSafe(*report.error) + "\n";
     if (!report.solvable)
         return out + "  no solution\n";
     out += "  optimal: " + Plural(report.moves, "move") + ", " + Plural(report.steps, "step") + "\n";
@@ -146,9 +125,9 @@ std::string FormatSolveText(const SolveReport& report)
 
 std::string FormatSolveJson(const SolveReport& report)
 {
-    std::string out = "{\"board\":" + JsonString(report.board);
+    std::string out = "{\"board\":" + JsonQuoted(report.board);
     if (report.error)
-        return out + ",\"solvable\":false,\"error\":" + JsonString(*report.error) + "}";
+        return out + ",\"solvable\":false,\"error\":" + JsonQuoted(*report.error) + "}";
     out += ",\"solvable\":";
     out += report.solvable ? "true" : "false";
     if (!report.solvable)
@@ -177,7 +156,7 @@ int RunSolveCommand(int argc, char** argv, std::istream& in, std::ostream& out, 
             json = true;
         else if (arg.substr(0, 2) == "--")
         {
-            err << "gridlock solve: unknown option '" << arg << "'\n" << kUsage << "\n";
+            err << "gridlock solve: unknown option '" << TerminalSafe(arg) << "'\n" << kUsage << "\n";
             return 2;
         }
         else
@@ -193,7 +172,8 @@ int RunSolveCommand(int argc, char** argv, std::istream& in, std::ostream& out, 
         out << (json ? FormatSolveJson(report) + "\n" : FormatSolveText(report)) << std::flush;
         if (report.error)
         {
-            err << "gridlock solve: '" << board << "': " << *report.error << "\n" << std::flush;
+            err << "gridlock solve: '" << TerminalSafe(board) << "': " << TerminalSafe(*report.error) << "\n"
+                << std::flush;
             status = 2;
         }
         else if (!report.solvable)

@@ -1,24 +1,313 @@
 #include "common/Catalogue.h"
 
+#include "common/TextEscape.h"
+
 #include <simdjson.h>
 
 #include <array>
+#include <cctype>
 #include <cstdint>
+#include <cstdio>
 
 namespace
 {
 constexpr std::array<const char*, 5> kKeys = {"minmove", "pack", "board", "solvedBoard", "puzzle"};
 } // namespace
 
+namespace
+{
+// A plain recursive reader of the JSON grammar that stops at the first byte breaking it. It runs
+// only after the fast parser has refused a text, to say where.
+class JsonScanner
+{
+public:
+    explicit JsonScanner(std::string_view text) : m_text(text) {}
+
+    std::optional<JsonErrorPlace> Run()
+    {
+        SkipSpace();
+        if (!Value(0))
+            return m_error;
+        SkipSpace();
+        if (m_pos < m_text.size())
+            Fail("more text after the end of the top-level value: " + Shown());
+        return m_error;
+    }
+
+private:
+    static constexpr int kMaxDepth = 1024;
+
+    bool Fail(std::string what)
+    {
+        if (!m_error)
+        {
+            JsonErrorPlace place;
+            place.offset = m_pos;
+            for (size_t i = 0; i < m_pos && i < m_text.size(); ++i)
+            {
+                if (m_text[i] == '\n')
+                {
+                    ++place.line;
+                    place.column = 1;
+                }
+                else
+                    ++place.column;
+            }
+            place.what = std::move(what);
+            m_error = std::move(place);
+        }
+        return false;
+    }
+
+    // The byte at the current place, as a reader can see it.
+    std::string Shown() const
+    {
+        if (m_pos >= m_text.size())
+            return "the text ends";
+        const auto c = static_cast<unsigned char>(m_text[m_pos]);
+        if (c >= 0x21 && c < 0x7F)
+            return std::string("'") + static_cast<char>(c) + "'";
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "byte 0x%02X", c);
+        return buffer;
+    }
+
+    bool AtEnd() const { return m_pos >= m_text.size(); }
+    char Peek() const { return AtEnd() ? '\0' : m_text[m_pos]; }
+
+    void SkipSpace()
+    {
+        while (!AtEnd() && (Peek() == ' ' || Peek() == '\t' || Peek() == '\n' || Peek() == '\r'))
+            ++m_pos;
+    }
+
+    bool Expect(char c, const char* where)
+    {
+        if (Peek() == c && !AtEnd())
+        {
+            ++m_pos;
+            return true;
+        }
+        return Fail(std::string("expected '") + c + "' " + where + ", found " + Shown());
+    }
+
+    bool Value(int depth)
+    {
+        if (depth > kMaxDepth)
+            return Fail("nested more than " + std::to_string(kMaxDepth) + " levels deep");
+        if (AtEnd())
+            return Fail("the text ends where a value should be");
+        switch (Peek())
+        {
+        case '{':
+            return Object(depth + 1);
+        case '[':
+            return Array(depth + 1);
+        case '"':
+            return String();
+        case 't':
+            return Word("true");
+        case 'f':
+            return Word("false");
+        case 'n':
+            return Word("null");
+        default:
+            if (Peek() == '-' || (Peek() >= '0' && Peek() <= '9'))
+                return Number();
+            return Fail("expected a value, found " + Shown());
+        }
+    }
+
+    bool Word(std::string_view word)
+    {
+        for (char c : word)
+        {
+            if (Peek() != c || AtEnd())
+                return Fail(std::string("expected '") + std::string(word) + "', found " + Shown());
+            ++m_pos;
+        }
+        return true;
+    }
+
+    bool Digits()
+    {
+        if (AtEnd() || Peek() < '0' || Peek() > '9')
+            return Fail("expected a digit, found " + Shown());
+        while (!AtEnd() && Peek() >= '0' && Peek() <= '9')
+            ++m_pos;
+        return true;
+    }
+
+    bool Number()
+    {
+        if (Peek() == '-')
+            ++m_pos;
+        if (Peek() == '0' && !AtEnd())
+        {
+            ++m_pos;
+            if (!AtEnd() && Peek() >= '0' && Peek() <= '9')
+                return Fail("a number may not start with 0");
+        }
+        else if (!Digits())
+            return false;
+        if (Peek() == '.' && !AtEnd())
+        {
+            ++m_pos;
+            if (!Digits())
+                return false;
+        }
+        if ((Peek() == 'e' || Peek() == 'E') && !AtEnd())
+        {
+            ++m_pos;
+            if (Peek() == '+' || Peek() == '-')
+                ++m_pos;
+            if (!Digits())
+                return false;
+        }
+        return true;
+    }
+
+    bool String()
+    {
+        ++m_pos; // the opening quote
+        while (true)
+        {
+            if (AtEnd())
+                return Fail("the text ends inside a string");
+            const auto c = static_cast<unsigned char>(Peek());
+            if (c == '"')
+            {
+                ++m_pos;
+                return true;
+            }
+            if (c < 0x20)
+                return Fail("a control character (" + Shown() + ") inside a string");
+            if (c == '\\')
+            {
+                ++m_pos;
+                const char e = Peek();
+                if (AtEnd())
+                    return Fail("the text ends inside a string");
+                if (e == 'u')
+                {
+                    ++m_pos;
+                    for (int k = 0; k < 4; ++k, ++m_pos)
+                        if (AtEnd() || !std::isxdigit(static_cast<unsigned char>(Peek())))
+                            return Fail("expected four hex digits after \\u, found " + Shown());
+                    continue;
+                }
+                if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos)
+                    return Fail("unknown escape \\" + std::string(1, e) + " inside a string");
+                ++m_pos;
+                continue;
+            }
+            const size_t length = Utf8SequenceLength(m_text.substr(m_pos));
+            if (length == 0)
+                return Fail("not UTF-8 (" + Shown() + ") inside a string");
+            m_pos += length;
+        }
+    }
+
+    bool Array(int depth)
+    {
+        ++m_pos;
+        SkipSpace();
+        if (Peek() == ']' && !AtEnd())
+        {
+            ++m_pos;
+            return true;
+        }
+        while (true)
+        {
+            SkipSpace();
+            if (!Value(depth))
+                return false;
+            SkipSpace();
+            if (Peek() == ']' && !AtEnd())
+            {
+                ++m_pos;
+                return true;
+            }
+            if (!Expect(',', "or ']' after an array element"))
+                return false;
+        }
+    }
+
+    bool Object(int depth)
+    {
+        ++m_pos;
+        SkipSpace();
+        if (Peek() == '}' && !AtEnd())
+        {
+            ++m_pos;
+            return true;
+        }
+        while (true)
+        {
+            SkipSpace();
+            if (Peek() != '"' || AtEnd())
+                return Fail("expected a key in quotes, found " + Shown());
+            if (!String())
+                return false;
+            SkipSpace();
+            if (!Expect(':', "after a key"))
+                return false;
+            SkipSpace();
+            if (!Value(depth))
+                return false;
+            SkipSpace();
+            if (Peek() == '}' && !AtEnd())
+            {
+                ++m_pos;
+                return true;
+            }
+            if (!Expect(',', "or '}' after a member"))
+                return false;
+        }
+    }
+
+    std::string_view m_text;
+    size_t m_pos = 0;
+    std::optional<JsonErrorPlace> m_error;
+};
+} // namespace
+
+std::string JsonErrorPlace::ToString() const
+{
+    return "line " + std::to_string(line) + ", column " + std::to_string(column) + " (byte " +
+           std::to_string(offset) + "): " + what;
+}
+
+std::optional<JsonErrorPlace> LocateJsonError(std::string_view text)
+{
+    return JsonScanner(text).Run();
+}
+
 CatalogueReadResult ReadCatalogue(std::string_view text)
 {
     CatalogueReadResult result;
+    if (text.empty())
+    {
+        result.failure = CatalogueReadResult::Failure::NotJson;
+        result.error = "the text is empty";
+        return result;
+    }
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+    {
+        // Editors add it without showing it; the JSON reader refuses it.
+        result.failure = CatalogueReadResult::Failure::NotJson;
+        result.error = "the text starts with a UTF-8 byte-order mark (bytes EF BB BF at byte 0); save it as "
+                       "UTF-8 without one";
+        return result;
+    }
     simdjson::dom::parser parser;
     simdjson::dom::element root;
     if (auto code = parser.parse(text.data(), text.size()).get(root))
     {
+        // The fast parser says only what went wrong; the plain scanner finds where.
+        const std::optional<JsonErrorPlace> place = LocateJsonError(text);
         result.failure = CatalogueReadResult::Failure::NotJson;
-        result.error = simdjson::error_message(code);
+        result.error = place ? place->ToString() : std::string(simdjson::error_message(code));
         return result;
     }
     simdjson::dom::array data;

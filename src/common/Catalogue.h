@@ -9,6 +9,7 @@
 
 #include "common/Globals.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,21 @@ struct CatalogueReadResult
     bool ok() const { return failure == Failure::None; }
 };
 
+// Where a text stops being JSON: the byte offset (from 0) of the first byte that breaks the
+// grammar, its line and column (from 1), and what is wrong there. Nothing when it is well-formed.
+struct JsonErrorPlace
+{
+    size_t offset = 0;
+    size_t line = 1;
+    size_t column = 1;
+    std::string what;
+
+    // "line 2, column 14 (byte 27): unexpected '}'"
+    std::string ToString() const;
+};
+std::optional<JsonErrorPlace> LocateJsonError(std::string_view text);
+
 // Reads a catalogue text. The game takes the records as they are; the check also reports the
-// bad fields.
+// bad fields. A text that is not JSON says where it goes wrong in `error` ("line 2, column 14
+// (byte 27): ..."); an empty text and a byte-order mark in front are named as such.
 CatalogueReadResult ReadCatalogue(std::string_view text);

@@ -169,4 +169,36 @@ TEST(CatalogueCheckTest, TextThatIsNotACatalogueFailsAsAWhole)
         EXPECT_EQ(report.problems[0].rfind("catalogue: ", 0), 0u) << report.problems[0];
     }
 }
+
+TEST(CatalogueCheckTest, AJsonErrorIsNamedWithItsLineColumnAndByte)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"{\"data\":[{\"minmove\":1}",
+         "not valid JSON: line 1, column 23 (byte 22): expected ',' or ']' after an "
+         "array element, found the text ends"},
+        {"{\"data\":[\n{\"minmove\":1,},\n{}]}",
+         "not valid JSON: line 2, column 14 (byte 23): expected a key in quotes, found '}'"},
+        {"{\"data\":[\n{},\n{\"board\":\"0,2\x01\"}]}",
+         "not valid JSON: line 3, column 14 (byte 27): a control character (byte 0x01) inside a string"},
+        {"{\"data\":[{\"board\":\"\xC3(\"}]}",
+         "not valid JSON: line 1, column 20 (byte 19): not UTF-8 (byte 0xC3) inside a string"},
+        {"{\"data\":[]} x",
+         "not valid JSON: line 1, column 13 (byte 12): more text after the end of the top-level "
+         "value: 'x'"},
+        {"{\"data\":[01]}", "not valid JSON: line 1, column 11 (byte 10): a number may not start with 0"},
+        {"\xEF\xBB\xBF{\"data\":[]}",
+         "not valid JSON: the text starts with a UTF-8 byte-order mark (bytes EF BB BF at byte 0)"},
+        {"", "not valid JSON: the text is empty"},
+    };
+    for (const auto& [text, expected] : cases)
+    {
+        const CheckReport report = Check(text);
+        ASSERT_EQ(report.problems.size(), 1u) << expected;
+        EXPECT_EQ(report.problems[0].substr(0, 11 + expected.size()), "catalogue: " + expected);
+    }
+    // Every well-formed text passes the locator, whatever the fast parser thinks of it.
+    for (const char* good :
+         {"{\"data\":[]}", " [1, -0.5e+3, \"\\u00e9\\n\", true, false, null, {}] ", "\"\u00e9\""})
+        EXPECT_FALSE(LocateJsonError(good)) << good;
+}
 } // namespace

@@ -5,8 +5,12 @@
 #include "solver/OptimalSearch.h"
 #include "solver/Solver.h"
 
-#include <gtest/gtest.h>
+#include "common/TextEscape.h"
 
+#include <gtest/gtest.h>
+#include <simdjson.h>
+
+#include <random>
 #include <sstream>
 
 namespace
@@ -225,5 +229,69 @@ TEST(SolveCommandTest, EachAnswerIsOutBeforeTheNextLineIsRead)
     EXPECT_NE(inBuffer.seenBefore[2].find("lies outside the 6 x 6 grid"), std::string::npos)
         << inBuffer.seenBefore[2];
     EXPECT_NE(outBuffer.flushed.find("\"solvable\":false,\"moves\":null"), std::string::npos);
+}
+
+// Thousands of damaged board strings: whatever bytes a line holds, the JSON answer parses and
+// gives the board back (when it was UTF-8), the text answer holds no control code and no
+// malformed UTF-8, and a refused board is refused for the parser's or the layout rules' reason.
+TEST(SolveCommandTest, AnyInputGivesValidJsonAndTextWithoutControlCodes)
+{
+    std::mt19937 rng(7213);
+    const char* seeds[] = {kSlide, "0,2,1,1,2 4,1,0,0,2 3,5,1,0,2", "0,2,1,1,3 3,0,0,0,2 5,3,0,0,3"};
+    const std::string pieces[] = {
+        "\x1b[2J",     "\xC2\x9B",           "\xff", "\xC3", "\xC3\xA9", "\"", "\\", "\n", "\r",
+        "\t",          std::string(1, '\0'), "\x7f", " ",    ",",        "-",  "1",  "0",  "2147483647",
+        "-2147483648", "99999999999",
+    };
+    OptimalSearcher searcher;
+    simdjson::dom::parser parser;
+    for (int round = 0; round < 3000; ++round)
+    {
+        std::string board = seeds[rng() % std::size(seeds)];
+        for (int k = 0, n = 1 + static_cast<int>(rng() % 3); k < n; ++k)
+        {
+            const size_t at = rng() % (board.size() + 1);
+            switch (rng() % 3)
+            {
+            case 0:
+                board.insert(at, pieces[rng() % std::size(pieces)]);
+                break;
+            case 1:
+                if (at < board.size())
+                    board[at] = static_cast<char>(rng() % 256);
+                break;
+            default:
+                board.erase(at, 1 + rng() % 4);
+                break;
+            }
+        }
+        SCOPED_TRACE(TerminalSafe(board));
+        const SolveReport report = SolveBoardString(board, searcher);
+        EXPECT_EQ(report.error, CheckBoardString(board));
+
+        simdjson::dom::element answer;
+        ASSERT_EQ(parser.parse(simdjson::padded_string(FormatSolveJson(report))).get(answer),
+                  simdjson::SUCCESS);
+        std::string_view echoed;
+        ASSERT_EQ(answer["board"].get_string().get(echoed), simdjson::SUCCESS);
+        if (simdjson::validate_utf8(board.data(), board.size()))
+        {
+            EXPECT_EQ(echoed, board);
+        }
+        EXPECT_EQ(answer["solvable"].get_bool().value_unsafe(), report.solvable);
+
+        const std::string text = FormatSolveText(report);
+        EXPECT_TRUE(simdjson::validate_utf8(text.data(), text.size()));
+        for (size_t i = 0; i < text.size(); ++i)
+        {
+            const auto c = static_cast<unsigned char>(text[i]);
+            ASSERT_TRUE(c >= 0x20 || c == '\n') << "byte " << i;
+            ASSERT_NE(c, 0x7f) << "byte " << i;
+            ASSERT_FALSE(c == 0xC2 && i + 1 < text.size() &&
+                         static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                         static_cast<unsigned char>(text[i + 1]) <= 0x9F)
+                << "C1 control at byte " << i;
+        }
+    }
 }
 } // namespace
