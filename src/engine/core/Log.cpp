@@ -1,9 +1,13 @@
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -15,7 +19,7 @@ namespace
 struct LogState
 {
     std::mutex mutex;
-    std::ofstream file;
+    std::FILE* file = nullptr;
     std::filesystem::path path;
     bool console = true;
     Event<Log::Level, std::string_view> sinks;
@@ -83,14 +87,47 @@ void Log::Write(Level level, std::string_view message)
                          message.data());
             std::fflush(stderr);
         }
-        if (s.file.is_open())
+        if (s.file != nullptr)
         {
-            s.file << WallClock() << " [" << LevelName(level) << "] " << message << '\n';
-            s.file.flush();
+            std::fprintf(s.file, "%s [%s] %.*s\n", WallClock().c_str(), LevelName(level),
+                         static_cast<int>(message.size()), message.data());
+            std::fflush(s.file);
         }
     }
     s.sinks.Raise(level, message);
 }
+
+namespace
+{
+void CloseLocked(LogState& s)
+{
+    if (s.file != nullptr)
+        std::fclose(s.file);
+    s.file = nullptr;
+    s.path.clear();
+}
+
+// A new regular file at `path`, never reached through a symbolic link: whatever stands there
+// (an earlier log, or a link that may point anywhere) has been moved aside first.
+std::FILE* OpenNoFollow(const std::filesystem::path& path, std::string& failure)
+{
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EEXIST)
+        fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+    {
+        failure = std::strerror(errno);
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "w");
+    if (file == nullptr)
+    {
+        failure = std::strerror(errno);
+        ::close(fd);
+    }
+    return file;
+}
+} // namespace
 
 bool Log::SetFile(const std::filesystem::path& path)
 {
@@ -98,22 +135,23 @@ bool Log::SetFile(const std::filesystem::path& path)
     std::string failure;
     {
         std::lock_guard lock(s.mutex);
-        s.file.close();
-        s.path.clear();
+        CloseLocked(s);
         std::error_code ec;
         if (path.has_parent_path())
             std::filesystem::create_directories(path.parent_path(), ec);
-        if (std::filesystem::exists(path, ec))
+        // symlink_status: a link (even one pointing nowhere) is moved itself, not followed.
+        if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
         {
             std::filesystem::path previous = path;
             previous += ".prev";
             std::filesystem::rename(path, previous, ec);
         }
-        s.file.open(path, std::ios::out | std::ios::trunc);
-        if (s.file.is_open())
+        std::string reason;
+        s.file = OpenNoFollow(path, reason);
+        if (s.file != nullptr)
             s.path = path;
         else
-            failure = "Log: cannot open log file " + path.string();
+            failure = "Log: cannot open log file " + path.string() + " (" + reason + ")";
     }
     if (!failure.empty())
     {
@@ -127,8 +165,7 @@ void Log::CloseFile()
 {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    s.file.close();
-    s.path.clear();
+    CloseLocked(s);
 }
 
 std::filesystem::path Log::file()

@@ -77,6 +77,48 @@ TEST(Log, LinesReachSinksAndTheFileAndAnEarlierFileIsKept)
     EXPECT_NE(read(dir / "game.log.prev").find("[info] first run"), std::string::npos);
 }
 
+// The log never writes through a symbolic link standing at its name, dangling or not: the link
+// is moved aside as the earlier log would be, and a new file of the folder's own takes its place.
+TEST(Log, ALinkAtTheLogsNameIsNeverFollowed)
+{
+    const auto dir = std::filesystem::path(GRIDLOCK_TEST_BINARY_DIR) / "test-data" / "log-link";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "data");
+    std::filesystem::create_directories(dir / "elsewhere");
+    const auto path = dir / "data" / "gridlock.log";
+    const auto outside = dir / "elsewhere" / "written-through.log";
+    for (const bool dangling : {true, false})
+    {
+        SCOPED_TRACE(dangling ? "dangling link" : "link to an existing file");
+        std::filesystem::remove(path);
+        std::filesystem::remove(outside);
+        if (!dangling)
+            std::ofstream(outside) << "someone else's file\n";
+        std::filesystem::create_symlink(outside, path);
+
+        ASSERT_TRUE(Log::SetFile(path));
+        Log::Info("a line of the game");
+        Log::CloseFile();
+
+        EXPECT_EQ(std::filesystem::exists(outside), !dangling);
+        if (!dangling)
+        {
+            std::ifstream in(outside);
+            std::stringstream s;
+            s << in.rdbuf();
+            EXPECT_EQ(s.str(), "someone else's file\n");
+        }
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+        std::ifstream in(path);
+        std::stringstream s;
+        s << in.rdbuf();
+        EXPECT_NE(s.str().find("a line of the game"), std::string::npos);
+        auto prev = path;
+        prev += ".prev";
+        EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(prev)));
+    }
+}
+
 using TransformTest = coretest::CoreTest;
 
 void ExpectNear(glm::vec3 a, glm::vec3 b)
