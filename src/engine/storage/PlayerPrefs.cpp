@@ -1,15 +1,21 @@
 #include "engine/storage/PlayerPrefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <optional>
 #include <system_error>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -17,7 +23,7 @@ namespace engine
 {
 namespace
 {
-using Value = std::variant<long long, double, std::string>;
+using Value = PlayerPrefs::Value;
 
 // Statement handle that finalises itself.
 struct Statement
@@ -33,6 +39,42 @@ struct Statement
 void BindText(sqlite3_stmt* stmt, int index, const std::string& text)
 {
     sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+// What a look at the file, changing nothing, found.
+enum class Found
+{
+    Nothing,      // no file, an empty file or a database without tables: ours to set up
+    Own,          // this store's table, read
+    Foreign,      // a database of another shape: never changed, set aside
+    Unreadable,   // not a database, or a damaged one: set aside
+    NoPermission, // the file may not be read: left alone
+    Busy,         // another process keeps it locked: left alone
+    NotAFile,     // a folder or the like stands at the name: left alone
+};
+
+// "file:" URI for sqlite3_open_v2, every byte outside the unreserved set percent-encoded.
+std::string FileUri(const std::filesystem::path& path, const char* query)
+{
+    static const char* kHex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : std::filesystem::absolute(path).string())
+    {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~')
+            uri += static_cast<char>(c);
+        else
+        {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + "?" + query;
+}
+
+bool IsPermissionError(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS;
 }
 
 class Store
@@ -56,56 +98,47 @@ public:
         if (path.has_parent_path())
             std::filesystem::create_directories(path.parent_path(), ec);
 
-        std::string error;
-        int code = TryLoad(error);
-        if (code == SQLITE_OK)
+        std::string why;
+        Found found = Inspect(why);
+        switch (found)
+        {
+        case Found::Nothing:
+        case Found::Own:
+            if (OpenForWriting(found == Found::Nothing, found, why))
+                return;
+            break;
+        default:
+            break;
+        }
+        if (found == Found::Own) // readable, but writing is refused: the values stay, read-only
+        {
+            m_readOnly = true;
+            Log::Warning("[PlayerPrefs] The preference store " + path.string() + " cannot be written (" +
+                         why + "); this run reads it but saves nothing, and the file is left as it is.");
             return;
-        CloseDb();
+        }
         m_values.clear();
-
-        if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        switch (found)
         {
+        case Found::NoPermission:
+            Log::Error("[PlayerPrefs] The preference store " + path.string() + " may not be read (" + why +
+                       "); it is left as it is and this run keeps its preferences in memory only.");
+            return;
+        case Found::Busy:
             Log::Error("[PlayerPrefs] The preference store " + path.string() +
-                       " is in use by another process (" + error +
+                       " is in use by another process (" + why +
                        "); this run keeps its preferences in memory only.");
             return;
-        }
-        if (!std::filesystem::is_regular_file(path, ec))
-        {
+        case Found::NotAFile:
+        case Found::Nothing:
             Log::Error("[PlayerPrefs] The preference store " + path.string() +
-                       " cannot be opened or created (" + error +
+                       " cannot be opened or created (" + why +
                        "); this run keeps its preferences in memory only.");
             return;
+        default:
+            SetAside(found == Found::Foreign ? "is not a preference store of this game" : "cannot be read",
+                     why);
         }
-
-        std::filesystem::path aside = AsideName(path);
-        std::filesystem::rename(path, aside, ec);
-        if (ec)
-        {
-            Log::Error("[PlayerPrefs] The preference store " + path.string() + " cannot be read (" + error +
-                       ") nor moved aside (" + ec.message() +
-                       "); it is left untouched and this run keeps its preferences in memory only.");
-            return;
-        }
-        // Journal files belong to the file they were written for.
-        for (const char* suffix : {"-wal", "-shm", "-journal"})
-        {
-            std::filesystem::path side = path.string() + suffix;
-            if (std::filesystem::exists(side, ec))
-                std::filesystem::rename(side, aside.string() + suffix, ec);
-        }
-        std::string retryError;
-        if (TryLoad(retryError) != SQLITE_OK)
-        {
-            CloseDb();
-            m_values.clear();
-            Log::Error("[PlayerPrefs] The preference store " + path.string() + " cannot be read (" + error +
-                       "); it was moved to " + aside.string() + ", and a new store cannot be created (" +
-                       retryError + "); this run keeps its preferences in memory only.");
-            return;
-        }
-        Log::Error("[PlayerPrefs] The preference store " + path.string() + " cannot be read (" + error +
-                   "); it was moved to " + aside.string() + " and the game starts with an empty store.");
     }
 
     void Close()
@@ -116,10 +149,12 @@ public:
         m_values.clear();
         m_pending.clear();
         m_clearAll = false;
+        m_readOnly = false;
         m_path.clear();
     }
 
     bool persistent() const { return m_db != nullptr; }
+    bool readOnly() const { return m_readOnly; }
     bool dirty() const { return !m_pending.empty() || m_clearAll; }
     const std::filesystem::path& path() const { return m_path; }
 
@@ -152,10 +187,16 @@ public:
     {
         if (m_db == nullptr)
         {
-            // In memory only: there is nowhere to write to.
-            m_pending.clear();
-            m_clearAll = false;
-            return true;
+            if (m_path.empty())
+            {
+                // No file was asked for: a store in memory by design, nothing to save to.
+                m_pending.clear();
+                m_clearAll = false;
+                return true;
+            }
+            // The file could not be written; that was logged once when it was opened. The
+            // changes stay pending, so HasUnsavedChanges tells the truth.
+            return !dirty();
         }
         if (m_pending.empty() && !m_clearAll)
             return true;
@@ -220,52 +261,145 @@ private:
         return true;
     }
 
-    // Opens m_path and reads every entry into memory. Returns SQLITE_OK or the failing code.
-    int TryLoad(std::string& error)
+    static std::string Message(sqlite3* db, int code)
     {
-        int code =
-            sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (code != SQLITE_OK)
-        {
-            error = m_db != nullptr ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
-            return code;
-        }
-        sqlite3_busy_timeout(m_db, 2000);
-        sqlite3_extended_result_codes(m_db, 0);
+        return db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    }
 
-        auto fail = [&](int failed)
+    // Looks at m_path through a read-only connection, writing nothing to it, and reads the
+    // entries into m_values when the file is this store's own.
+    Found Inspect(std::string& why)
+    {
+        std::error_code ec;
+        const auto status = std::filesystem::status(m_path, ec);
+        if (!std::filesystem::exists(status))
+            return Found::Nothing;
+        if (!std::filesystem::is_regular_file(status))
         {
-            error = sqlite3_errmsg(m_db);
-            return failed != SQLITE_OK ? failed : SQLITE_ERROR;
+            why = "something other than a file stands at its name";
+            return Found::NotAFile;
+        }
+        // The kernel's own answer first: SQLite reports a refused open as a generic failure.
+        const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+        {
+            why = std::strerror(errno);
+            return IsPermissionError(errno) ? Found::NoPermission : Found::Unreadable;
+        }
+        ::close(fd);
+        if (std::filesystem::file_size(m_path, ec) == 0 && !ec)
+            return Found::Nothing;
+
+        Found found = InspectWith(m_path.string(), SQLITE_OPEN_READONLY, why);
+        if (found == Found::Unreadable && (m_lastCode == SQLITE_CANTOPEN || m_lastCode == SQLITE_READONLY))
+        {
+            // A journal that may not be created beside the file (a read-only folder) keeps even a
+            // reader out; the file alone, taken as it is, still tells what it holds.
+            std::string immutableWhy;
+            found = InspectWith(FileUri(m_path, "immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                immutableWhy);
+            if (found == Found::Unreadable)
+                why += "; " + immutableWhy;
+        }
+        return found;
+    }
+
+    Found InspectWith(const std::string& name, int flags, std::string& why)
+    {
+        m_values.clear();
+        sqlite3* db = nullptr;
+        struct Closer
+        {
+            sqlite3*& db;
+            ~Closer() { sqlite3_close(db); }
+        } closer{db};
+        m_lastCode = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+        if (m_lastCode != SQLITE_OK)
+        {
+            why = Message(db, m_lastCode);
+            return IsPermissionError(db != nullptr ? sqlite3_system_errno(db) : 0) ? Found::NoPermission
+                                                                                   : Found::Unreadable;
+        }
+        sqlite3_busy_timeout(db, kBusyMilliseconds);
+        auto failed = [&](int code)
+        {
+            m_lastCode = code;
+            why = sqlite3_errmsg(db);
+            if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+                return Found::Busy;
+            return IsPermissionError(sqlite3_system_errno(db)) ? Found::NoPermission : Found::Unreadable;
         };
-        // A foreign or damaged file fails here, before anything is written to it.
+
         {
-            Statement check(m_db, "PRAGMA quick_check");
+            Statement check(db, "PRAGMA quick_check");
             if (!check)
-                return fail(sqlite3_errcode(m_db));
-            int step = sqlite3_step(check.stmt);
+                return failed(sqlite3_errcode(db));
+            const int step = sqlite3_step(check.stmt);
             if (step != SQLITE_ROW)
-                return fail(step);
-            const unsigned char* verdict = sqlite3_column_text(check.stmt, 0);
-            if (verdict == nullptr || std::string(reinterpret_cast<const char*>(verdict)) != "ok")
+                return failed(step);
+            const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
+            if (verdict == nullptr || std::string(verdict) != "ok")
             {
-                error = "integrity check: " +
-                        std::string(verdict ? reinterpret_cast<const char*>(verdict) : "no answer");
-                return SQLITE_CORRUPT;
+                why = "integrity check: " + std::string(verdict ? verdict : "no answer");
+                return Found::Unreadable;
             }
         }
-        std::string execError;
-        if (!Exec("PRAGMA journal_mode=WAL", execError) || !Exec("PRAGMA synchronous=FULL", execError) ||
-            !Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value)", execError))
-        {
-            error = execError;
-            int code2 = sqlite3_errcode(m_db);
-            return code2 != SQLITE_OK ? code2 : SQLITE_ERROR;
-        }
 
-        Statement all(m_db, "SELECT key, value FROM prefs");
+        // The store's own file holds the one table and its key index, nothing else.
+        std::vector<std::string> objects;
+        {
+            Statement schema(db, "SELECT type, name FROM sqlite_master ORDER BY type, name");
+            if (!schema)
+                return failed(sqlite3_errcode(db));
+            int step;
+            while ((step = sqlite3_step(schema.stmt)) == SQLITE_ROW)
+            {
+                const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(schema.stmt, 0));
+                const auto* objectName = reinterpret_cast<const char*>(sqlite3_column_text(schema.stmt, 1));
+                objects.push_back(std::string(type ? type : "") + " " + (objectName ? objectName : ""));
+            }
+            if (step != SQLITE_DONE)
+                return failed(step);
+        }
+        if (objects.empty())
+            return Found::Nothing;
+        const std::vector<std::string> own = {"index sqlite_autoindex_prefs_1", "table prefs"};
+        if (objects != own)
+        {
+            why = "it holds";
+            for (size_t i = 0; i < objects.size(); ++i)
+                why += (i == 0 ? " " : ", ") + objects[i];
+            return Found::Foreign;
+        }
+        {
+            Statement columns(db, "PRAGMA table_info(prefs)");
+            std::string shape;
+            int step;
+            while (columns && (step = sqlite3_step(columns.stmt)) == SQLITE_ROW)
+            {
+                const auto* column = reinterpret_cast<const char*>(sqlite3_column_text(columns.stmt, 1));
+                shape += std::string(shape.empty() ? "" : ",") + (column ? column : "") +
+                         (sqlite3_column_int(columns.stmt, 5) != 0 ? "*" : "");
+            }
+            if (shape != "key*,value")
+            {
+                why = "its prefs table has the columns " + shape;
+                return Found::Foreign;
+            }
+        }
+        return ReadAll(db, why) == SQLITE_OK ? Found::Own : failed(m_lastCode);
+    }
+
+    // Reads every entry of `db` into m_values; SQLITE_OK or the failing code (in m_lastCode too).
+    int ReadAll(sqlite3* db, std::string& why)
+    {
+        std::unordered_map<std::string, Value> values;
+        Statement all(db, "SELECT key, value FROM prefs");
         if (!all)
-            return fail(sqlite3_errcode(m_db));
+        {
+            why = sqlite3_errmsg(db);
+            return m_lastCode = sqlite3_errcode(db);
+        }
         int step;
         while ((step = sqlite3_step(all.stmt)) == SQLITE_ROW)
         {
@@ -274,21 +408,129 @@ private:
             switch (sqlite3_column_type(all.stmt, 1))
             {
             case SQLITE_INTEGER:
-                m_values[key] = static_cast<long long>(sqlite3_column_int64(all.stmt, 1));
+                values[key] = static_cast<long long>(sqlite3_column_int64(all.stmt, 1));
                 break;
             case SQLITE_FLOAT:
-                m_values[key] = sqlite3_column_double(all.stmt, 1);
+                values[key] = sqlite3_column_double(all.stmt, 1);
                 break;
             default:
             {
                 const char* v = static_cast<const char*>(sqlite3_column_blob(all.stmt, 1));
-                m_values[key] = std::string(v != nullptr ? v : "", sqlite3_column_bytes(all.stmt, 1));
+                values[key] = std::string(v != nullptr ? v : "", sqlite3_column_bytes(all.stmt, 1));
             }
             }
         }
         if (step != SQLITE_DONE)
-            return fail(step);
-        return SQLITE_OK;
+        {
+            why = sqlite3_errmsg(db);
+            return m_lastCode = step;
+        }
+        m_values = std::move(values);
+        return m_lastCode = SQLITE_OK;
+    }
+
+    // Opens the connection that writes, sets the file up when it is new, and proves that a write
+    // goes through before the store relies on it. False, with the reason in `why`, when it does
+    // not; `found` turns Foreign when the store's own table refuses rows, so that the file is set
+    // aside like a damaged one.
+    bool OpenForWriting(bool create, Found& found, std::string& why)
+    {
+        const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+        int code = sqlite3_open_v2(m_path.c_str(), &m_db, flags, nullptr);
+        if (code != SQLITE_OK)
+        {
+            why = Message(m_db, code);
+            CloseDb();
+            return false;
+        }
+        sqlite3_busy_timeout(m_db, kBusyMilliseconds);
+        sqlite3_extended_result_codes(m_db, 0);
+        std::string error;
+        if (!Exec("PRAGMA journal_mode=WAL", error) || !Exec("PRAGMA synchronous=FULL", error) ||
+            (create &&
+             !Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value)", error)))
+        {
+            why = error;
+            CloseDb();
+            return false;
+        }
+        // A row written and taken back: triggers, constraints, a locked or read-only file all
+        // show here instead of at the first save.
+        if (!Exec("BEGIN IMMEDIATE", error))
+        {
+            why = error;
+            CloseDb();
+            return false;
+        }
+        int probe;
+        {
+            Statement insert(m_db, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, 0)");
+            if (!insert)
+                probe = sqlite3_errcode(m_db);
+            else
+            {
+                BindText(insert.stmt, 1, std::string("\x01 write test \x01"));
+                probe = sqlite3_step(insert.stmt) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(m_db);
+            }
+        }
+        if (probe != SQLITE_OK)
+            why = sqlite3_errmsg(m_db);
+        std::string ignored;
+        Exec("ROLLBACK", ignored);
+        if (probe != SQLITE_OK)
+        {
+            if (probe != SQLITE_READONLY && probe != SQLITE_CANTOPEN && probe != SQLITE_BUSY &&
+                probe != SQLITE_LOCKED && probe != SQLITE_FULL && probe != SQLITE_IOERR &&
+                probe != SQLITE_PERM)
+            {
+                why = "a test write was refused: " + why;
+                found = Found::Foreign;
+            }
+            CloseDb();
+            return false;
+        }
+        if (ReadAll(m_db, why) != SQLITE_OK)
+        {
+            CloseDb();
+            return false;
+        }
+        return true;
+    }
+
+    // Moves the file and its journals to a new name, untouched, and starts an empty store.
+    void SetAside(const std::string& verdict, const std::string& why)
+    {
+        m_values.clear();
+        std::error_code ec;
+        std::filesystem::path aside = AsideName(m_path);
+        std::filesystem::rename(m_path, aside, ec);
+        if (ec)
+        {
+            Log::Error("[PlayerPrefs] The preference store " + m_path.string() + " " + verdict + " (" + why +
+                       ") and cannot be moved aside (" + ec.message() +
+                       "); it is left untouched and this run keeps its preferences in memory only.");
+            return;
+        }
+        // Journal files belong to the file they were written for.
+        for (const char* suffix : {"-wal", "-shm", "-journal"})
+        {
+            std::filesystem::path side = m_path.string() + suffix;
+            if (std::filesystem::exists(std::filesystem::symlink_status(side, ec)))
+                std::filesystem::rename(side, aside.string() + suffix, ec);
+        }
+        Found ignored = Found::Nothing;
+        std::string retryError;
+        if (!OpenForWriting(true, ignored, retryError))
+        {
+            m_values.clear();
+            Log::Error("[PlayerPrefs] The preference store " + m_path.string() + " " + verdict + " (" + why +
+                       "); it was moved to " + aside.string() + ", and a new store cannot be created (" +
+                       retryError + "); this run keeps its preferences in memory only.");
+            return;
+        }
+        Log::Error("[PlayerPrefs] The preference store " + m_path.string() + " " + verdict + " (" + why +
+                   "); it was moved to " + aside.string() +
+                   " untouched and the game starts with an empty store.");
     }
 
     void CloseDb()
@@ -308,12 +550,17 @@ private:
         std::string base = path.string() + ".unreadable-" + stamp;
         std::filesystem::path candidate = base;
         std::error_code ec;
-        for (int n = 2; std::filesystem::exists(candidate, ec); ++n)
+        for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(candidate, ec)); ++n)
             candidate = base + "-" + std::to_string(n);
         return candidate;
     }
 
+    // How long a start waits for another process's write to finish before giving up on writing.
+    static constexpr int kBusyMilliseconds = 2000;
+
     sqlite3* m_db = nullptr;
+    bool m_readOnly = false; // the file's values are loaded, but nothing is written back
+    int m_lastCode = SQLITE_OK;
     std::filesystem::path m_path;
     std::unordered_map<std::string, Value> m_values;
     // Changes since the last Save; an empty optional marks a deleted key.
@@ -339,6 +586,10 @@ void PlayerPrefs::Close()
 bool PlayerPrefs::IsPersistent()
 {
     return TheStore().persistent();
+}
+bool PlayerPrefs::IsReadOnly()
+{
+    return TheStore().readOnly();
 }
 std::filesystem::path PlayerPrefs::file()
 {
@@ -379,6 +630,17 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
 }
 
 void PlayerPrefs::SetString(const std::string& key, const std::string& value)
+{
+    TheStore().Set(key, value);
+}
+
+std::optional<PlayerPrefs::Value> PlayerPrefs::GetStored(const std::string& key)
+{
+    const Value* v = TheStore().Find(key);
+    return v != nullptr ? std::optional<Value>(*v) : std::nullopt;
+}
+
+void PlayerPrefs::SetStored(const std::string& key, const Value& value)
 {
     TheStore().Set(key, value);
 }
