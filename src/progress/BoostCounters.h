@@ -14,7 +14,8 @@ int FirstGrantOf(BoostType type);
 int Uses(BoostType type);
 
 // The main screen's start step: every absent counter gets its first grant; a counter that is
-// there, whatever its value, is left alone. Flushes the store when it wrote anything.
-// Returns whether it did.
+// there is never granted again. A stored counter that is not a stock (negative, beyond int, not
+// a whole number) is kept aside with one logged error and set to the nearest stock. Flushes the
+// store when it wrote anything. Returns whether it did.
 bool GrantFirstBoosts();
 } // namespace BoostCounters

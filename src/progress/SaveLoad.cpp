@@ -7,6 +7,7 @@
 #include "common/LevelAddress.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "progress/StoredValues.h"
 
 using engine::PlayerPrefs;
 
@@ -15,14 +16,16 @@ namespace
 constexpr int kStages = Globals::STAGE_COUNT;
 constexpr int kLevels = Globals::LEVELS_IN_STAGE;
 constexpr int kTotal = Globals::TOTAL_LEVELS;
-// A count of cleared levels in an old form never exceeds a difficulty's levels.
-constexpr int kMaxOldCount = Globals::LEVELS_IN_DIFFICULT;
+// The first release kept the cleared levels of one stage of 100 per difficulty.
+constexpr int kMaxOldCount = Globals::LEVELS_IN_STAGE;
+// Stars a level can earn.
+constexpr int kMaxStars = 3;
 
 // What went wrong while reading one stored value; the first problem names it in the log.
 class Problems
 {
 public:
-    Problems(const char* key, std::string raw) : m_key(key), m_raw(std::move(raw)) {}
+    explicit Problems(const char* key) : m_key(key) {}
     void Note(const std::string& what)
     {
         if (m_first.empty())
@@ -30,26 +33,30 @@ public:
     }
     bool any() const { return !m_first.empty(); }
 
-    // Keeps the raw text under a backup key before the readable part replaces it.
+    // Keeps the value exactly as stored under a backup key before the readable part replaces it.
     void KeepUnreadable() const
     {
-        if (!any())
-            return;
-        const std::string base = m_key + SaveLoad::kUnreadableSuffix;
-        std::string backup = base;
-        for (int n = 2; PlayerPrefs::HasKey(backup) && PlayerPrefs::GetString(backup, "\x01") != m_raw; ++n)
-            backup = base + "_" + std::to_string(n);
-        PlayerPrefs::SetString(backup, m_raw);
-        engine::Log::Error("[SaveLoad] The stored \"" + m_key + "\" cannot be read completely (" + m_first +
-                           "); its raw value is kept under \"" + backup +
-                           "\", the readable part is loaded and the rest starts fresh.");
+        if (any())
+            KeepStoredAsideAndReport("SaveLoad", m_key, "cannot be read completely (" + m_first + ")",
+                                     "the readable part is loaded and the rest starts fresh");
     }
 
 private:
     std::string m_key;
-    std::string m_raw;
     std::string m_first;
 };
+
+// The text under `key`; a value of another kind is noted and reads as "".
+std::string StoredText(const char* key, Problems& problems)
+{
+    const std::optional<PlayerPrefs::Value> stored = PlayerPrefs::GetStored(key);
+    if (stored && !std::holds_alternative<std::string>(*stored))
+    {
+        problems.Note("it is stored as a number, not as a text");
+        return "";
+    }
+    return stored ? std::get<std::string>(*stored) : "";
+}
 
 std::string Quote(const std::string& text)
 {
@@ -91,6 +98,21 @@ void Complete(ProgressMap& progress)
             progress.Add(static_cast<Difficult>(d), EmptyStages());
     for (const auto& entry : progress)
         progress.Find(entry.first)->resize(kStages);
+}
+
+// The levels of `read` that exist (1 to 100), each once, in their order; `dropped` is set when
+// some did not.
+Stage ValidLevels(const Stage& read, bool& dropped)
+{
+    Stage valid;
+    for (int level : read.clearedLevels())
+    {
+        if (level < 1 || level > kLevels || valid.CheckCleared(level))
+            dropped = true;
+        else
+            valid.SetCleared(level);
+    }
+    return valid;
 }
 
 // A list read from storage longer than 40 stages: the extra stages go, noted if they held levels.
@@ -162,11 +184,12 @@ ProgressMap ReadProgressV3(const std::string& raw, Problems& problems)
                            for (const std::string& state : SplitStored(states, ';'))
                            {
                                bool malformed = false;
-                               stages.emplace_back(state, &malformed);
+                               stages.push_back(ValidLevels(Stage(state, &malformed), malformed));
                                if (malformed)
                                    problems.Note("stage " + std::to_string(stages.size()) + " of " +
                                                  std::string(DifficultName(d)) + " holds " + Quote(state) +
-                                                 ", which is not a list of numbers");
+                                                 ", which is not a list of level numbers 1 to 100 without "
+                                                 "repeats");
                            }
                            return stages;
                        });
@@ -193,36 +216,35 @@ ProgressMap LoadOldProgressV2(Problems& problems, const std::string& raw)
                                          }
                                          return stages;
                                      });
-    PlayerPrefs::DeleteKey(SaveLoad::kProgressV2);
     return result;
 }
 
 ProgressMap LoadOldProgressV1(Problems& problems, const std::string& raw)
 {
-    ProgressMap result = ReadEntries(
-        raw, ',', ':', problems,
-        [&](Difficult d, const std::string& number)
-        {
-            int n = 0;
-            if (!ParseStoredInt(number, n))
-            {
-                problems.Note("count " + Quote(number) + " of " + std::string(DifficultName(d)) +
-                              " is not a number");
-                n = 0;
-            }
-            long long cleared = static_cast<long long>(n) - 100LL * DifficultIndex(d);
-            if (cleared > kMaxOldCount)
-            {
-                problems.Note("count " + number + " of " + std::string(DifficultName(d)) + " is too large");
-                cleared = kMaxOldCount;
-            }
-            // The first release counted from 0; the levels are renumbered from 1 here at once
-            // (0..N-1 becomes 1..N, exactly what reading the 0-based record back would do).
-            std::vector<Stage> stages = EmptyStages();
-            stages[0] = FirstLevelsCleared(static_cast<int>(std::max(0LL, cleared)));
-            return stages;
-        });
-    PlayerPrefs::DeleteKey(SaveLoad::kProgressV1);
+    ProgressMap result =
+        ReadEntries(raw, ',', ':', problems,
+                    [&](Difficult d, const std::string& number)
+                    {
+                        int n = 0;
+                        if (!ParseStoredInt(number, n))
+                        {
+                            problems.Note("count " + Quote(number) + " of " + std::string(DifficultName(d)) +
+                                          " is not a number");
+                            n = 0;
+                        }
+                        long long cleared = static_cast<long long>(n) - 100LL * DifficultIndex(d);
+                        if (cleared > kMaxOldCount)
+                        {
+                            problems.Note("count " + number + " of " + std::string(DifficultName(d)) +
+                                          " is more than the 100 levels of a stage");
+                            cleared = kMaxOldCount;
+                        }
+                        // The first release counted from 0; the levels are renumbered from 1 here at once
+                        // (0..N-1 becomes 1..N, exactly what reading the 0-based record back would do).
+                        std::vector<Stage> stages = EmptyStages();
+                        stages[0] = FirstLevelsCleared(static_cast<int>(std::max(0LL, cleared)));
+                        return stages;
+                    });
     return result;
 }
 
@@ -254,10 +276,16 @@ std::vector<int> ReadStars(const std::string& raw, const ProgressMap& progress, 
     for (size_t i = 0; i < raw.size() && i < stars.size(); ++i)
     {
         const unsigned char c = static_cast<unsigned char>(raw[i]);
-        if (std::isdigit(c))
-            stars[i] = c - '0';
-        else
+        if (!std::isdigit(c))
             problems.Note("character " + std::to_string(i + 1) + " is not a digit");
+        else if (c - '0' > kMaxStars)
+        {
+            problems.Note("character " + std::to_string(i + 1) + " gives " +
+                          std::string(1, static_cast<char>(c)) + " stars, more than 3");
+            stars[i] = kMaxStars;
+        }
+        else
+            stars[i] = c - '0';
     }
     return stars;
 }
@@ -298,52 +326,104 @@ bool ProgressMap::Add(Difficult d, std::vector<Stage> stages)
     return true;
 }
 
+namespace
+{
+long long TotalCleared(const ProgressMap& map)
+{
+    long long total = 0;
+    for (const auto& [d, stages] : map)
+        for (const Stage& stage : stages)
+            total += stage.GetProgress();
+    return total;
+}
+
+// An older form read beside the current one takes over only when it was read completely and
+// holds more cleared levels; the current value it replaces is kept aside first. A damaged older
+// form never wins: its clamped counts would only look larger.
+void TakeOverIfMore(ProgressMap& current, ProgressMap old, const Problems& oldProblems, const char* oldKey)
+{
+    if (oldProblems.any())
+        return;
+    long long total = 0;
+    long long here = 0;
+    for (const auto& [d, stages] : old)
+        for (size_t s = 0; s < stages.size(); ++s)
+        {
+            total += stages[s].GetProgress();
+            here += ClearedCount(current, d, s);
+        }
+    if (here >= total)
+        return;
+    if (TotalCleared(current) > 0)
+    {
+        const std::string copy = KeepStoredAside(SaveLoad::kProgressV3, kReplacedSuffix);
+        engine::Log::Warning(std::string("[SaveLoad] The stored \"") + oldKey +
+                             "\" of an earlier release holds more cleared levels than \"" +
+                             SaveLoad::kProgressV3 +
+                             "\" and replaces it; the replaced value is kept under \"" + copy + "\".");
+    }
+    current = std::move(old);
+}
+
+// The balance: a whole number from 0 up. Anything else is kept aside, and the nearest balance
+// (0 for what is not a whole number) takes its place.
+int ReadBalance()
+{
+    const std::optional<PlayerPrefs::Value> stored = PlayerPrefs::GetStored(SaveLoad::kCurrency);
+    if (!stored)
+        return 0;
+    const long long* whole = std::get_if<long long>(&*stored);
+    const long long balance = whole != nullptr ? std::clamp<long long>(*whole, 0, INT_MAX) : 0;
+    if (whole == nullptr || balance != *whole)
+        KeepStoredAsideAndReport("SaveLoad", SaveLoad::kCurrency,
+                                 whole == nullptr ? "is not a whole number" : "lies outside 0 to 2147483647",
+                                 "and the balance is " + std::to_string(balance));
+    return static_cast<int>(balance);
+}
+} // namespace
+
 void SaveLoad::LoadProgress()
 {
     progress.Clear();
 
+    const bool current = PlayerPrefs::HasKey(kProgressV3);
+    if (current)
+    {
+        Problems problems(kProgressV3);
+        progress = ReadProgressV3(StoredText(kProgressV3, problems), problems);
+        problems.KeepUnreadable();
+    }
     if (PlayerPrefs::HasKey(kProgressV1))
     {
-        Problems problems(kProgressV1, PlayerPrefs::GetString(kProgressV1));
-        progress = LoadOldProgressV1(problems, PlayerPrefs::GetString(kProgressV1));
+        Problems problems(kProgressV1);
+        ProgressMap old = LoadOldProgressV1(problems, StoredText(kProgressV1, problems));
         problems.KeepUnreadable();
-        // Loading goes on as for the other forms: stars, balance, then everything is saved.
+        PlayerPrefs::DeleteKey(kProgressV1); // read once, whatever became of it
+        if (current)
+            TakeOverIfMore(progress, std::move(old), problems, kProgressV1);
+        else
+            progress = std::move(old);
+        // An older form beside it waits for the next start, as it always has.
     }
-    else
+    else if (PlayerPrefs::HasKey(kProgressV2))
     {
-        if (PlayerPrefs::HasKey(kProgressV3))
-        {
-            const std::string raw = PlayerPrefs::GetString(kProgressV3);
-            Problems problems(kProgressV3, raw);
-            progress = ReadProgressV3(raw, problems);
-            problems.KeepUnreadable();
-        }
-        if (PlayerPrefs::HasKey(kProgressV2))
-        {
-            const std::string raw = PlayerPrefs::GetString(kProgressV2);
-            Problems problems(kProgressV2, raw);
-            ProgressMap old = LoadOldProgressV2(problems, raw);
-            problems.KeepUnreadable();
-            long long total = 0;
-            long long current = 0;
-            for (const auto& [d, stages] : old)
-                for (size_t s = 0; s < stages.size(); ++s)
-                {
-                    total += stages[s].GetProgress();
-                    current += ClearedCount(progress, d, s);
-                }
-            if (current < total)
-                progress = std::move(old);
-        }
+        Problems problems(kProgressV2);
+        ProgressMap old = LoadOldProgressV2(problems, StoredText(kProgressV2, problems));
+        problems.KeepUnreadable();
+        PlayerPrefs::DeleteKey(kProgressV2);
+        if (current)
+            TakeOverIfMore(progress, std::move(old), problems, kProgressV2);
+        else
+            progress = std::move(old);
     }
     Complete(progress);
 
     if (PlayerPrefs::HasKey(kLevelStars))
     {
-        const std::string raw = PlayerPrefs::GetString(kLevelStars);
+        Problems problems(kLevelStars);
+        const std::string raw = StoredText(kLevelStars, problems);
         if (!PlayerPrefs::HasKey(kCompletedLevels))
             completedLevels += static_cast<int>(std::min<size_t>(raw.size(), INT_MAX / 2));
-        Problems problems(kLevelStars, raw);
         m_LevelStarsArray = ReadStars(raw, progress, problems);
         problems.KeepUnreadable();
     }
@@ -353,15 +433,7 @@ void SaveLoad::LoadProgress()
         SaveStars(true);
     }
 
-    // A balance stored as another kind of value is kept aside before the number replaces it.
-    if (PlayerPrefs::HasKey(kCurrency) && PlayerPrefs::GetInt(kCurrency, INT_MIN) == INT_MIN)
-    {
-        std::string raw = PlayerPrefs::GetString(kCurrency, std::to_string(PlayerPrefs::GetFloat(kCurrency)));
-        Problems problems(kCurrency, raw);
-        problems.Note("it is not a whole number");
-        problems.KeepUnreadable();
-    }
-    SetCurrency(PlayerPrefs::GetInt(kCurrency, 0) == INT_MIN ? 0 : PlayerPrefs::GetInt(kCurrency, 0));
+    SetCurrency(ReadBalance());
 
     SaveProgress();
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -10,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/feedback/FeedbackForm.h"
+#include "progress/BoostCounters.h"
 #include "progress/FeedbackSections.h"
 #include "progress/ProgressFixture.h"
 
@@ -185,14 +187,22 @@ TEST_F(ProgressTest, TheFirstReleaseFormIsConvertedAndLoadingGoesOn)
 
 TEST_F(ProgressTest, OnlyStagesOfExactlyAHundredCountAsComplete)
 {
+    // The first release's count covers the 100 levels of a stage at most: more is capped, with
+    // the raw value kept aside.
     PlayerPrefs::SetString("PROGRESS", "Easy:150,Normal:199");
     SaveLoad::LoadProgress();
-    EXPECT_EQ(SaveLoad::GetStageProgress(0, 1), 150);
-    EXPECT_EQ(SaveLoad::GetDifficultProgress(0), 0);
+    EXPECT_EQ(SaveLoad::GetStageProgress(0, 1), 100);
+    EXPECT_EQ(SaveLoad::GetDifficultProgress(0), 1);
+    EXPECT_EQ(PlayerPrefs::GetString("PROGRESS_UNREADABLE"), "Easy:150,Normal:199");
     EXPECT_EQ(SaveLoad::GetStageProgress(1, 1), 99);
     EXPECT_EQ(SaveLoad::GetDifficultProgress(1), 0);
     SaveLoad::UpdateProgress(1, 1, 100);
     EXPECT_EQ(SaveLoad::GetDifficultProgress(1), 1);
+    // A list of more than 100 levels no longer comes from the store; made in memory, it does not
+    // count either.
+    for (int level = 101; level <= 105; ++level)
+        SaveLoad::progress.Find(Difficult::Normal)->at(0).SetCleared(level);
+    EXPECT_EQ(SaveLoad::GetDifficultProgress(1), 0);
     EXPECT_EQ(SaveLoad::m_LevelStarsArray.size(), 24000u);
 }
 
@@ -433,6 +443,122 @@ TEST_F(ProgressTest, FuzzedStoredValuesNeverBreakTheLoad)
         for (const std::string& error : errors)
             EXPECT_EQ(error.find("\"PROGRESSV2\"") == std::string::npos ? error : "", "");
         ExpectWellFormed();
+    }
+}
+
+// A value that cannot be used is copied aside exactly as stored, whatever its kind, and the
+// nearest usable value takes its place, with one error each.
+TEST_F(ProgressTest, UnusableValuesAreKeptAsStoredAndReplacedByTheNearestUsableOne)
+{
+    using Value = PlayerPrefs::Value;
+    struct Case
+    {
+        const char* name;
+        const char* key;
+        Value raw;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"a balance beyond int", "CURRENCY", Value(99999999999LL),
+         [] { EXPECT_EQ(SaveLoad::Currency(), INT_MAX); }},
+        {"the lowest int as a balance", "CURRENCY", Value(-2147483648LL),
+         [] { EXPECT_EQ(SaveLoad::Currency(), 0); }},
+        {"a negative balance", "CURRENCY", Value(-5LL), [] { EXPECT_EQ(SaveLoad::Currency(), 0); }},
+        {"a balance stored as a float", "CURRENCY", Value(12.5), [] { EXPECT_EQ(SaveLoad::Currency(), 0); }},
+        {"progress stored as an integer", "PROGRESSV3", Value(42LL),
+         [] { EXPECT_EQ(SaveLoad::GetStageProgress(0, 1), 0); }},
+        {"stars stored as a float", "LEVELSTARS", Value(3.0), [] { EXPECT_EQ(StarsAt(0, 1, 1), 0); }},
+        {"a stars string of nines", "LEVELSTARS", Value(std::string(24000, '9')),
+         [] { EXPECT_EQ(SaveLoad::m_LevelStarsArray, std::vector<int>(24000, 3)); }},
+        {"levels that do not exist", "PROGRESSV3", Value(V3("5000,-7,2147483647,4", "0,101")),
+         []
+         {
+             EXPECT_EQ(Levels(0, 1), (std::vector<int>{4}));
+             EXPECT_EQ(Levels(2, 2), (std::vector<int>{2})); // 0-based: the 0 becomes the count, 2
+         }},
+        {"201 copies of one level", "PROGRESSV3",
+         Value(V3(
+             []
+             {
+                 std::string copies = "7";
+                 for (int i = 1; i < 201; ++i)
+                     copies += ",7";
+                 return copies;
+             }())),
+         [] { EXPECT_EQ(Levels(0, 1), (std::vector<int>{7})); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::DeleteAll();
+        errors.clear();
+        PlayerPrefs::SetStored(c.key, c.raw);
+        Restart();
+        ExpectWellFormed();
+        c.check();
+        EXPECT_EQ(errors.size(), 1u);
+        EXPECT_EQ(PlayerPrefs::GetStored(std::string(c.key) + "_UNREADABLE"), std::optional<Value>(c.raw));
+        // What was written back is usable as it is.
+        errors.clear();
+        Restart();
+        c.check();
+        EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0]);
+    }
+}
+
+TEST_F(ProgressTest, BoostStocksOutOfRangeAreKeptAsideAndSetToTheNearestStock)
+{
+    using Value = PlayerPrefs::Value;
+    PlayerPrefs::SetInt("SolverUses", -3);
+    PlayerPrefs::SetStored("HighlightUses", Value(99999999999LL));
+    PlayerPrefs::SetString("RemoveUses", "lots");
+    EXPECT_TRUE(BoostCounters::GrantFirstBoosts());
+    EXPECT_EQ(BoostCounters::Uses(BoostType::Automove), 0);
+    EXPECT_EQ(BoostCounters::Uses(BoostType::Highlight), INT_MAX);
+    EXPECT_EQ(BoostCounters::Uses(BoostType::Remove), 0); // there, so never granted again
+    EXPECT_EQ(errors.size(), 3u);
+    EXPECT_EQ(PlayerPrefs::GetStored("SolverUses_UNREADABLE"), std::optional<Value>(-3LL));
+    EXPECT_EQ(PlayerPrefs::GetStored("HighlightUses_UNREADABLE"), std::optional<Value>(99999999999LL));
+    EXPECT_EQ(PlayerPrefs::GetStored("RemoveUses_UNREADABLE"), std::optional<Value>(std::string("lots")));
+    EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
+    errors.clear();
+    EXPECT_FALSE(BoostCounters::GrantFirstBoosts());
+    EXPECT_TRUE(errors.empty());
+}
+
+// An older form beside an intact current one: a damaged older form never wins (its clamped
+// counts would only look larger), and a sound one that takes over leaves the current value
+// kept aside.
+TEST_F(ProgressTest, TheCurrentFormWinsOverADamagedOlderOne)
+{
+    struct Case
+    {
+        const char* key;
+        const char* old;
+        std::vector<int> easy1;
+        const char* kept; // key holding a copy afterwards
+    };
+    const Case cases[] = {
+        {"PROGRESSV2", "Easy;100:q", {1, 2, 3, 4, 5}, "PROGRESSV2_UNREADABLE"},
+        {"PROGRESSV2", "Easy;999", {1, 2, 3, 4, 5}, "PROGRESSV2_UNREADABLE"},
+        {"PROGRESS", "Easy:999999", {1, 2, 3, 4, 5}, "PROGRESS_UNREADABLE"},
+        {"PROGRESS", "Easy:3", {1, 2, 3, 4, 5}, nullptr},
+        {"PROGRESS", "Easy:8", {1, 2, 3, 4, 5, 6, 7, 8}, "PROGRESSV3_REPLACED"},
+        {"PROGRESSV2", "Easy;8", {1, 2, 3, 4, 5, 6, 7, 8}, "PROGRESSV3_REPLACED"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.key) + " " + c.old);
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetString("PROGRESSV3", V3("1,2,3,4,5"));
+        PlayerPrefs::SetString(c.key, c.old);
+        Restart();
+        EXPECT_EQ(Levels(0, 1), c.easy1);
+        EXPECT_FALSE(PlayerPrefs::HasKey(c.key));
+        if (c.kept == nullptr)
+            continue;
+        const std::string expected = std::string(c.kept) == "PROGRESSV3_REPLACED" ? V3("1,2,3,4,5") : c.old;
+        EXPECT_EQ(PlayerPrefs::GetString(c.kept), expected);
     }
 }
 
