@@ -7,6 +7,8 @@
 #include <iterator>
 #include <random>
 
+#include "common/LevelAddress.h"
+
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -559,6 +561,120 @@ TEST_F(ProgressTest, TheCurrentFormWinsOverADamagedOlderOne)
             continue;
         const std::string expected = std::string(c.kept) == "PROGRESSV3_REPLACED" ? V3("1,2,3,4,5") : c.old;
         EXPECT_EQ(PlayerPrefs::GetString(c.kept), expected);
+    }
+}
+
+// Every value the start reads, stored as any kind with any content: the start never breaks,
+// everything it hands on lies in range, each logged error names a key whose value sits, exactly
+// as stored, under one of its backup keys, and what the start wrote back reads cleanly.
+TEST_F(ProgressTest, AnyStoredValueOfAnyKindLoadsIntoRange)
+{
+    using Value = PlayerPrefs::Value;
+    std::mt19937 rng(99173);
+    const std::vector<std::pair<const char*, std::string>> texts = {
+        {"PROGRESSV3", V3("3,1,2", "100,0")},
+        {"LEVELSTARS", std::string(23990, '3') + "0123012301"},
+        {"PROGRESSV2", "Easy;3:0:100,God;1:2"},
+        {"PROGRESS", "Easy:3,Normal:101"},
+    };
+    const char* numbers[] = {"CURRENCY",   "CompletedLevels", "SolverUses", "HighlightUses",
+                             "RemoveUses", "LAST_DIFF",       "LAST_STAGE", "LAST_LEVEL"};
+    const long long extremes[] = {
+        0, 1, 3, 5, 39, 40, 99, 100, 101, -1, -7, INT_MAX, INT_MIN, 99999999999LL, -99999999999LL};
+    const std::string alphabet = "0123456789,;:|EasyNormalHardGod-+ x\xff\x1b";
+    auto anyValue = [&](const std::string& goodText) -> Value
+    {
+        switch (rng() % 6)
+        {
+        case 0:
+            return extremes[rng() % std::size(extremes)];
+        case 1:
+            return static_cast<long long>(rng()) - (1LL << 31);
+        case 2:
+            return static_cast<double>(static_cast<int>(rng() % 2001) - 1000) / 8.0;
+        case 3:
+        {
+            std::string t;
+            for (int i = 0, n = static_cast<int>(rng() % 40); i < n; ++i)
+                t += alphabet[rng() % alphabet.size()];
+            return t;
+        }
+        default:
+        {
+            std::string t = goodText;
+            for (int i = 0, n = 1 + static_cast<int>(rng() % 3); i < n && !t.empty(); ++i)
+                t[rng() % t.size()] = alphabet[rng() % alphabet.size()];
+            return t;
+        }
+        }
+    };
+
+    for (int round = 0; round < 150; ++round)
+    {
+        SCOPED_TRACE(round);
+        PlayerPrefs::DeleteAll();
+        std::vector<std::pair<std::string, Value>> stored;
+        for (const auto& [key, good] : texts)
+            if (rng() % 3 != 0)
+                stored.emplace_back(key, rng() % 3 == 0 ? anyValue(good) : Value(good));
+        for (const char* key : numbers)
+            if (rng() % 2 == 0)
+                stored.emplace_back(key, anyValue("12"));
+        for (const auto& [key, value] : stored)
+            PlayerPrefs::SetStored(key, value);
+        errors.clear();
+        ResetProgressState(); // a new process on the same store
+        SaveLoad::LoadProgress();
+        BoostCounters::GrantFirstBoosts();
+
+        ExpectWellFormed();
+        for (const auto& [d, stages] : SaveLoad::progress)
+            for (const Stage& stage : stages)
+            {
+                std::vector<int> levels = stage.clearedLevels();
+                std::sort(levels.begin(), levels.end());
+                EXPECT_TRUE(std::adjacent_find(levels.begin(), levels.end()) == levels.end());
+                EXPECT_TRUE(levels.empty() || (levels.front() >= 1 && levels.back() <= 100));
+            }
+        for (int stars : SaveLoad::m_LevelStarsArray)
+            ASSERT_TRUE(stars >= 0 && stars <= 3) << stars;
+        EXPECT_GE(SaveLoad::Currency(), 0);
+        for (BoostType type : {BoostType::Automove, BoostType::Highlight, BoostType::Remove})
+            EXPECT_GE(BoostCounters::Uses(type), 0);
+        const std::vector<int> next = SaveLoad::GetLastNextLevel();
+        const LevelAddress address{static_cast<Difficult>(next[0]), next[1], next[2]};
+        EXPECT_TRUE(next[0] >= 0 && next[0] <= 5 && address.IsValid());
+
+        for (const std::string& error : errors)
+        {
+            bool found = false;
+            for (const auto& [key, raw] : stored)
+            {
+                if (error.find("\"" + key + "\"") == std::string::npos)
+                    continue;
+                for (int n = 1; n < 100 && !found; ++n)
+                {
+                    std::string backup = key + "_UNREADABLE";
+                    if (n > 1)
+                        backup.append("_").append(std::to_string(n));
+                    const std::optional<Value> kept = PlayerPrefs::GetStored(backup);
+                    if (!kept)
+                        break;
+                    found = *kept == raw;
+                }
+            }
+            EXPECT_TRUE(found) << error;
+        }
+        // An older form beside the first-release one is only read at the next start.
+        const bool twoOldForms = PlayerPrefs::HasKey("PROGRESSV2");
+        errors.clear();
+        ResetProgressState();
+        SaveLoad::LoadProgress();
+        BoostCounters::GrantFirstBoosts();
+        if (!twoOldForms)
+        {
+            EXPECT_TRUE(errors.empty()) << errors.front();
+        }
     }
 }
 
