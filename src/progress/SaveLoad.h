@@ -7,15 +7,19 @@
 //                 level numbers per difficulty, difficulties in map order.
 //   "LEVELSTARS"  one digit per level, 24000 characters, index = global level number - 1.
 //   "CompletedLevels", "CURRENCY", "LEVELS_COUNT", "LAST_DIFF", "LAST_STAGE", "LAST_LEVEL".
-//   "PROGRESSV2"  previous release: "Easy;3:0:100,...", cleared count per stage (1..c). Read
-//                 once, deleted, and taken over when it holds more cleared levels.
+//   "PROGRESSV2"  previous release: "Easy;3:0:100,...", cleared count per stage (1..c).
 //   "PROGRESS"    first release: "Easy:N,Normal:N,..." with N - 100 * difficulty cleared levels
-//                 of stage 1. Read once and deleted.
+//                 of stage 1 (100 at most).
+//   Each older form is read once and deleted. Without a current form it becomes the progress;
+//   beside one it takes over only when it was read completely and holds more cleared levels,
+//   and the current value is then kept under "PROGRESSV3_REPLACED".
 //
-// A stored value that cannot be read completely does not stop the game: its raw text is kept
-// under "<key>_UNREADABLE" (a numbered variant when an older, different copy is there), one
-// error is logged, the readable part is loaded and what cannot be read starts fresh. After a
-// load every difficulty has 40 stages and the stars array 24000 entries.
+// A stored value that cannot be read completely, or lies out of range (levels outside 1..100 or
+// repeated, stars above 3, a negative or non-integer balance), does not stop the game: the value
+// is kept exactly as stored under "<key>_UNREADABLE" (a numbered variant when an older, different
+// copy is there), one error is logged, the readable part is loaded, clamped into range, and what
+// cannot be read starts fresh. After a load every difficulty has 40 stages and the stars array
+// 24000 entries.
 
 #include <string>
 #include <utility>

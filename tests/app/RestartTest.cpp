@@ -5,6 +5,7 @@
 #include "progress/SaveLoad.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -193,4 +194,50 @@ TEST_F(RestartTest, AClearWonWithTheSolveBoostAndTheStocksSurviveARestart)
     EXPECT_EQ(SaveLoad::GetStageProgress(0, 1), 1);
     EXPECT_EQ(SaveLoad::GetLastNextLevel(), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(SaveLoad::m_LevelStarsArray.size(), 24000u);
+}
+
+// The whole program on a hostile store: another program's database at the store's name, or
+// values out of range. The game starts and plays; the foreign file is set aside byte for byte,
+// the bad values are kept aside as stored and replaced by the nearest usable ones.
+TEST_F(RestartTest, TheGameStartsOnAForeignStoreAndOnValuesOutOfRange)
+{
+    const fs::path store = dataDir / "preferences.db";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(db, "CREATE TABLE settings(name TEXT, value TEXT);", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const std::string foreign = ReadFile(store);
+    const ProgramRun onForeign = Play("foreign", "wait 10\n", 30, "1");
+    ASSERT_EQ(onForeign.exitCode, 0) << onForeign.output;
+    EXPECT_EQ(Count(onForeign.output, "is not a preference store of this game"), 1) << onForeign.output;
+    int setAside = 0;
+    for (const auto& entry : fs::directory_iterator(dataDir))
+        if (entry.path().filename().string().rfind("preferences.db.unreadable-", 0) == 0 &&
+            !entry.path().string().ends_with("-wal") && !entry.path().string().ends_with("-shm"))
+        {
+            ++setAside;
+            EXPECT_TRUE(ReadFile(entry.path()) == foreign) << "the foreign file changed";
+        }
+    EXPECT_EQ(setAside, 1);
+
+    engine::PlayerPrefs::Open(store.string());
+    engine::PlayerPrefs::SetInt("CURRENCY", -5);
+    engine::PlayerPrefs::SetInt("SolverUses", -3);
+    engine::PlayerPrefs::SetString("LEVELSTARS", std::string(24000, '9'));
+    engine::PlayerPrefs::Close();
+    const ProgramRun onBadValues = Play("bad-values", "wait 10\n", 30, "1");
+    ASSERT_EQ(onBadValues.exitCode, 0) << onBadValues.output;
+    EXPECT_EQ(Count(onBadValues.output, "[error]"), 3) << onBadValues.output;
+    engine::PlayerPrefs::Open(store.string());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("CURRENCY", -1), 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("CURRENCY_UNREADABLE", 0), -5);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("SolverUses", -1), 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("SolverUses_UNREADABLE", 0), -3);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("LEVELSTARS"), std::string(24000, '3'));
+    EXPECT_EQ(engine::PlayerPrefs::GetString("LEVELSTARS_UNREADABLE"), std::string(24000, '9'));
+    engine::PlayerPrefs::Close();
 }
