@@ -526,7 +526,10 @@ int SaveLoad::GetDifficultProgress(int diff)
 std::vector<int> SaveLoad::GetLastNextLevel()
 {
     int d = PlayerPrefs::GetInt(kLastDiff, 0);
-    int s = PlayerPrefs::GetInt(kLastStage, 0) + 1;
+    // Counted from 0 in the store; any value past the last stage is as invalid as a negative one
+    // (and must not overflow on the way).
+    const int storedStage = PlayerPrefs::GetInt(kLastStage, 0);
+    int s = storedStage >= 0 && storedStage < kStages ? storedStage + 1 : 0;
     int l = PlayerPrefs::GetInt(kLastLevel, 1);
     if (!DifficultFromInt(d) || !LevelAddress{static_cast<Difficult>(d), s, l}.IsValid())
     {

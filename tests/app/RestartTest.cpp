@@ -102,7 +102,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(fs::exists(kProgram)) << kProgram << " is built with the tests";
-        dataDir = fs::path(GRIDLOCK_TEST_BINARY_DIR) / "test-data" / "restart";
+        // A folder per test: CTest runs the tests of this file side by side.
+        dataDir = fs::path(GRIDLOCK_TEST_BINARY_DIR) / "test-data" / "restart" /
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dataDir);
         fs::create_directories(dataDir);
         // The level's puzzle, through the catalogue override of the data folder.
