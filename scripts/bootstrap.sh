@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   build-essential cmake ninja-build pkg-config git
-  # the skin art generator (tools/skins/generate.py) and its check
+  # the art generators (tools/skins, tools/ui-art) and their checks
   python3
   # one source format for the whole tree (scripts/format; a test checks it)
   clang-format
@@ -18,8 +18,6 @@ PACKAGES=(
   # interface fonts: bold display, condensed, rounded, and a CJK fallback
   fonts-league-spartan fonts-roboto-unhinted fonts-dejavu-core fonts-dejavu-extra
   fonts-comfortaa fonts-wqy-microhei
-  # the art generators (tools/ui-art) and their checks
-  python3
   # opening web addresses from the settings screen
   xdg-utils
   # a virtual display for window tests on machines without one

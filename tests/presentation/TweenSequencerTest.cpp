@@ -282,18 +282,24 @@ TEST_F(TweenSequencerTest, ABrokenStepIsSkippedWithAWarningAndTheOthersPlay)
         [](TweenSequencer& t) { t.SetAlpha(0.0f); },
         [](TweenSequencer& t) { t.MoveLocalXY("1.2"); },
     };
-    sequencer.AddStep("A moves", &a).m_SequenceEvent = {
+    sequencer.AddStep("A moves, then a scale with one number", &a).m_SequenceEvent = {
         [](TweenSequencer& t) { t.SetSpeedAndEase("0.25, linear"); },
         [](TweenSequencer& t) { t.MoveLocalXY("0, 40"); },
+        [](TweenSequencer& t) { t.ScaleLocalXY("1.2"); },
     };
     bare.SetAnchoredPosition({30, 30});
+    a.transform().localScale = {2, 2, 1};
     Play(sequencer);
-    Advance(0.25f);
+    Advance(0.5f);
     EXPECT_EQ(a.anchoredPosition(), glm::vec2(0, 40));
+    EXPECT_EQ(a.transform().localScale, glm::vec3(1, 1, 1))
+        << "a malformed scale goes to the default (1, 1, 1)";
     EXPECT_EQ(bare.anchoredPosition(), glm::vec2(0, 0)) << "a malformed move goes to the default (0, 0)";
-    ASSERT_EQ(warnings.size(), 3u);
+    ASSERT_EQ(warnings.size(), 4u);
     EXPECT_NE(warnings[0].find("no object to animate"), std::string::npos);
     EXPECT_NE(warnings[1].find("no canvas group"), std::string::npos);
+    // Both malformed texts name MoveLocal, the scale's too.
     EXPECT_EQ(warnings[2], "Number of entries != 2 in MoveLocal\nSetting Default values.");
+    EXPECT_EQ(warnings[3], warnings[2]);
 }
 } // namespace

@@ -4,7 +4,8 @@
 // real labels have, not the game's texts, which come from the localisation tables.
 //
 //   gridlock_ui_mockup SCREEN WIDTHxHEIGHT LANG OUT.png
-//       SCREEN: home lists levels paged hud win shop settings dialogs video    LANG: en de zh
+//       SCREEN: home lists levels paged hud win shop settings dialogs video, or pieces (every
+//               piece of the art on its own)    LANG: en de zh
 //
 // The nine-slice insets are read from assets/Ui/README.md, as a screen builder would take them.
 
@@ -29,6 +30,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -151,6 +153,7 @@ const std::map<std::string, Captions>& Languages()
 const Captions* g_Text = nullptr;
 std::string g_Screen;
 std::map<std::string, glm::vec4> g_Insets; // "Hud/CoinPlate.svg" -> left, bottom, right, top
+std::vector<std::string> g_Pieces;         // every piece the README lists, in its order
 
 // The insets column of the art's README: "| file | w x h | l b r t | use |" under "## Folder".
 void ReadInsets()
@@ -174,6 +177,7 @@ void ReadInsets()
         if (first == std::string::npos)
             continue;
         file = file.substr(first, last - first + 1);
+        g_Pieces.push_back(folder + "/" + file);
         glm::vec4 v(0.0f);
         if (std::sscanf(insets.c_str(), " %f %f %f %f", &v.x, &v.y, &v.z, &v.w) == 4)
             g_Insets[folder + "/" + file] = v;
@@ -529,6 +533,32 @@ void Video(GameObject& c)
     Put(c, "Video/SkipButton.svg", {1.0f, 1.0f}, {-90, -120});
 }
 
+// Every piece at most 104 units large in a cell of its own, with its name below it.
+void Pieces(GameObject& c)
+{
+    GameObject& back = c.CreateChild("Back");
+    RectOf(back).Stretch();
+    AddImage(back, nullptr, Color::Hex(0x5a6f99));
+    Canvas::ForceUpdateCanvases();
+    const glm::vec2 canvas = RectOf(c).size();
+    const float cell = 118.0f;
+    const int columns = std::max(1, static_cast<int>(canvas.x / cell));
+    for (std::size_t i = 0; i < g_Pieces.size(); ++i)
+    {
+        const int col = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
+        const glm::vec2 at{cell * (col + 0.5f), -cell * (row + 0.5f) - 10.0f};
+        auto sprite = Art(g_Pieces[i]);
+        const glm::vec2 size = sprite ? sprite->size() : glm::vec2(100);
+        const float k = std::min(1.0f, 96.0f / std::max(size.x, size.y));
+        Put(c, g_Pieces[i], {0.0f, 1.0f}, at + glm::vec2(0, 8), size * k);
+        std::string name = g_Pieces[i].substr(g_Pieces[i].find('/') + 1);
+        name = name.substr(0, name.size() - 4);
+        GameObject& label = c.CreateChild("Name");
+        RectOf(label).Place({0.0f, 1.0f}, {0.5f, 0.5f}, at + glm::vec2(0, -52), {cell - 4, 18});
+        AddLabel(label, name, 13, Color::White(), Font::Condensed());
+    }
+}
+
 void Build(Scene& scene)
 {
     GameObject& root = scene.CreateObject("Canvas");
@@ -554,6 +584,8 @@ void Build(Scene& scene)
         Paged(root);
     else if (g_Screen == "video")
         Video(root);
+    else if (g_Screen == "pieces")
+        Pieces(root);
     else
         Dialogs(root);
 }
@@ -562,8 +594,8 @@ void Build(Scene& scene)
 int main(int argc, char** argv)
 {
     int width = 0, height = 0;
-    const char* screens[] = {"home", "lists", "levels",   "paged",   "hud",
-                             "win",  "shop",  "settings", "dialogs", "video"};
+    const char* screens[] = {"home", "lists",    "levels",  "paged", "hud",   "win",
+                             "shop", "settings", "dialogs", "video", "pieces"};
     bool known = false;
     if (argc == 5)
         for (const char* s : screens)
@@ -571,9 +603,10 @@ int main(int argc, char** argv)
     if (!known || std::sscanf(argv[2], "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0 ||
         !Languages().count(argv[3]))
     {
-        std::fprintf(stderr,
-                     "usage: gridlock_ui_mockup home|lists|levels|paged|hud|win|shop|settings|dialogs|video "
-                     "WIDTHxHEIGHT en|de|zh OUT.png\n");
+        std::fprintf(
+            stderr,
+            "usage: gridlock_ui_mockup home|lists|levels|paged|hud|win|shop|settings|dialogs|video|pieces "
+            "WIDTHxHEIGHT en|de|zh OUT.png\n");
         return 2;
     }
     g_Screen = argv[1];

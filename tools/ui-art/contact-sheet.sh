@@ -3,7 +3,8 @@
 # a tall phone (1080x2340, German) and a tablet (1536x2048, Chinese and German), and lays them
 # out in one PNG to look at. Needs a release build and rsvg-convert (Debian: librsvg2-bin).
 #
-#   tools/ui-art/contact-sheet.sh OUT_DIR        -> OUT_DIR/contact-sheet.png and the single shots
+#   tools/ui-art/contact-sheet.sh OUT_DIR   -> OUT_DIR/contact-sheet.png, the single shots, and
+#                                              OUT_DIR/pieces.png (every piece on its own)
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -45,4 +46,6 @@ cat >"$OUT/contact-sheet.svg" <<SVG
 <svg xmlns="http://www.w3.org/2000/svg" width="$width" height="$y"><rect width="$width" height="$y" fill="#1b2130"/>$body</svg>
 SVG
 rsvg-convert -o "$OUT/contact-sheet.png" "$OUT/contact-sheet.svg"
-echo "contact-sheet: $OUT/contact-sheet.png"
+# and every piece on its own, drawn by the engine
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$TOOL" pieces 1536x2048 en "$OUT/pieces.png" >/dev/null 2>"$OUT/pieces.log"
+echo "contact-sheet: $OUT/contact-sheet.png, $OUT/pieces.png"

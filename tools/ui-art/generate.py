@@ -271,21 +271,24 @@ def glyph_undo():
 
 
 def glyph_restart():
-    # a circular arrow: an open arc and a head pointing along its end
+    # a circular arrow turning clockwise: an open arc from the upper right round to the top,
+    # and a head there pointing along it
     cx, cy, r = 48, 52, 28
-    a0, a1 = math.radians(-50), math.radians(220)
+    a0, a1 = math.radians(-30), math.radians(255)
     x0, y0 = cx + r * math.cos(a0), cy + r * math.sin(a0)
     x1, y1 = cx + r * math.cos(a1), cy + r * math.sin(a1)
-    arc = f"M{n(x1)} {n(y1)} A{r} {r} 0 1 0 {n(x0)} {n(y0)}"
-    tx, ty = math.sin(a0), -math.cos(a0)  # direction of travel at the end (angle decreasing)
+    arc = f"M{n(x0)} {n(y0)} A{r} {r} 0 1 1 {n(x1)} {n(y1)}"
+    tx, ty = -math.sin(a1), math.cos(a1)  # direction of travel at the end (angle growing)
     nx, ny = -ty, tx
-    tip = (x0 + tx * 20, y0 + ty * 20)
-    head = poly([tip, (x0 + nx * 16 - tx * 4, y0 + ny * 16 - ty * 4), (x0 - nx * 16 - tx * 4, y0 - ny * 16 - ty * 4)])
+    tip = (x1 + tx * 19, y1 + ty * 19)
+    head = poly([tip, (x1 + nx * 15 - tx * 2, y1 + ny * 15 - ty * 2), (x1 - nx * 15 - tx * 2, y1 - ny * 15 - ty * 2)])
     return path(arc, **_st(11)) + path(head, fill=WHITE, stroke=WHITE, stroke_width=5, stroke_linejoin="round")
 
 
 def glyph_replay():
-    return glyph_restart()
+    # the circular arrow around a small play mark: play this level again
+    return (glyph_restart()
+            + path("M42 40 L60 52 L42 64 Z", fill=WHITE, stroke=WHITE, stroke_width=5, stroke_linejoin="round"))
 
 
 def glyph_close():

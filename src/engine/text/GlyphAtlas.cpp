@@ -178,9 +178,10 @@ const Glyph& GlyphAtlas::Get(char32_t c)
                 SDL_BlitSurface(s, &src, page.surface(), &dst);
                 page.Touch();
                 // In the rendered bitmap the pen sits at x = -min(0, minx), the baseline at
-                // y = ascent (rows grow downwards).
+                // y = ascent (rows grow downwards); a glyph reaching above the ascent (a capital
+                // umlaut in a display face) gets a taller bitmap whose top row is its top.
                 const int originX = -std::min(0, minx);
-                const int baseline = TTF_FontAscent(font);
+                const int baseline = std::max(TTF_FontAscent(font), maxy);
                 g.visible = true;
                 g.page = &page;
                 g.atlasPos = {ax + kPad, ay + kPad};

@@ -305,3 +305,24 @@ TEST(TextureCacheTest, UnusedTexturesBeyondTheBudgetAreDropped)
 }
 
 } // namespace
+
+TEST(TextLayoutTest, AccentedCapitalsStandOnTheBaselineWithTheirMarksAboveTheLetter)
+{
+    // Glyphs reaching above the font's ascent (capital umlauts in a display face) are rendered
+    // into a taller bitmap; placed as if they were not, they sank and their dots fell into the
+    // letter.
+    for (const auto& font : {Font::Display(), Font::Condensed()})
+    {
+        SCOPED_TRACE(font->family());
+        const TextLayout layout = TextLayout::Build("AÄÜO", Style(font, 120), Rect{});
+        std::vector<const CharacterInfo*> ink;
+        for (const auto& c : layout.characters)
+            if (c.isVisible)
+                ink.push_back(&c);
+        ASSERT_EQ(ink.size(), 4u);
+        const float baseline = ink[0]->vertices[0].y; // A: bottom-left corner
+        EXPECT_NEAR(ink[1]->vertices[0].y, baseline, 2.0f) << "Ä stands where A stands";
+        EXPECT_NEAR(ink[2]->vertices[0].y, ink[3]->vertices[0].y, 3.0f) << "Ü stands where O stands";
+        EXPECT_GT(ink[1]->vertices[1].y, ink[0]->vertices[1].y + 10.0f) << "the dots are above the A's top";
+    }
+}
