@@ -25,15 +25,33 @@ const Texture* TextureCache::Find(const void* owner, uint64_t key) const
 
 const Texture* TextureCache::Put(const void* owner, uint64_t key, std::unique_ptr<Texture> texture)
 {
-    auto& slot = m_Entries[{owner, key}];
-    slot.texture = std::move(texture);
-    slot.lastUsed = m_Frame;
-    return slot.texture.get();
+    auto [it, added] = m_Entries.try_emplace({owner, key});
+    if (added)
+        ++m_Owners[owner];
+    it->second.texture = std::move(texture);
+    it->second.lastUsed = m_Frame;
+    return it->second.texture.get();
+}
+
+bool TextureCache::AskedBefore(const void* owner, uint64_t key) const
+{
+    auto it = m_Asked.find({owner, key});
+    return it != m_Asked.end() && m_Frame - it->second <= 1;
+}
+
+void TextureCache::Erase(std::unordered_map<std::pair<const void*, uint64_t>, Entry, KeyHash>::iterator it)
+{
+    auto owner = m_Owners.find(it->first.first);
+    if (owner != m_Owners.end() && --owner->second == 0)
+        m_Owners.erase(owner);
+    m_Entries.erase(it);
 }
 
 size_t TextureCache::NextFrame()
 {
     ++m_Frame;
+    for (auto it = m_Asked.begin(); it != m_Asked.end();)
+        it = m_Frame - it->second > 1 ? m_Asked.erase(it) : std::next(it);
     if (m_Entries.size() <= budget)
         return 0;
     // Oldest first, and only what has not been drawn for a while.
@@ -47,7 +65,7 @@ size_t TextureCache::NextFrame()
     {
         if (m_Entries.size() <= budget)
             break;
-        m_Entries.erase(item.second);
+        Erase(m_Entries.find(item.second));
         ++dropped;
     }
     return dropped;
@@ -55,6 +73,8 @@ size_t TextureCache::NextFrame()
 
 void TextureCache::Forget(const void* owner)
 {
+    if (!Has(owner))
+        return;
     for (auto it = m_Entries.begin(); it != m_Entries.end();)
     {
         if (it->first.first == owner)
@@ -62,6 +82,9 @@ void TextureCache::Forget(const void* owner)
         else
             ++it;
     }
+    m_Owners.erase(owner);
+    for (auto it = m_Asked.begin(); it != m_Asked.end();)
+        it = it->first.first == owner ? m_Asked.erase(it) : std::next(it);
 }
 
 size_t TextureCache::size() const
@@ -209,12 +232,16 @@ void Renderer::BeginFrame(Color clear)
                            Color::ToByte(clear.a));
     SDL_RenderClear(m_Renderer);
     m_Quads = 0;
+    m_Copies = 0;
+    m_Interim = false;
 }
 
 void Renderer::EndFrame()
 {
     Flush();
     m_LastQuads = m_Quads;
+    m_LastCopies = m_Copies;
+    m_LastInterim = m_Interim;
     if (m_Window)
         SDL_RenderPresent(m_Renderer);
 }
@@ -236,20 +263,26 @@ void Renderer::DrawQuad(const Texture* texture, const std::array<glm::vec2, 4>& 
     const bool oneColor = colors[0] == colors[1] && colors[0] == colors[2] && colors[0] == colors[3];
     if ((uprightUv || !texture) && oneColor)
     {
+        // Corners come out of float transforms, so they are off by rounding that grows with the
+        // distance from the origin (a few hundredths of a pixel on a large screen): compare at
+        // a small fraction of a pixel, far below anything that shows.
+        constexpr float kTolerance = 1.0f / 64.0f;
         const glm::vec2 e0 = corners[3] - corners[0]; // along the image's x
         const glm::vec2 e1 = corners[1] - corners[0]; // along the image's y (up)
-        const bool rectangle = std::fabs(e0.x * e1.x + e0.y * e1.y) < 1e-3f &&
+        const float l0 = std::hypot(e0.x, e0.y), l1 = std::hypot(e1.x, e1.y);
+        const bool rectangle = std::fabs(e0.x * e1.x + e0.y * e1.y) <= kTolerance * std::min(l0, l1) &&
                                e0.x * e1.y - e0.y * e1.x > 0 &&
-                               std::fabs(corners[2].x - corners[1].x - e0.x) < 1e-3f &&
-                               std::fabs(corners[2].y - corners[1].y - e0.y) < 1e-3f;
-        const bool quarterTurn = (std::fabs(e0.y) < 1e-4f || std::fabs(e0.x) < 1e-4f);
-        if (rectangle && quarterTurn)
+                               std::fabs(corners[2].x - corners[1].x - e0.x) <= kTolerance &&
+                               std::fabs(corners[2].y - corners[1].y - e0.y) <= kTolerance;
+        const bool alongX = std::fabs(e0.y) <= kTolerance && std::fabs(e1.x) <= kTolerance;
+        const bool alongY = std::fabs(e0.x) <= kTolerance && std::fabs(e1.y) <= kTolerance;
+        if (rectangle && (alongX || alongY))
         {
-            const int quarter = std::fabs(e0.y) < 1e-4f ? (e0.x > 0 ? 0 : 2) : (e0.y > 0 ? 1 : 3);
-            const float w = std::hypot(e0.x, e0.y), h = std::hypot(e1.x, e1.y);
+            const int quarter = alongX ? (e0.x > 0 ? 0 : 2) : (e0.y > 0 ? 1 : 3);
             const glm::vec2 center = (corners[0] + corners[2]) * 0.5f;
-            CopyRect(texture, center, {w, h}, quarter, uvs[1], uvs[3], colors[0]);
+            CopyRect(texture, center, {l0, l1}, quarter, uvs[1], uvs[3], colors[0]);
             ++m_Quads;
+            ++m_Copies;
             return;
         }
     }
@@ -328,7 +361,19 @@ void Renderer::CopyRect(const Texture* texture, glm::vec2 center, glm::vec2 size
     SDL_SetTextureAlphaMod(texture->sdl(), a);
     if (quarterTurns == 0)
     {
-        SDL_RenderCopyF(m_Renderer, texture->sdl(), &src, &dst);
+        // A raster made for this size is copied pixel for pixel: within a pixel of the source
+        // size, the copy takes the source size at a whole-pixel position (the software renderer
+        // would otherwise rescale the whole picture for a rounding difference).
+        SDL_FRect snapped = dst;
+        if (std::fabs(dst.w - static_cast<float>(src.w)) < 1.0f &&
+            std::fabs(dst.h - static_cast<float>(src.h)) < 1.0f)
+        {
+            snapped.w = static_cast<float>(src.w);
+            snapped.h = static_cast<float>(src.h);
+            snapped.x = std::round(center.x - snapped.w * 0.5f);
+            snapped.y = std::round(h - center.y - snapped.h * 0.5f);
+        }
+        SDL_RenderCopyF(m_Renderer, texture->sdl(), &src, &snapped);
         return;
     }
     // Counter-clockwise on screen is clockwise-negative for SDL, whose y grows downwards.

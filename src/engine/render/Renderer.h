@@ -51,8 +51,19 @@ public:
     const Texture* Find(const void* owner, uint64_t key) const; // marks it used this frame
     const Texture* Put(const void* owner, uint64_t key, std::unique_ptr<Texture> texture);
     void Forget(const void* owner);
-    void Clear() { m_Entries.clear(); }
+    void Clear()
+    {
+        m_Entries.clear();
+        m_Owners.clear();
+        m_Asked.clear();
+    }
     size_t size() const;
+    // Whether `owner` has any texture here.
+    bool Has(const void* owner) const { return m_Owners.count(owner) != 0; }
+    // Requests remembered for one frame: an owner that asks for the same key in two frames in a
+    // row is drawing at a settled size (sprites make exact rasters only then).
+    void Ask(const void* owner, uint64_t key) { m_Asked[{owner, key}] = m_Frame; }
+    bool AskedBefore(const void* owner, uint64_t key) const;
 
     size_t budget = 256;
     uint64_t keepFrames = 120;
@@ -74,7 +85,10 @@ private:
         mutable uint64_t lastUsed = 0;
     };
     std::unordered_map<std::pair<const void*, uint64_t>, Entry, KeyHash> m_Entries;
+    std::unordered_map<const void*, size_t> m_Owners; // textures per owner
+    std::unordered_map<std::pair<const void*, uint64_t>, uint64_t, KeyHash> m_Asked;
     uint64_t m_Frame = 0;
+    void Erase(std::unordered_map<std::pair<const void*, uint64_t>, Entry, KeyHash>::iterator it);
 };
 
 struct WindowSettings
@@ -136,8 +150,14 @@ public:
     SDL_Renderer* sdl() const { return m_Renderer; }
     SDL_Window* window() const { return m_Window; }
 
-    // Quads drawn by the last finished frame (for benchmarks and debugging).
+    // Quads drawn by the last finished frame (for benchmarks and debugging), and how many of
+    // them went the cheap way, copied as upright rectangles rather than drawn as triangles.
     int lastFrameQuads() const { return m_LastQuads; }
+    int lastFrameRectangleCopies() const { return m_LastCopies; }
+    // A sprite drew with a stand-in raster this frame (its size was changing); drawing one more
+    // frame after things settle replaces it with an exact one.
+    void NoteInterimRaster() { m_Interim = true; }
+    bool lastFrameHadInterimRasters() const { return m_LastInterim; }
 
     // Every live renderer forgets `owner`'s textures (an asset being destroyed).
     static void ForgetEverywhere(const void* owner);
@@ -168,6 +188,10 @@ private:
     std::vector<int> m_BatchIndices;
     int m_Quads = 0;
     int m_LastQuads = 0;
+    int m_Copies = 0;
+    int m_LastCopies = 0;
+    bool m_Interim = false;
+    bool m_LastInterim = false;
 
     static inline Renderer* s_Current = nullptr;
     static std::vector<Renderer*>& Live();

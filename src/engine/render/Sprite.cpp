@@ -5,11 +5,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -43,7 +47,240 @@ bool LooksLikeSvg(const std::filesystem::path& file)
     return ext == ".svg";
 }
 
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// A number at the start of `text` (after blanks): its value and the rest of the text.
+std::optional<std::pair<double, std::string_view>> LeadingNumber(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && IsSpace(text[i]))
+        ++i;
+    const char* begin = text.data() + i;
+    char* end = nullptr;
+    const std::string copy(begin, text.size() - i); // strtod needs the terminator
+    const double value = std::strtod(copy.c_str(), &end);
+    if (end == copy.c_str())
+        return std::nullopt;
+    return std::make_pair(value, text.substr(i + static_cast<size_t>(end - copy.c_str())));
+}
+
+// A width or height in pixels at 96 dots per inch, as the rasteriser reads it; nullopt for a
+// length relative to something else (percent, font sizes) or one that cannot be read.
+std::optional<double> LengthInPixels(std::string_view text)
+{
+    const auto number = LeadingNumber(text);
+    if (!number)
+        return std::nullopt;
+    std::string_view unit = number->second;
+    while (!unit.empty() && IsSpace(unit.back()))
+        unit.remove_suffix(1);
+    const double v = number->first;
+    if (unit.empty() || unit == "px")
+        return v;
+    if (unit == "pt")
+        return v / 72.0 * 96.0;
+    if (unit == "pc")
+        return v / 6.0 * 96.0;
+    if (unit == "mm")
+        return v / 25.4 * 96.0;
+    if (unit == "cm")
+        return v / 2.54 * 96.0;
+    if (unit == "in")
+        return v * 96.0;
+    return std::nullopt;
+}
+
 } // namespace
+
+namespace
+{
+// A large picture is rasterised as bands of rows on several threads, each band a document of
+// its own showing its stretch of the view box; the bands are then joined. The rasteriser
+// works row by row, so a band's rows come out as they would in one piece.
+SDL_Surface* RasteriseInBands(const std::string& bytes, const SvgHeader& header, glm::ivec2 raster)
+{
+    constexpr int kRowsPerBand = 96;
+    constexpr long kPixelsForBands = 256 * 256;
+    const unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    int bands = 1;
+    if (static_cast<long>(raster.x) * raster.y >= kPixelsForBands)
+        bands = std::clamp(raster.y / kRowsPerBand, 1, static_cast<int>(threads));
+    if (bands == 1)
+        return Decode(header.Sized(bytes, raster.x, raster.y), true, 0, 0);
+    std::vector<SDL_Surface*> parts(static_cast<size_t>(bands), nullptr);
+    const auto rowOf = [&](int band) { return static_cast<int>(static_cast<long>(raster.y) * band / bands); };
+    const auto make = [&](int band)
+    {
+        const int first = rowOf(band);
+        parts[static_cast<size_t>(band)] =
+            Decode(header.Sized(bytes, raster.x, raster.y, first, rowOf(band + 1) - first), true, 0, 0);
+    };
+    std::vector<std::thread> workers;
+    for (int band = 1; band < bands; ++band)
+        workers.emplace_back(make, band);
+    make(0);
+    for (std::thread& w : workers)
+        w.join();
+    SDL_Surface* whole = nullptr;
+    bool ok = true;
+    for (int band = 0; band < bands; ++band)
+    {
+        const SDL_Surface* part = parts[static_cast<size_t>(band)];
+        ok = ok && part && part->w == raster.x && part->h == rowOf(band + 1) - rowOf(band) &&
+             part->format->format == SDL_PIXELFORMAT_RGBA32;
+    }
+    if (ok)
+        whole = SDL_CreateRGBSurfaceWithFormat(0, raster.x, raster.y, 32, SDL_PIXELFORMAT_RGBA32);
+    if (whole)
+    {
+        for (int band = 0; band < bands; ++band)
+        {
+            const SDL_Surface* part = parts[static_cast<size_t>(band)];
+            for (int y = 0; y < part->h; ++y)
+                std::memcpy(static_cast<Uint8*>(whole->pixels) +
+                                static_cast<size_t>(rowOf(band) + y) * whole->pitch,
+                            static_cast<const Uint8*>(part->pixels) + static_cast<size_t>(y) * part->pitch,
+                            static_cast<size_t>(raster.x) * 4);
+        }
+    }
+    for (SDL_Surface* part : parts)
+        if (part)
+            SDL_FreeSurface(part);
+    // Whatever went wrong with the bands, one piece is the plain way.
+    return whole ? whole : Decode(header.Sized(bytes, raster.x, raster.y), true, 0, 0);
+}
+} // namespace
+
+std::optional<SvgHeader> SvgHeader::Read(std::string_view svg)
+{
+    // The root element: the first "<svg" tag, past any declaration, comment or doctype.
+    size_t at = 0;
+    for (;;)
+    {
+        at = svg.find("<svg", at);
+        if (at == std::string_view::npos || at + 4 >= svg.size())
+            return std::nullopt;
+        const char next = svg[at + 4];
+        if (IsSpace(next) || next == '>' || next == '/')
+            break;
+        at += 4;
+    }
+    SvgHeader h;
+    h.tagBegin = at;
+    std::optional<double> width, height;
+    bool keepsAspect = true; // fitted inside, centred, unless the header says "none"
+    size_t i = at + 4;
+    for (;;)
+    {
+        while (i < svg.size() && IsSpace(svg[i]))
+            ++i;
+        if (i >= svg.size())
+            return std::nullopt;
+        if (svg[i] == '>' || svg[i] == '/')
+            break;
+        const size_t nameBegin = i;
+        while (i < svg.size() && svg[i] != '=' && !IsSpace(svg[i]) && svg[i] != '>')
+            ++i;
+        const std::string_view name = svg.substr(nameBegin, i - nameBegin);
+        while (i < svg.size() && IsSpace(svg[i]))
+            ++i;
+        if (i >= svg.size() || svg[i] != '=')
+            return std::nullopt;
+        ++i;
+        while (i < svg.size() && IsSpace(svg[i]))
+            ++i;
+        if (i >= svg.size() || (svg[i] != '"' && svg[i] != '\''))
+            return std::nullopt;
+        const char quote = svg[i++];
+        const size_t valueEnd = svg.find(quote, i);
+        if (valueEnd == std::string_view::npos)
+            return std::nullopt;
+        const std::string_view value = svg.substr(i, valueEnd - i);
+        const size_t attributeEnd = valueEnd + 1;
+        if (name == "width" || name == "height")
+        {
+            const std::optional<double> px = LengthInPixels(value);
+            if (!px)
+                return std::nullopt; // relative lengths: leave the answer to the rasteriser
+            (name == "width" ? width : height) = *px;
+            h.sizing.push_back({nameBegin, attributeEnd});
+        }
+        else if (name == "viewBox")
+        {
+            std::string_view rest = value;
+            double box[4];
+            for (double& b : box)
+            {
+                while (!rest.empty() && (IsSpace(rest[0]) || rest[0] == ','))
+                    rest.remove_prefix(1);
+                const auto number = LeadingNumber(rest);
+                if (!number)
+                    return std::nullopt;
+                b = number->first;
+                rest = number->second;
+            }
+            h.viewBox = glm::dvec4(box[0], box[1], box[2], box[3]);
+            h.sizing.push_back({nameBegin, attributeEnd});
+        }
+        else if (name == "preserveAspectRatio")
+        {
+            keepsAspect = value.find("none") == std::string_view::npos;
+            h.sizing.push_back({nameBegin, attributeEnd});
+        }
+        i = attributeEnd;
+    }
+    h.attributesEnd = i;
+    // A missing width or height is the view box's; with neither, the size is the drawing's own
+    // extent, which only the rasteriser knows.
+    const bool box = h.viewBox && h.viewBox->z > 0 && h.viewBox->w > 0;
+    if (!width && box)
+        width = h.viewBox->z;
+    if (!height && box)
+        height = h.viewBox->w;
+    if (!width || !height || !(*width > 0) || !(*height > 0))
+        return std::nullopt;
+    h.width = *width;
+    h.height = *height;
+    // A view box of another shape than the picture is fitted inside it, not stretched: the
+    // rewritten header below could not say that, so such art is rasterised the plain way.
+    h.canStretch = !box || !keepsAspect ||
+                   std::fabs(h.viewBox->z / h.viewBox->w - h.width / h.height) <= 1e-3 * (h.width / h.height);
+    if (h.viewBox && !box)
+        h.canStretch = false;
+    return h;
+}
+
+std::string SvgHeader::Sized(std::string_view svg, int rasterWidth, int rasterHeight, int firstRow,
+                             int rows) const
+{
+    if (rows < 0)
+        rows = rasterHeight - firstRow;
+    std::string out;
+    out.reserve(svg.size() + 160);
+    out.append(svg.substr(0, tagBegin + 4));
+    size_t from = tagBegin + 4;
+    for (const auto& [begin, end] : sizing)
+    {
+        out.append(svg.substr(from, begin - from));
+        from = end;
+    }
+    out.append(svg.substr(from, attributesEnd - from));
+    // Without a view box the drawing's units are pixels of the natural size. A band of rows
+    // shows the same stretch of the view box's height.
+    const glm::dvec4 box = viewBox ? *viewBox : glm::dvec4(0, 0, width, height);
+    const double top = box.y + box.w * firstRow / rasterHeight;
+    const double tall = box.w * rows / rasterHeight;
+    char extra[256];
+    std::snprintf(extra, sizeof extra,
+                  " width=\"%d\" height=\"%d\" viewBox=\"%.9g %.9g %.9g %.9g\" preserveAspectRatio=\"none\"",
+                  rasterWidth, rows, box.x, top, box.z, tall);
+    out.append(extra);
+    out.append(svg.substr(attributesEnd));
+    return out;
+}
 
 Sprite::~Sprite()
 {
@@ -52,19 +289,31 @@ Sprite::~Sprite()
 
 std::shared_ptr<Sprite> Sprite::FromMemory(std::string bytes, bool svg, std::string name, float pixelsPerUnit)
 {
-    SDL_Surface* probe = Decode(bytes, svg, 0, 0);
-    if (!probe)
-    {
-        Log::Error("[Sprite] cannot read image " + name + ": " + IMG_GetError());
-        return nullptr;
-    }
     std::shared_ptr<Sprite> s(new Sprite());
+    if (svg)
+        s->m_Header = SvgHeader::Read(bytes);
+    if (s->m_Header)
+    {
+        // The natural size is in the header: no need to draw the picture to learn it. The
+        // rasteriser makes whole pixels of it, rounding up.
+        s->m_Size = {static_cast<float>(std::ceil(s->m_Header->width - 1e-6)),
+                     static_cast<float>(std::ceil(s->m_Header->height - 1e-6))};
+    }
+    else
+    {
+        SDL_Surface* probe = Decode(bytes, svg, 0, 0);
+        if (!probe)
+        {
+            Log::Error("[Sprite] cannot read image " + name + ": " + IMG_GetError());
+            return nullptr;
+        }
+        s->m_Size = {static_cast<float>(probe->w), static_cast<float>(probe->h)};
+        SDL_FreeSurface(probe);
+    }
     s->m_Name = std::move(name);
     s->m_Bytes = std::move(bytes);
     s->m_Svg = svg;
-    s->m_Size = {static_cast<float>(probe->w), static_cast<float>(probe->h)};
     s->pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f;
-    SDL_FreeSurface(probe);
     return s;
 }
 
@@ -120,16 +369,10 @@ std::shared_ptr<Sprite> Sprite::White()
     return white;
 }
 
-glm::ivec2 Sprite::RasterSizeFor(glm::vec2 drawnPixels) const
+namespace
 {
-    if (!m_Svg || m_Size.x <= 0 || m_Size.y <= 0)
-        return glm::ivec2(m_Size);
-    float scale = std::max(drawnPixels.x / m_Size.x, drawnPixels.y / m_Size.y);
-    if (!(scale > 0.0f))
-        scale = 1.0f;
-    const float bucket = std::pow(2.0f, std::ceil(std::log2(scale) * 4.0f - 1e-4f) / 4.0f);
-    int w = static_cast<int>(std::ceil(m_Size.x * bucket));
-    int h = static_cast<int>(std::ceil(m_Size.y * bucket));
+glm::ivec2 Capped(int w, int h)
+{
     const int longest = std::max(w, h);
     if (longest > kMaxRaster)
     {
@@ -138,14 +381,42 @@ glm::ivec2 Sprite::RasterSizeFor(glm::vec2 drawnPixels) const
     }
     return {std::max(1, w), std::max(1, h)};
 }
+} // namespace
 
-const Texture* Sprite::TextureFor(Renderer& renderer, glm::vec2 drawnPixels)
+glm::ivec2 Sprite::RasterSizeFor(glm::vec2 drawnPixels) const
 {
-    const glm::ivec2 raster = RasterSizeFor(drawnPixels);
+    if (!m_Svg || m_Size.x <= 0 || m_Size.y <= 0)
+        return glm::ivec2(m_Size);
+    if (!(drawnPixels.x > 0.0f) || !(drawnPixels.y > 0.0f))
+        return Capped(static_cast<int>(m_Size.x), static_cast<int>(m_Size.y));
+    return Capped(static_cast<int>(std::lround(std::min(drawnPixels.x, 1e6f))),
+                  static_cast<int>(std::lround(std::min(drawnPixels.y, 1e6f))));
+}
+
+glm::ivec2 Sprite::InterimRasterSizeFor(glm::vec2 drawnPixels) const
+{
+    if (!m_Svg || m_Size.x <= 0 || m_Size.y <= 0)
+        return glm::ivec2(m_Size);
+    float scale = std::max(drawnPixels.x / m_Size.x, drawnPixels.y / m_Size.y);
+    if (!(scale > 0.0f))
+        scale = 1.0f;
+    const float bucket = std::pow(2.0f, std::ceil(std::log2(scale) * 4.0f - 1e-4f) / 4.0f);
+    return Capped(static_cast<int>(std::ceil(m_Size.x * bucket)),
+                  static_cast<int>(std::ceil(m_Size.y * bucket)));
+}
+
+const Texture* Sprite::Rasterise(Renderer& renderer, glm::ivec2 raster)
+{
     const uint64_t key = (static_cast<uint64_t>(raster.x) << 32) | static_cast<uint32_t>(raster.y);
     if (const Texture* t = renderer.textures().Find(this, key))
         return t;
-    SDL_Surface* surface = Decode(m_Bytes, m_Svg, m_Svg ? raster.x : 0, m_Svg ? raster.y : 0);
+    SDL_Surface* surface = nullptr;
+    if (!m_Svg)
+        surface = Decode(m_Bytes, false, 0, 0);
+    else if (m_Header && m_Header->canStretch)
+        surface = RasteriseInBands(m_Bytes, *m_Header, raster);
+    else
+        surface = Decode(m_Bytes, true, raster.x, raster.y);
     if (!surface)
     {
         Log::Error("[Sprite] cannot rasterise " + m_Name + ": " + IMG_GetError());
@@ -154,6 +425,27 @@ const Texture* Sprite::TextureFor(Renderer& renderer, glm::vec2 drawnPixels)
     auto tex = Texture::FromSurface(renderer.sdl(), surface);
     SDL_FreeSurface(surface);
     return renderer.textures().Put(this, key, std::move(tex));
+}
+
+const Texture* Sprite::TextureFor(Renderer& renderer, glm::vec2 drawnPixels)
+{
+    if (!m_Svg)
+        return Rasterise(renderer, glm::ivec2(m_Size));
+    const glm::ivec2 exact = RasterSizeFor(drawnPixels);
+    const uint64_t key = (static_cast<uint64_t>(exact.x) << 32) | static_cast<uint32_t>(exact.y);
+    TextureCache& cache = renderer.textures();
+    if (const Texture* t = cache.Find(this, key))
+        return t;
+    // Art drawn at a size it had the frame before (or drawn for the first time) gets a raster
+    // of exactly that size, which the renderer copies without scaling. While the size keeps
+    // changing (a scale tween), a few shared rasters a little larger than drawn stand in, so
+    // an animation does not rasterise anew every frame; the frame after it settles makes the
+    // exact one.
+    if (!cache.Has(this) || cache.AskedBefore(this, key))
+        return Rasterise(renderer, exact);
+    cache.Ask(this, key);
+    renderer.NoteInterimRaster();
+    return Rasterise(renderer, InterimRasterSizeFor(drawnPixels));
 }
 
 } // namespace engine

@@ -1,13 +1,18 @@
 #pragma once
 // A sprite: an image asset (SVG or PNG) with its natural size, pivot, pixels-per-unit and
-// nine-slice border. SVG sprites are rasterised at the size they are drawn at, so they stay sharp
-// on any window; to keep the number of rasters small the drawn size is rounded UP to the next
-// quarter octave (steps of 2^(1/4), about 19 %), so a pulsing sprite reuses a few textures.
-// PNG sprites have one texture at their natural size.
+// nine-slice border. SVG sprites learn their natural size from the document's header and are
+// rasterised only when first drawn, at exactly the size they are drawn at (whole pixels), so
+// they stay sharp on any window and the renderer copies them without scaling. While a drawn
+// size keeps changing, rasters rounded UP to the next quarter octave (steps of 2^(1/4), about
+// 19 %) stand in, so a pulsing sprite reuses a few textures. PNG sprites have one texture at
+// their natural size.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -17,6 +22,26 @@ namespace engine
 
 class Renderer;
 class Texture;
+
+// What the root element of an SVG document says about its size, read without drawing it.
+struct SvgHeader
+{
+    // Null when the header leaves the size to the drawing (no width, height or view box, or
+    // lengths relative to something else) or cannot be read.
+    static std::optional<SvgHeader> Read(std::string_view svg);
+    // The same document with its root element asking for a picture of exactly w x h pixels,
+    // the natural picture stretched to fill them; or for `rows` rows of that picture from
+    // `firstRow` on (-1: to the bottom).
+    std::string Sized(std::string_view svg, int w, int h, int firstRow = 0, int rows = -1) const;
+
+    double width = 0; // natural size in pixels at 96 per inch, before rounding
+    double height = 0;
+    std::optional<glm::dvec4> viewBox;             // x, y, width, height
+    bool canStretch = true;                        // false: Sized cannot express a stretched picture
+    size_t tagBegin = 0;                           // where "<svg" starts
+    size_t attributesEnd = 0;                      // where the root element's attributes end
+    std::vector<std::pair<size_t, size_t>> sizing; // the attributes Sized replaces
+};
 
 class Sprite
 {
@@ -44,16 +69,22 @@ public:
     glm::vec4 border{0.0f};      // nine-slice insets in natural pixels: left, bottom, right, top
     float pixelsPerUnit = 100.0f;
 
-    // The raster size used when the sprite covers `drawnPixels` on screen.
+    // The raster size used when the sprite covers `drawnPixels` on screen: the drawn size in
+    // whole pixels (at most 4096 on the longer side).
     glm::ivec2 RasterSizeFor(glm::vec2 drawnPixels) const;
+    // The stand-in raster size while the drawn size is changing: rounded up to a quarter octave
+    // of the natural size.
+    glm::ivec2 InterimRasterSizeFor(glm::vec2 drawnPixels) const;
     // The texture to draw with at that size (made once per raster size and renderer).
     const Texture* TextureFor(Renderer& renderer, glm::vec2 drawnPixels);
 
 private:
     Sprite() = default;
+    const Texture* Rasterise(Renderer& renderer, glm::ivec2 raster);
     std::string m_Name;
     std::string m_Bytes;
     bool m_Svg = false;
+    std::optional<SvgHeader> m_Header;
     glm::vec2 m_Size{0.0f};
 };
 

@@ -162,7 +162,7 @@ TEST_F(EngineTest, SortOrderTintOpacityAndEnabledState)
     EXPECT_TRUE(Near(PixelAt(30, 30), 0, 0, 0));
 }
 
-TEST_F(EngineTest, VectorSpritesAreRasterisedOncePerDrawnSize)
+TEST_F(EngineTest, VectorSpritesAreRasterisedAtTheSizeDrawnOnceItSettles)
 {
     UseOffscreen(200, 200, 5.0f);
     auto sprite = Sprite::Load("Demo/box.svg");
@@ -170,24 +170,148 @@ TEST_F(EngineTest, VectorSpritesAreRasterisedOncePerDrawnSize)
     EXPECT_TRUE(sprite->isVector());
     EXPECT_EQ(sprite->size(), glm::vec2(120, 120));
 
-    // Nearby sizes share a raster at least as large as asked; a doubled size gets its own.
-    const glm::ivec2 a = sprite->RasterSizeFor({106, 106});
-    EXPECT_EQ(sprite->RasterSizeFor({112, 112}), a);
+    // The raster is the drawn size in whole pixels; the stand-in for a changing size is a
+    // shared one at least as large, a quarter octave step.
+    EXPECT_EQ(sprite->RasterSizeFor({106.4f, 47.6f}), glm::ivec2(106, 48));
+    const glm::ivec2 a = sprite->InterimRasterSizeFor({106, 106});
+    EXPECT_EQ(sprite->InterimRasterSizeFor({112, 112}), a);
     EXPECT_GE(a.x, 112);
     EXPECT_LT(a.x, 135);
-    EXPECT_GE(sprite->RasterSizeFor({200, 200}).x, 200);
 
     auto& go = scene().CreateObject("box");
     go.AddComponent<SpriteRenderer>(sprite); // 1.2 units = 24 pixels
     m_System->DrawFrame();
-    const size_t afterFirst = m_Renderer->textures().size();
+    ASSERT_EQ(m_Renderer->textures().size(), 1u);
+    const auto exactFor = [&](int px)
+    { return m_Renderer->textures().Find(sprite.get(), (uint64_t(px) << 32) | uint32_t(px)); };
+    ASSERT_NE(exactFor(24), nullptr); // first sight: exact at once
+    EXPECT_EQ(exactFor(24)->size(), glm::ivec2(24, 24));
     m_System->DrawFrame();
-    EXPECT_EQ(m_Renderer->textures().size(), afterFirst);
+    EXPECT_EQ(m_Renderer->textures().size(), 1u);
+
+    // Growing frame by frame: stand-ins only, and the renderer says the frame used them.
+    for (float scale : {3.0f, 3.3f, 3.6f, 3.9f})
+    {
+        go.transform().localScale = {scale, scale, 1};
+        m_System->DrawFrame();
+        EXPECT_TRUE(m_Renderer->lastFrameHadInterimRasters());
+    }
+    EXPECT_EQ(exactFor(94), nullptr);
+    EXPECT_LE(m_Renderer->textures().size(), 4u);
+    // Settled: the next frame makes the exact raster and needs no follow-up.
     go.transform().localScale = {4, 4, 1};
     m_System->DrawFrame();
-    EXPECT_EQ(m_Renderer->textures().size(), afterFirst + 1);
+    m_System->DrawFrame();
+    EXPECT_FALSE(m_Renderer->lastFrameHadInterimRasters());
+    ASSERT_NE(exactFor(96), nullptr);
     // Drawn large, the crate's green fills its middle: sharp art, not a stretched thumbnail.
     EXPECT_TRUE(Near(PixelAtLastFrame(100 + 30, 100 + 30), 0x3c, 0xc4, 0x74, 10));
+    EXPECT_TRUE(errors.empty());
+}
+
+// Every picture the game ships: the size read from the header is the size the rasteriser
+// gives the picture, so no picture has to be drawn to learn it.
+TEST_F(EngineTest, SvgSizesFromTheHeaderMatchTheRasteriser)
+{
+    int checked = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(GRIDLOCK_ASSETS_SOURCE_DIR))
+    {
+        if (entry.path().extension() != ".svg")
+            continue;
+        SCOPED_TRACE(entry.path().string());
+        auto sprite = Sprite::FromFile(entry.path());
+        SDL_Surface* natural = IMG_Load(entry.path().string().c_str());
+        ASSERT_TRUE(sprite);
+        ASSERT_NE(natural, nullptr);
+        EXPECT_EQ(sprite->size(), glm::vec2(natural->w, natural->h));
+        SDL_FreeSurface(natural);
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST_F(EngineTest, SvgHeadersInOtherFormsGiveTheRasterisersSize)
+{
+    // Units, a missing width or height, a view box alone, and forms only the rasteriser can
+    // answer (no size at all, percentages), which fall back to asking it.
+    const char* roots[] = {
+        "<svg xmlns='http://www.w3.org/2000/svg' width='1in' height='0.5in'>",
+        "<svg xmlns='http://www.w3.org/2000/svg' width='30pt' height='2.5cm'>",
+        "<?xml version='1.0'?><!-- a comment --><svg\n  width = \"40.2px\"\theight=\"10\" viewBox='0,0 80 "
+        "20'>",
+        "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 64 32'>",
+        "<svg xmlns='http://www.w3.org/2000/svg' width='50' viewBox='0 0 100 40'>",
+        "<svg xmlns='http://www.w3.org/2000/svg'>",
+        "<svg xmlns='http://www.w3.org/2000/svg' width='100%' height='100%' viewBox='0 0 30 60'>",
+    };
+    for (const char* root : roots)
+    {
+        SCOPED_TRACE(root);
+        const std::string svg =
+            std::string(root) + "<rect x='2' y='3' width='20' height='12' fill='#f00'/></svg>";
+        auto sprite = Sprite::FromMemory(svg, true, "form");
+        SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+        SDL_Surface* natural = IMG_LoadSVG_RW(rw);
+        SDL_RWclose(rw);
+        ASSERT_TRUE(sprite);
+        ASSERT_NE(natural, nullptr);
+        EXPECT_EQ(sprite->size(), glm::vec2(natural->w, natural->h));
+        SDL_FreeSurface(natural);
+    }
+    EXPECT_FALSE(Sprite::FromMemory("<svg", true, "cut short"));
+}
+
+TEST_F(EngineTest, RastersHaveExactlyTheDrawnSizeAndLargeOnesMatchOnePiece)
+{
+    auto renderer = Renderer::CreateOffscreen(700, 700);
+    ASSERT_TRUE(renderer);
+    // Stretched to a shape unlike its own: still exactly the pixels asked for.
+    auto sprite = Sprite::Load("Demo/box.svg");
+    ASSERT_TRUE(sprite);
+    const Texture* odd = sprite->TextureFor(*renderer, {37.4f, 81.2f});
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(odd->size(), glm::ivec2(37, 81));
+
+    // A picture large enough to be rasterised in bands on several threads comes out as the
+    // rasteriser draws it in one piece: bands in place, no seams. (Upright edges only: the
+    // rasteriser steps slanted edges in fixed point from where they start, so a slanted edge
+    // started at a band's top lands a little apart from one started far above.)
+    std::string art =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100' viewBox='0 0 100 100'>";
+    for (int i = 0; i < 12; ++i)
+        art += "<rect x='" + std::to_string(i * 8.3) + "' y='" + std::to_string(i * 7.93 + 1.71) +
+               "' width='11.1' height='13.7' fill='#" + (i % 2 ? "3070f0" : "f03030") + "' opacity='0.8'/>";
+    art += "</svg>";
+    auto big = Sprite::FromMemory(art, true, "big");
+    ASSERT_TRUE(big);
+    renderer->BeginFrame(Color(0, 0, 0, 1));
+    const Texture* banded = big->TextureFor(*renderer, {700, 700});
+    ASSERT_NE(banded, nullptr);
+    ASSERT_EQ(banded->size(), glm::ivec2(700, 700));
+    renderer->DrawQuad(banded, {glm::vec2{0, 0}, glm::vec2{0, 700}, glm::vec2{700, 700}, glm::vec2{700, 0}},
+                       {glm::vec2{0, 1}, glm::vec2{0, 0}, glm::vec2{1, 0}, glm::vec2{1, 1}}, Color(1, 1, 1));
+    SDL_Surface* drawn = renderer->ReadPixels(); // ABGR8888: r g b a bytes
+    renderer->EndFrame();
+    ASSERT_NE(drawn, nullptr);
+
+    SDL_RWops* rw = SDL_RWFromConstMem(art.data(), static_cast<int>(art.size()));
+    SDL_Surface* piece = IMG_LoadSizedSVG_RW(rw, 700, 700);
+    SDL_RWclose(rw);
+    ASSERT_NE(piece, nullptr);
+    SDL_Surface* whole = SDL_ConvertSurfaceFormat(piece, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(piece);
+    int worst = 0;
+    for (int y = 0; y < 700; ++y)
+        for (int x = 0; x < 700; ++x)
+        {
+            const auto* a = static_cast<const Uint8*>(drawn->pixels) + y * drawn->pitch + x * 4;
+            const auto* w = static_cast<const Uint8*>(whole->pixels) + y * whole->pitch + x * 4;
+            for (int c = 0; c < 3; ++c) // the one piece over black, as the frame shows it
+                worst = std::max(worst, std::abs(a[c] - w[c] * w[3] / 255));
+        }
+    EXPECT_LE(worst, 3);
+    SDL_FreeSurface(drawn);
+    SDL_FreeSurface(whole);
     EXPECT_TRUE(errors.empty());
 }
 
@@ -277,6 +401,44 @@ TEST_F(EngineTest, NineSlicedSpritesKeepTheirBordersWhenStretched)
     DrawSprite(r, sprite.get(), glm::mat4(1.0f), Rect{50, 50, 200, 100}, o);
     EXPECT_TRUE(Near(PixelAtLastFrame(64, 100), 255, 0, 0, 40));
     r.EndFrame();
+}
+
+// Corners out of float transforms far from the origin carry rounding of a few ten-thousandths
+// of a pixel; such quads are still upright rectangles and take the cheap copy, while a quad
+// that is visibly slanted or sheared does not.
+TEST_F(EngineTest, UprightQuadsAreCopiedWhateverTheRoundingOfTheirCorners)
+{
+    UseOffscreen(64, 64);
+    Renderer& r = *m_Renderer;
+    const std::array<glm::vec2, 4> uvs{glm::vec2{0, 1}, glm::vec2{0, 0}, glm::vec2{1, 0}, glm::vec2{1, 1}};
+    struct Case
+    {
+        std::array<glm::vec2, 4> corners;
+        bool copied;
+    };
+    const float x = 1500.0f, y = 1700.0f, e = 3e-4f;
+    const Case cases[] = {
+        {{glm::vec2{x, y}, glm::vec2{x + e, y + 80}, glm::vec2{x + 120, y + 80 - e},
+          glm::vec2{x + 120 - e, y + e}},
+         true},
+        {{glm::vec2{x + 120, y}, glm::vec2{x + 120 - e, y + 80}, glm::vec2{x + e, y + 80},
+          glm::vec2{x, y + e}},
+         false}, // mirrored: not a copy of the image
+        {{glm::vec2{x, y}, glm::vec2{x - 80, y + e}, glm::vec2{x - 80 + e, y + 120}, glm::vec2{x, y + 120}},
+         true},
+        {{glm::vec2{x, y}, glm::vec2{x + 0.5f, y + 80}, glm::vec2{x + 120.5f, y + 80}, glm::vec2{x + 120, y}},
+         false},
+        {{glm::vec2{x, y}, glm::vec2{x, y + 80}, glm::vec2{x + 120, y + 80.5f}, glm::vec2{x + 120, y}},
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        r.BeginFrame(Color::Black());
+        r.DrawQuad(nullptr, c.corners, uvs, Color(1, 1, 1));
+        r.EndFrame();
+        EXPECT_EQ(r.lastFrameRectangleCopies(), c.copied ? 1 : 0) << c.corners[1].x << "," << c.corners[1].y;
+        EXPECT_EQ(r.lastFrameQuads(), 1);
+    }
 }
 
 TEST_F(EngineTest, ClipRectanglesNestAndLimitDrawing)
