@@ -359,6 +359,9 @@ void Renderer::CopyRect(const Texture* texture, glm::vec2 center, glm::vec2 size
                        static_cast<int>(std::lround((uvBottomRight.y - uvTopLeft.y) * th))};
     SDL_SetTextureColorMod(texture->sdl(), r, g, b);
     SDL_SetTextureAlphaMod(texture->sdl(), a);
+    // Opaque pixels at full opacity replace what is below: a plain copy, no blending.
+    SDL_SetTextureBlendMode(texture->sdl(),
+                            texture->opaque() && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (quarterTurns == 0)
     {
         // A raster made for this size is copied pixel for pixel: within a pixel of the source
@@ -384,6 +387,8 @@ void Renderer::Flush()
 {
     if (m_BatchIndices.empty())
         return;
+    if (m_BatchTexture)
+        SDL_SetTextureBlendMode(m_BatchTexture->sdl(), SDL_BLENDMODE_BLEND);
     SDL_RenderGeometryRaw(m_Renderer, m_BatchTexture ? m_BatchTexture->sdl() : nullptr, m_BatchXY.data(),
                           2 * sizeof(float), reinterpret_cast<const SDL_Color*>(m_BatchColor.data()),
                           sizeof(uint32_t), m_BatchUV.data(), 2 * sizeof(float),

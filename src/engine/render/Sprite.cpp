@@ -405,11 +405,51 @@ glm::ivec2 Sprite::InterimRasterSizeFor(glm::vec2 drawnPixels) const
                   static_cast<int>(std::ceil(m_Size.y * bucket)));
 }
 
-const Texture* Sprite::Rasterise(Renderer& renderer, glm::ivec2 raster)
+namespace
 {
-    const uint64_t key = (static_cast<uint64_t>(raster.x) << 32) | static_cast<uint32_t>(raster.y);
-    if (const Texture* t = renderer.textures().Find(this, key))
-        return t;
+// The surface turned `quarterTurns` quarters counter-clockwise as seen (rows stored top first).
+SDL_Surface* Turned(SDL_Surface* surface, int quarterTurns)
+{
+    if (quarterTurns == 0 || !surface)
+        return surface;
+    SDL_Surface* src = surface; // ARGB8888
+    const int w = src->w, h = src->h;
+    const bool swap = quarterTurns % 2 == 1;
+    SDL_Surface* out =
+        SDL_CreateRGBSurfaceWithFormat(0, swap ? h : w, swap ? w : h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out)
+    {
+        for (int y = 0; y < h; ++y)
+        {
+            const auto* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
+            for (int x = 0; x < w; ++x)
+            {
+                int tx = x, ty = y;
+                if (quarterTurns == 1) // the right edge becomes the top
+                    tx = y, ty = w - 1 - x;
+                else if (quarterTurns == 2)
+                    tx = w - 1 - x, ty = h - 1 - y;
+                else // the left edge becomes the top
+                    tx = h - 1 - y, ty = x;
+                *reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + ty * out->pitch + tx * 4) =
+                    row[x];
+            }
+        }
+    }
+    SDL_FreeSurface(src);
+    return out;
+}
+
+uint64_t RasterKey(glm::ivec2 raster, int quarterTurns)
+{
+    return (static_cast<uint64_t>(quarterTurns & 3) << 62) | (static_cast<uint64_t>(raster.x) << 32) |
+           static_cast<uint32_t>(raster.y);
+}
+} // namespace
+
+SDL_Surface* Sprite::RasterSurface(glm::ivec2 raster) const
+{
     SDL_Surface* surface = nullptr;
     if (!m_Svg)
         surface = Decode(m_Bytes, false, 0, 0);
@@ -420,19 +460,34 @@ const Texture* Sprite::Rasterise(Renderer& renderer, glm::ivec2 raster)
     if (!surface)
     {
         Log::Error("[Sprite] cannot rasterise " + m_Name + ": " + IMG_GetError());
-        return renderer.textures().Put(this, key, nullptr);
+        return nullptr;
     }
-    auto tex = Texture::FromSurface(renderer.sdl(), surface);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    return argb;
+}
+
+const Texture* Sprite::Rasterise(Renderer& renderer, glm::ivec2 raster, int quarterTurns)
+{
+    const uint64_t key = RasterKey(raster, quarterTurns);
+    if (const Texture* t = renderer.textures().Find(this, key))
+        return t;
+    SDL_Surface* surface = RasterSurface(raster);
+    if (!surface)
+        return renderer.textures().Put(this, key, nullptr);
+    surface = Turned(surface, quarterTurns);
+    auto tex = surface ? Texture::FromSurface(renderer.sdl(), surface) : nullptr;
     SDL_FreeSurface(surface);
     return renderer.textures().Put(this, key, std::move(tex));
 }
 
-const Texture* Sprite::TextureFor(Renderer& renderer, glm::vec2 drawnPixels)
+const Texture* Sprite::TextureFor(Renderer& renderer, glm::vec2 drawnPixels, int quarterTurns)
 {
+    quarterTurns &= 3;
     if (!m_Svg)
-        return Rasterise(renderer, glm::ivec2(m_Size));
+        return Rasterise(renderer, glm::ivec2(m_Size), quarterTurns);
     const glm::ivec2 exact = RasterSizeFor(drawnPixels);
-    const uint64_t key = (static_cast<uint64_t>(exact.x) << 32) | static_cast<uint32_t>(exact.y);
+    const uint64_t key = RasterKey(exact, quarterTurns);
     TextureCache& cache = renderer.textures();
     if (const Texture* t = cache.Find(this, key))
         return t;
@@ -442,10 +497,10 @@ const Texture* Sprite::TextureFor(Renderer& renderer, glm::vec2 drawnPixels)
     // an animation does not rasterise anew every frame; the frame after it settles makes the
     // exact one.
     if (!cache.Has(this) || cache.AskedBefore(this, key))
-        return Rasterise(renderer, exact);
+        return Rasterise(renderer, exact, quarterTurns);
     cache.Ask(this, key);
     renderer.NoteInterimRaster();
-    return Rasterise(renderer, InterimRasterSizeFor(drawnPixels));
+    return Rasterise(renderer, InterimRasterSizeFor(drawnPixels), quarterTurns);
 }
 
 } // namespace engine

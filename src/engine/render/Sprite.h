@@ -17,6 +17,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+struct SDL_Surface;
+
 namespace engine
 {
 
@@ -75,12 +77,18 @@ public:
     // The stand-in raster size while the drawn size is changing: rounded up to a quarter octave
     // of the natural size.
     glm::ivec2 InterimRasterSizeFor(glm::vec2 drawnPixels) const;
-    // The texture to draw with at that size (made once per raster size and renderer).
-    const Texture* TextureFor(Renderer& renderer, glm::vec2 drawnPixels);
+    // The texture to draw with at that size (made once per raster size and renderer); with
+    // `quarterTurns`, the picture turned that many quarters counter-clockwise, as it is shown
+    // turned on screen, so the renderer copies it upright instead of turning it every frame.
+    const Texture* TextureFor(Renderer& renderer, glm::vec2 drawnPixels, int quarterTurns = 0);
+
+    // The picture's pixels at `raster` size (ARGB8888, rows top first), made anew; null with a
+    // logged error when it cannot be drawn. The caller frees the surface.
+    SDL_Surface* RasterSurface(glm::ivec2 raster) const;
 
 private:
     Sprite() = default;
-    const Texture* Rasterise(Renderer& renderer, glm::ivec2 raster);
+    const Texture* Rasterise(Renderer& renderer, glm::ivec2 raster, int quarterTurns);
     std::string m_Name;
     std::string m_Bytes;
     bool m_Svg = false;

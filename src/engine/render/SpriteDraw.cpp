@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <memory>
+
+#include <SDL.h>
 
 #include <glm/geometric.hpp>
 
@@ -11,6 +15,100 @@
 
 namespace engine
 {
+namespace
+{
+// 1 to 3 when `m` turns its x axis by that many quarters counter-clockwise on screen and is
+// otherwise an upright scale (no shear, no mirror); 0 otherwise, unturned included.
+int QuarterTurn(const glm::mat4& m)
+{
+    const glm::vec2 x{m[0][0], m[0][1]}, y{m[1][0], m[1][1]};
+    const float lx = glm::length(x), ly = glm::length(y);
+    if (!(lx > 0.0f) || !(ly > 0.0f))
+        return 0;
+    constexpr float kSkew = 1e-5f;
+    if (std::fabs(glm::dot(x, y)) > kSkew * lx * ly || x.x * y.y - x.y * y.x <= 0.0f)
+        return 0;
+    if (std::fabs(x.x) <= kSkew * lx)
+        return x.y > 0 ? 1 : 3;
+    if (std::fabs(x.y) <= kSkew * lx && x.x < 0)
+        return 2;
+    return 0;
+}
+bool Upright(const glm::mat4& m)
+{
+    constexpr float kSkew = 1e-5f;
+    return m[0][0] > 0 && m[1][1] > 0 && std::fabs(m[0][1]) <= kSkew * m[0][0] &&
+           std::fabs(m[1][0]) <= kSkew * m[1][1];
+}
+
+uint64_t Mix(uint64_t h, int64_t v)
+{
+    h ^= static_cast<uint64_t>(v) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h *= 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 31);
+}
+
+// A nine-sliced sprite drawn upright at a size it keeps: its nine pieces stretched once into one
+// texture of the drawn size, which the renderer then copies pixel for pixel each frame instead
+// of stretching the centre and edges again. Null while the size is new (or changing): the caller
+// draws the pieces, and the next frame at the same size makes the texture.
+const Texture* SlicedComposite(Renderer& renderer, Sprite& sprite, const Texture& raster,
+                               const std::array<float, 4>& xs, const std::array<float, 4>& ys,
+                               const std::array<float, 4>& us, const std::array<float, 4>& vs,
+                               const glm::mat4& m)
+{
+    const auto toScreen = [&](float x, float y)
+    {
+        const glm::vec4 p = m * glm::vec4(x, y, 0.0f, 1.0f);
+        return glm::vec2(p.x, p.y);
+    };
+    const glm::vec2 lo = toScreen(xs[0], ys[0]), hi = toScreen(xs[3], ys[3]);
+    const int w = static_cast<int>(std::lround(hi.x - lo.x)), h = static_cast<int>(std::lround(hi.y - lo.y));
+    if (w < 1 || h < 1 || w > 4096 || h > 4096)
+        return nullptr;
+    // Piece boundaries in the composite's pixels and in the raster's, rows counted from the top.
+    std::array<int, 4> dx{}, dy{}, sx{}, sy{};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        dx[i] = std::clamp(static_cast<int>(std::lround(toScreen(xs[i], ys[0]).x - lo.x)), 0, w);
+        dy[i] = std::clamp(static_cast<int>(std::lround(hi.y - toScreen(xs[0], ys[i]).y)), 0, h);
+        sx[i] = std::clamp(static_cast<int>(std::lround(us[i] * raster.width())), 0, raster.width());
+        sy[i] =
+            std::clamp(static_cast<int>(std::lround((1.0f - vs[i]) * raster.height())), 0, raster.height());
+    }
+    uint64_t key = Mix(Mix(Mix(0, w), h), raster.width() * 8192 + raster.height());
+    for (size_t i = 0; i < 4; ++i)
+        key = Mix(Mix(key, dx[i] * 8192 + dy[i]), sx[i] * 8192 + sy[i]);
+    key = (key & ((uint64_t{1} << 61) - 1)) | (uint64_t{1} << 61); // apart from the sprite's rasters
+    TextureCache& cache = renderer.textures();
+    if (const Texture* t = cache.Find(&sprite, key))
+        return t;
+    if (!cache.AskedBefore(&sprite, key))
+    {
+        cache.Ask(&sprite, key);
+        renderer.NoteInterimRaster();
+        return nullptr;
+    }
+    SDL_Surface* src = sprite.RasterSurface(raster.size());
+    SDL_Surface* dst = src ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    bool ok = dst != nullptr;
+    for (size_t j = 0; ok && j < 3; ++j)
+        for (size_t i = 0; ok && i < 3; ++i)
+        {
+            SDL_Rect from{sx[i], sy[j + 1], sx[i + 1] - sx[i], sy[j] - sy[j + 1]};
+            SDL_Rect to{dx[i], dy[j + 1], dx[i + 1] - dx[i], dy[j] - dy[j + 1]};
+            if (from.w <= 0 || from.h <= 0 || to.w <= 0 || to.h <= 0)
+                continue;
+            ok = SDL_SoftStretchLinear(src, &from, dst, &to) == 0;
+        }
+    std::unique_ptr<Texture> texture = ok ? Texture::FromSurface(renderer.sdl(), dst) : nullptr;
+    if (src)
+        SDL_FreeSurface(src);
+    if (dst)
+        SDL_FreeSurface(dst);
+    return cache.Put(&sprite, key, std::move(texture));
+}
+} // namespace
 
 void DrawSprite(Renderer& renderer, Sprite* sprite, const glm::mat4& m, const Rect& localRect,
                 const SpriteDrawOptions& o)
@@ -40,6 +138,25 @@ void DrawSprite(Renderer& renderer, Sprite* sprite, const glm::mat4& m, const Re
         else
         {
             drawn /= glm::vec2(std::max(1e-6f, o.uvRect.width), std::max(1e-6f, o.uvRect.height));
+            // Whole art turned by a quarter (vehicles standing up): drawn from a raster turned
+            // once, copied upright, instead of being turned by the renderer every frame.
+            const int quarter = QuarterTurn(m);
+            if (quarter > 0 && !o.flipX && !o.flipY && o.uvRect == Rect{0, 0, 1, 1})
+            {
+                const Texture* turned = sprite->TextureFor(renderer, drawn, quarter);
+                if (!turned)
+                    return;
+                const glm::vec2 c[4] = {
+                    toScreen(localRect.x, localRect.y), toScreen(localRect.x, localRect.yMax()),
+                    toScreen(localRect.xMax(), localRect.yMax()), toScreen(localRect.xMax(), localRect.y)};
+                glm::vec2 lo = c[0], hi = c[0];
+                for (const glm::vec2& p : c)
+                    lo = glm::min(lo, p), hi = glm::max(hi, p);
+                renderer.DrawQuad(turned, {lo, glm::vec2{lo.x, hi.y}, hi, glm::vec2{hi.x, lo.y}},
+                                  {glm::vec2{0, 1}, glm::vec2{0, 0}, glm::vec2{1, 0}, glm::vec2{1, 1}},
+                                  o.color);
+                return;
+            }
         }
         tex = sprite->TextureFor(renderer, drawn);
         if (!tex)
@@ -66,6 +183,17 @@ void DrawSprite(Renderer& renderer, Sprite* sprite, const glm::mat4& m, const Re
         us = {0.0f, sprite->border.x / size.x, 1.0f - sprite->border.z / size.x, 1.0f};
         vs = {0.0f, sprite->border.y / size.y, 1.0f - sprite->border.w / size.y, 1.0f};
         cells = 3;
+    }
+    if (cells == 3 && tex && !o.flipX && !o.flipY && o.uvRect == Rect{0, 0, 1, 1} && Upright(m) &&
+        localRect.width > 0 && localRect.height > 0)
+    {
+        if (const Texture* whole = SlicedComposite(renderer, *sprite, *tex, xs, ys, us, vs, m))
+        {
+            const glm::vec2 lo = toScreen(xs[0], ys[0]), hi = toScreen(xs[3], ys[3]);
+            renderer.DrawQuad(whole, {lo, glm::vec2{lo.x, hi.y}, hi, glm::vec2{hi.x, lo.y}},
+                              {glm::vec2{0, 1}, glm::vec2{0, 0}, glm::vec2{1, 0}, glm::vec2{1, 1}}, o.color);
+            return;
+        }
     }
     // Slices meeting at a fraction of a pixel leave the pixel on that line to neither of them
     // (the software rasteriser fills pixels whose centre is inside, and a corner a hair short of

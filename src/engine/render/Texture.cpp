@@ -8,6 +8,23 @@
 
 namespace engine
 {
+namespace
+{
+bool AllOpaque(const SDL_Surface* argb)
+{
+    for (int y = 0; y < argb->h; ++y)
+    {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        Uint32 all = 0xff000000u;
+        for (int x = 0; x < argb->w; ++x)
+            all &= row[x];
+        if ((all & 0xff000000u) != 0xff000000u)
+            return false;
+    }
+    return true;
+}
+} // namespace
 
 Texture::~Texture()
 {
@@ -38,6 +55,7 @@ std::unique_ptr<Texture> Texture::FromSurface(SDL_Renderer* renderer, SDL_Surfac
     // Rasters are made near their drawn size, but not exactly at it: smooth the difference.
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     auto result = std::make_unique<Texture>(tex, rgba->w, rgba->h);
+    result->m_Opaque = AllOpaque(rgba);
     SDL_FreeSurface(rgba);
     return result;
 }
@@ -50,6 +68,7 @@ bool Texture::Update(SDL_Surface* surface)
     if (!rgba)
         return false;
     const bool ok = SDL_UpdateTexture(m_Texture, nullptr, rgba->pixels, rgba->pitch) == 0;
+    m_Opaque = ok && AllOpaque(rgba);
     SDL_FreeSurface(rgba);
     return ok;
 }

@@ -29,6 +29,8 @@ public:
     bool Update(SDL_Surface* surface);
 
     SDL_Texture* sdl() const { return m_Texture; }
+    // Every pixel fully opaque: drawn at full opacity it can be copied without blending.
+    bool opaque() const { return m_Opaque; }
     int width() const { return m_Width; }
     int height() const { return m_Height; }
     glm::ivec2 size() const { return {m_Width, m_Height}; }
@@ -37,6 +39,7 @@ private:
     SDL_Texture* m_Texture = nullptr;
     int m_Width = 0;
     int m_Height = 0;
+    bool m_Opaque = false;
 };
 
 } // namespace engine

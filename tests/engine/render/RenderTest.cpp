@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "EngineFixture.h"
@@ -438,6 +439,92 @@ TEST_F(EngineTest, UprightQuadsAreCopiedWhateverTheRoundingOfTheirCorners)
         r.EndFrame();
         EXPECT_EQ(r.lastFrameRectangleCopies(), c.copied ? 1 : 0) << c.corners[1].x << "," << c.corners[1].y;
         EXPECT_EQ(r.lastFrameQuads(), 1);
+    }
+}
+
+// A nine-sliced plate that keeps its size is stretched once into a texture of its drawn size and
+// copied from then on: one quad instead of nine, the same pixels.
+TEST_F(EngineTest, SettledNineSlicesAreDrawnFromOneStretchedTexture)
+{
+    UseOffscreen(300, 200);
+    auto sprite = Sprite::FromMemory("<svg xmlns='http://www.w3.org/2000/svg' width='30' height='30'>"
+                                     "<rect width='30' height='30' fill='#ff0000'/>"
+                                     "<rect x='10' y='10' width='10' height='10' fill='#0000ff'/>"
+                                     "<rect x='12' y='0' width='3' height='10' fill='#00ff00'/></svg>",
+                                     true, "frame");
+    ASSERT_TRUE(sprite);
+    sprite->border = {10, 10, 10, 10};
+    Renderer& r = *m_Renderer;
+    SpriteDrawOptions o;
+    o.sliced = true;
+    const auto frame = [&]
+    {
+        r.BeginFrame(Color::Black());
+        DrawSprite(r, sprite.get(), glm::mat4(1.0f), Rect{50.3f, 50.2f, 200, 100}, o);
+        SDL_Surface* s = r.ReadPixels();
+        r.EndFrame();
+        return s;
+    };
+    SDL_FreeSurface(frame());
+    EXPECT_EQ(r.lastFrameQuads(), 9);
+    EXPECT_TRUE(r.lastFrameHadInterimRasters()); // one more frame makes the single texture
+    SDL_Surface* whole = frame();
+    EXPECT_EQ(r.lastFrameQuads(), 1);
+    EXPECT_FALSE(r.lastFrameHadInterimRasters());
+    const auto pixel = [&](int x, int y) // bottom-left origin
+    {
+        const auto* p = static_cast<const Uint8*>(whole->pixels) + (199 - y) * whole->pitch + x * 4;
+        return enginetest::Pixel{p[0], p[1], p[2], p[3]};
+    };
+    // Corners keep their 10 pixels, the centre and edges stretch, and pieces meet without seams.
+    EXPECT_TRUE(Near(pixel(55, 55), 255, 0, 0));
+    EXPECT_TRUE(Near(pixel(59, 59), 255, 0, 0));
+    EXPECT_TRUE(Near(pixel(61, 61), 0, 0, 255, 40));
+    EXPECT_TRUE(Near(pixel(150, 100), 0, 0, 255));
+    EXPECT_TRUE(Near(pixel(245, 145), 255, 0, 0));
+    EXPECT_TRUE(Near(pixel(120, 145), 0, 255, 0, 40)); // the top edge's stripe, stretched
+    EXPECT_TRUE(Near(pixel(150, 47), 0, 0, 0));
+    for (int x = 51; x < 250; ++x)
+        EXPECT_TRUE(Near(pixel(x, 55), 255, 0, 0, 40)) << x; // along the bottom edge, through the corners
+    SDL_FreeSurface(whole);
+    // Another size is a new texture, made once that size holds too.
+    r.BeginFrame(Color::Black());
+    DrawSprite(r, sprite.get(), glm::mat4(1.0f), Rect{50, 50, 150, 120}, o);
+    r.EndFrame();
+    EXPECT_EQ(r.lastFrameQuads(), 9);
+}
+
+// Art turned by quarters is drawn from a raster turned once: its halves land where the transform
+// puts them, for each quarter.
+TEST_F(EngineTest, QuarterTurnedSpritesShowTheirSidesWhereTheTransformPutsThem)
+{
+    UseOffscreen(200, 200);
+    // 40 x 20: left half red, right half blue, a green stripe along the top.
+    auto sprite = Sprite::FromMemory("<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'>"
+                                     "<rect width='20' height='20' fill='#ff0000'/>"
+                                     "<rect x='20' width='20' height='20' fill='#0000ff'/>"
+                                     "<rect width='40' height='4' fill='#00ff00'/></svg>",
+                                     true, "sides");
+    ASSERT_TRUE(sprite);
+    Renderer& r = *m_Renderer;
+    for (int quarter = 0; quarter < 4; ++quarter)
+    {
+        SCOPED_TRACE(quarter);
+        const glm::mat4 m = glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(100, 100, 0)),
+                                        glm::radians(90.0f * quarter), glm::vec3(0, 0, 1)) *
+                            glm::scale(glm::mat4(1.0f), glm::vec3(2, 2, 1));
+        r.BeginFrame(Color::Black());
+        DrawSprite(r, sprite.get(), m, Rect{-20, -10, 40, 20});
+        const auto at = [&](float x, float y)
+        {
+            const glm::vec4 p = m * glm::vec4(x, y, 0, 1);
+            return PixelAtLastFrame(static_cast<int>(p.x), static_cast<int>(p.y));
+        };
+        EXPECT_TRUE(Near(at(-10, -2), 255, 0, 0));
+        EXPECT_TRUE(Near(at(10, -2), 0, 0, 255));
+        EXPECT_TRUE(Near(at(0, 9), 0, 255, 0));
+        r.EndFrame();
+        EXPECT_EQ(r.lastFrameRectangleCopies(), 1);
     }
 }
 
