@@ -15,6 +15,11 @@ struct LoopOptions
     double seconds = -1;
     long long frames = -1;
     double fixedStep = 1.0 / 60.0;
+    // Windowed runs without a limit sleep while nothing needs a frame (FrameDemand) until input
+    // arrives or the next timed call falls due; the time slept moves the clocks on in full
+    // (Runtime::PassIdleTime), so timed calls and routines stay exact. Headless and limited runs step
+    // every frame whatever this says.
+    bool idle = true;
 };
 
 class AppLoop
@@ -36,5 +41,11 @@ public:
     // Frames per second the paced loop aims at: Application::targetFrameRate, else
     // Time::targetFrameRate, else 60.
     static int TargetFrameRate();
+
+    // The idle wait: blocks for at most `maxSeconds` and returns true as soon as an event is
+    // waiting (SDL's event wait with a window, a plain sleep without). Tests replace it and the
+    // clock the loop measures frames with (seconds, any origin); empty functions restore both.
+    static void SetIdleWait(std::function<bool(double maxSeconds)> wait);
+    static void SetClock(std::function<double()> clock);
 };
 } // namespace engine

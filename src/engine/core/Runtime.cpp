@@ -130,6 +130,19 @@ bool Runtime::inFrame() const
     return m_impl->busy > 0;
 }
 
+void Runtime::PassIdleTime(double seconds)
+{
+    auto& r = *m_impl;
+    if (r.stepping || !std::isfinite(seconds) || seconds <= 0)
+        return;
+    const double scale = Time::timeScale > 0 ? Time::timeScale : 0.0;
+    r.realNow += seconds;
+    r.gameNow += seconds * scale;
+    Time::time = float(r.gameNow);
+    Time::unscaledTime = float(r.realNow);
+    Time::realtimeSinceStartup = Time::unscaledTime;
+}
+
 void Runtime::Step(float dt)
 {
     auto& r = *m_impl;

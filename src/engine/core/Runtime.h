@@ -34,6 +34,10 @@ public:
     //   routines; systems' PostUpdate; LateUpdate; systems' PostLateUpdate, Render, EndOfFrame;
     //   then the destroy pass and a requested scene load.
     void Step(float dt);
+    // Real seconds that went by between frames while nothing ran (an idle loop asleep): the
+    // clocks move on by them (game time scaled), so timed calls and routines fall due on time,
+    // but no frame sees them as its delta. Ignored inside a frame.
+    void PassIdleTime(double seconds);
 
     // Broadcast OnApplicationPause / OnApplicationFocus; a call that does not change the state
     // is ignored.

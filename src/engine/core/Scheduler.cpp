@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <typeinfo>
 
 #include "engine/core/Component.h"
@@ -229,6 +230,47 @@ void Scheduler::Clear()
     std::vector<std::unique_ptr<RoutineEntry>> doomed = std::move(m_routines);
     m_routines.clear();
     doomed.clear();
+}
+
+bool Scheduler::NextWake(double& realSeconds) const
+{
+    const double game = detail::GameClock();
+    const double real = detail::RealClock();
+    double soonest = std::numeric_limits<double>::infinity();
+    const auto gameSeconds = [&](double until)
+    {
+        if (Time::timeScale <= 0)
+            return std::numeric_limits<double>::infinity();
+        return std::max(0.0, until - game) / Time::timeScale;
+    };
+    for (const auto& t : m_timers)
+        if (!t->done())
+            soonest = std::min(soonest, t->realtime ? std::max(0.0, t->due - real) : gameSeconds(t->due));
+    for (const auto& entry : m_routines)
+    {
+        if (entry->over())
+            continue;
+        Routine::Handle h = entry->root;
+        while (h.promise().child)
+            h = h.promise().child;
+        const WaitCondition& wait = h.promise().wait;
+        if (Time::frameCount + 1 < wait.frame && wait.kind != WaitCondition::Kind::Until &&
+            wait.kind != WaitCondition::Kind::Frames)
+            return false; // a clock wait that also counts frames: rare, keep stepping
+        switch (wait.kind)
+        {
+        case WaitCondition::Kind::GameSeconds:
+            soonest = std::min(soonest, gameSeconds(wait.until));
+            break;
+        case WaitCondition::Kind::RealSeconds:
+            soonest = std::min(soonest, std::max(0.0, wait.until - real));
+            break;
+        default:
+            return false;
+        }
+    }
+    realSeconds = soonest;
+    return true;
 }
 
 std::size_t Scheduler::timerCount() const

@@ -66,6 +66,11 @@ public:
     void Clear();
     std::size_t timerCount() const;
     std::size_t routineCount() const;
+    // When the next call or routine falls due, for a loop that sleeps while nothing happens:
+    // false when something must run next frame (a routine waiting frames or a condition);
+    // otherwise true with the real seconds until the earliest one (infinity when none; game
+    // seconds count as real ones divided by the time scale, and never fall due while it is 0).
+    bool NextWake(double& realSeconds) const;
 
 private:
     struct TimerEntry;

@@ -54,6 +54,8 @@ public:
     // The wheel turned this frame, in notches (fractions on smooth wheels and touchpads):
     // y > 0 away from the user, x > 0 to the right.
     static glm::vec2 mouseScrollDelta() { return s_ScrollDelta; }
+    // Input received but not yet handed to a frame (it comes with the next Update).
+    static bool pending() { return !s_Queue.empty() || s_PendingScroll != glm::vec2(0.0f); }
 
     // Raw finger events, applied at the next Update (the start of the next frame).
     static void FingerDown(int fingerId, glm::vec2 position);

@@ -223,8 +223,28 @@ void Renderer::HandleResize()
         Screen::SetSize(m_OutputSize.x, m_OutputSize.y, 96.0f * pixelDensity());
 }
 
+void Renderer::Sign(const void* data, size_t bytes)
+{
+    // FNV-1a over the bytes, eight at a time where it can.
+    const auto* p = static_cast<const unsigned char*>(data);
+    uint64_t h = m_Signature;
+    for (; bytes >= 8; bytes -= 8, p += 8)
+    {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0x100000001B3ull;
+        h ^= h >> 29;
+    }
+    for (; bytes > 0; --bytes, ++p)
+        h = (h ^ *p) * 0x100000001B3ull;
+    m_Signature = h;
+}
+
 void Renderer::BeginFrame(Color clear)
 {
+    m_Signature = 0xCBF29CE484222325ull;
+    Sign(&clear, sizeof clear);
+    Sign(&m_OutputSize, sizeof m_OutputSize);
     m_Textures.NextFrame();
     m_Clips.clear();
     SDL_RenderSetClipRect(m_Renderer, nullptr);
@@ -241,6 +261,7 @@ void Renderer::EndFrame()
     Flush();
     m_LastQuads = m_Quads;
     m_LastCopies = m_Copies;
+    m_LastSignature = m_Signature;
     m_LastInterim = m_Interim;
     if (m_Window)
         SDL_RenderPresent(m_Renderer);
@@ -255,6 +276,10 @@ void Renderer::DrawQuad(const Texture* texture, const std::array<glm::vec2, 4>& 
 void Renderer::DrawQuad(const Texture* texture, const std::array<glm::vec2, 4>& corners,
                         const std::array<glm::vec2, 4>& uvs, const std::array<Color, 4>& colors)
 {
+    Sign(&texture, sizeof texture);
+    Sign(corners.data(), sizeof corners);
+    Sign(uvs.data(), sizeof uvs);
+    Sign(colors.data(), sizeof colors);
     // Rectangles turned by a multiple of 90 degrees with one colour are copied as rectangles:
     // far cheaper than triangles in the software renderer, and the usual case (sprites,
     // vehicles turned a quarter, glyphs, fills).
@@ -297,6 +322,14 @@ void Renderer::DrawQuad(const Texture* texture, const std::array<glm::vec2, 4>& 
 void Renderer::DrawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
                              const int* indices, int indexCount)
 {
+    Sign(&texture, sizeof texture);
+    for (int i = 0; i < vertexCount; ++i)
+    {
+        Sign(&vertices[i].position, sizeof vertices[i].position);
+        Sign(&vertices[i].uv, sizeof vertices[i].uv);
+        Sign(&vertices[i].color, sizeof vertices[i].color);
+    }
+    Sign(indices, sizeof(int) * static_cast<size_t>(std::max(0, indexCount)));
     Batch(texture, vertices, vertexCount, indices, indexCount);
     m_Quads += indexCount / 6;
 }
@@ -402,6 +435,7 @@ void Renderer::Flush()
 
 void Renderer::PushClip(const Rect& rect)
 {
+    Sign(&rect, sizeof rect);
     Flush();
     Rect r = rect;
     if (!m_Clips.empty())
@@ -417,6 +451,7 @@ void Renderer::PushClip(const Rect& rect)
 
 void Renderer::PopClip()
 {
+    Sign("pop", 3);
     Flush();
     if (!m_Clips.empty())
         m_Clips.pop_back();

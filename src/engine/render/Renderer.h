@@ -158,6 +158,10 @@ public:
     // frame after things settle replaces it with an exact one.
     void NoteInterimRaster() { m_Interim = true; }
     bool lastFrameHadInterimRasters() const { return m_LastInterim; }
+    // A digest of everything the last finished frame drew (textures, corners, texture
+    // coordinates, colours, clips, the clear colour, the output size): two frames with the same
+    // digest look the same, so a loop can stop drawing while it does not change.
+    uint64_t lastFrameSignature() const { return m_LastSignature; }
 
     // Every live renderer forgets `owner`'s textures (an asset being destroyed).
     static void ForgetEverywhere(const void* owner);
@@ -192,6 +196,9 @@ private:
     int m_LastCopies = 0;
     bool m_Interim = false;
     bool m_LastInterim = false;
+    uint64_t m_Signature = 0;
+    uint64_t m_LastSignature = 0;
+    void Sign(const void* data, size_t bytes);
 
     static inline Renderer* s_Current = nullptr;
     static std::vector<Renderer*>& Live();
