@@ -133,22 +133,25 @@ SDL_Surface* RasteriseInBands(const std::string& bytes, const SvgHeader& header,
              part->format->format == SDL_PIXELFORMAT_RGBA32;
     }
     if (ok)
-        whole = SDL_CreateRGBSurfaceWithFormat(0, raster.x, raster.y, 32, SDL_PIXELFORMAT_RGBA32);
-    if (whole)
+        whole = SDL_CreateRGBSurfaceWithFormat(0, raster.x, raster.y, 32, SDL_PIXELFORMAT_ARGB8888);
+    // Joined straight into the texture's pixel format, each band let go as soon as it is in.
+    for (int band = 0; band < bands; ++band)
     {
-        for (int band = 0; band < bands; ++band)
-        {
-            const SDL_Surface* part = parts[static_cast<size_t>(band)];
+        SDL_Surface*& part = parts[static_cast<size_t>(band)];
+        if (whole && part)
             for (int y = 0; y < part->h; ++y)
-                std::memcpy(static_cast<Uint8*>(whole->pixels) +
-                                static_cast<size_t>(rowOf(band) + y) * whole->pitch,
-                            static_cast<const Uint8*>(part->pixels) + static_cast<size_t>(y) * part->pitch,
-                            static_cast<size_t>(raster.x) * 4);
-        }
-    }
-    for (SDL_Surface* part : parts)
+            {
+                const auto* from =
+                    static_cast<const Uint8*>(part->pixels) + static_cast<size_t>(y) * part->pitch;
+                auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(whole->pixels) +
+                                                     static_cast<size_t>(rowOf(band) + y) * whole->pitch);
+                for (int x = 0; x < raster.x; ++x, from += 4) // bytes r g b a
+                    to[x] = Uint32{from[3]} << 24 | Uint32{from[0]} << 16 | Uint32{from[1]} << 8 | from[2];
+            }
         if (part)
             SDL_FreeSurface(part);
+        part = nullptr;
+    }
     // Whatever went wrong with the bands, one piece is the plain way.
     return whole ? whole : Decode(header.Sized(bytes, raster.x, raster.y), true, 0, 0);
 }
@@ -462,6 +465,8 @@ SDL_Surface* Sprite::RasterSurface(glm::ivec2 raster) const
         Log::Error("[Sprite] cannot rasterise " + m_Name + ": " + IMG_GetError());
         return nullptr;
     }
+    if (surface->format->format == SDL_PIXELFORMAT_ARGB8888)
+        return surface;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(surface);
     return argb;

@@ -36,7 +36,9 @@ std::unique_ptr<Texture> Texture::FromSurface(SDL_Renderer* renderer, SDL_Surfac
 {
     if (!renderer || !surface)
         return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    // Already in the texture's format: uploaded as it is, without a copy.
+    const bool converted = surface->format->format != SDL_PIXELFORMAT_ARGB8888;
+    SDL_Surface* rgba = converted ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0) : surface;
     if (!rgba)
     {
         Log::Error(std::string("[Render] cannot convert surface: ") + SDL_GetError());
@@ -47,7 +49,8 @@ std::unique_ptr<Texture> Texture::FromSurface(SDL_Renderer* renderer, SDL_Surfac
     if (!tex)
     {
         Log::Error(std::string("[Render] cannot create texture: ") + SDL_GetError());
-        SDL_FreeSurface(rgba);
+        if (converted)
+            SDL_FreeSurface(rgba);
         return nullptr;
     }
     SDL_UpdateTexture(tex, nullptr, rgba->pixels, rgba->pitch);
@@ -56,7 +59,8 @@ std::unique_ptr<Texture> Texture::FromSurface(SDL_Renderer* renderer, SDL_Surfac
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     auto result = std::make_unique<Texture>(tex, rgba->w, rgba->h);
     result->m_Opaque = AllOpaque(rgba);
-    SDL_FreeSurface(rgba);
+    if (converted)
+        SDL_FreeSurface(rgba);
     return result;
 }
 
