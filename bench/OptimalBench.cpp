@@ -1,9 +1,15 @@
-// Optimal search and cluster analysis on an easy, a medium and the hardest board we know.
+// Optimal search and cluster analysis on an easy, a medium and the hardest board we know, the
+// catalogue's slowest boards, and a sweep of the whole catalogue.
+#include "catalogue/CatalogueFormat.h"
 #include "solver/BoardString.h"
 #include "solver/ClusterAnalysis.h"
 #include "solver/OptimalSearch.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
 
 namespace
 {
@@ -21,6 +27,12 @@ constexpr const char* BOARDS[] = {
     "3,0,0,0,2 4,0,0,0,3 5,0,0,0,2",
     // 5 moves, but a quarter of a million states: the memory case
     "0,2,1,1,2 4,0,1,0,2 2,1,1,0,2 3,3,1,0,3 1,4,1,0,2 0,5,1,0,2 0,0,0,0,2 1,0,0,0,2 2,2,0,0,2 5,1,0,0,2",
+    // catalogue #23202 (24 moves) and #11367 (28 moves): the widest clusters of the catalogue,
+    // its slowest boards to solve
+    "0,2,1,1,2 0,0,1,0,3 3,0,1,0,2 3,1,1,0,2 4,3,1,0,2 2,4,1,0,2 2,5,1,0,2 0,3,0,0,2 2,1,0,0,2 3,2,0,0,2 "
+    "4,4,0,0,2 5,0,0,0,2",
+    "0,2,1,1,2 0,0,1,0,3 4,1,1,0,2 2,3,1,0,2 2,4,1,0,2 0,5,1,0,2 0,3,0,0,2 1,3,0,0,2 2,1,0,0,2 3,0,0,0,2 "
+    "4,3,0,0,3 5,2,0,0,2",
 };
 
 void BM_FindOptimalSolution(benchmark::State& state)
@@ -36,7 +48,14 @@ void BM_FindOptimalSolution(benchmark::State& state)
     }
     state.counters["moves"] = moves;
 }
-BENCHMARK(BM_FindOptimalSolution)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindOptimalSolution)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(5)
+    ->Arg(6)
+    ->Unit(benchmark::kMillisecond);
 
 // The one-off form the solve command uses: fresh buffers every time.
 void BM_FindOptimalSolutionFresh(benchmark::State& state)
@@ -45,7 +64,71 @@ void BM_FindOptimalSolutionFresh(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(FindOptimalSolution(board).moves);
 }
-BENCHMARK(BM_FindOptimalSolutionFresh)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindOptimalSolutionFresh)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(5)
+    ->Arg(6)
+    ->Unit(benchmark::kMillisecond);
+
+// Every board of the catalogue: the time per board is the best of a few solves, so the slowest
+// board's figure is its own cost and not a hiccup of the machine. Counters give the slowest
+// board (its catalogue index and time) and the total of one pass.
+void BM_FindOptimalSolutionWholeCatalogue(benchmark::State& state)
+{
+    const std::optional<std::string> text =
+        ReadWholeFile(std::string(GRIDLOCK_ASSETS_SOURCE_DIR) + "/Boards/puzzles.json");
+    if (!text)
+    {
+        state.SkipWithError("no catalogue file");
+        return;
+    }
+    const CatalogueReadResult read = ReadCatalogue(*text);
+    std::vector<std::vector<VehicleEntry>> boards;
+    for (const CatalogueRecord& record : read.records)
+        boards.push_back(ParseBoardString(record.board).vehicles);
+    using Clock = std::chrono::steady_clock;
+    OptimalSearcher searcher;
+    const auto timeOne = [&](size_t i, int repeats)
+    {
+        double best = 1e9;
+        for (int k = 0; k < repeats; ++k)
+        {
+            const auto t0 = Clock::now();
+            benchmark::DoNotOptimize(searcher.Solve(boards[i]).moves);
+            best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        }
+        return best;
+    };
+    double total = 0, slowest = 0;
+    size_t slowestIndex = 0;
+    for (auto _ : state)
+    {
+        std::vector<std::pair<double, size_t>> times;
+        total = 0;
+        for (size_t i = 0; i < boards.size(); ++i)
+        {
+            times.push_back({timeOne(i, 1), i});
+            total += times.back().first;
+        }
+        // The few slowest once more, at their best of five.
+        std::sort(times.rbegin(), times.rend());
+        slowest = 0;
+        for (size_t k = 0; k < std::min<size_t>(30, times.size()); ++k)
+        {
+            const double t = timeOne(times[k].second, 5);
+            if (t > slowest)
+                slowest = t, slowestIndex = times[k].second;
+        }
+    }
+    state.counters["boards"] = static_cast<double>(boards.size());
+    state.counters["total_ms"] = total;
+    state.counters["slowest_ms"] = slowest;
+    state.counters["slowest_index"] = static_cast<double>(slowestIndex);
+}
+BENCHMARK(BM_FindOptimalSolutionWholeCatalogue)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_ClusterAnalysis(benchmark::State& state)
 {
