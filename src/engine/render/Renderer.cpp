@@ -248,17 +248,34 @@ void Renderer::BeginFrame(Color clear)
     m_Textures.NextFrame();
     m_Clips.clear();
     SDL_RenderSetClipRect(m_Renderer, nullptr);
-    SDL_SetRenderDrawColor(m_Renderer, Color::ToByte(clear.r), Color::ToByte(clear.g), Color::ToByte(clear.b),
-                           Color::ToByte(clear.a));
-    SDL_RenderClear(m_Renderer);
+    // Cleared before the first thing is drawn, unless that is an opaque picture covering the
+    // whole target (a backdrop), which makes the clear wasted work.
+    m_ClearColor = clear;
+    m_ClearPending = true;
     m_Quads = 0;
     m_Copies = 0;
     m_Interim = false;
 }
 
+void Renderer::ClearIfPending()
+{
+    if (!m_ClearPending)
+        return;
+    m_ClearPending = false;
+    const Color& c = m_ClearColor;
+    SDL_SetRenderDrawColor(m_Renderer, Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b),
+                           Color::ToByte(c.a));
+    if (!m_Clips.empty())
+        SDL_RenderSetClipRect(m_Renderer, nullptr);
+    SDL_RenderClear(m_Renderer);
+    if (!m_Clips.empty())
+        ApplyClip();
+}
+
 void Renderer::EndFrame()
 {
     Flush();
+    ClearIfPending();
     m_LastQuads = m_Quads;
     m_LastCopies = m_Copies;
     m_LastSignature = m_Signature;
@@ -378,6 +395,7 @@ void Renderer::CopyRect(const Texture* texture, glm::vec2 center, glm::vec2 size
                 a = Color::ToByte(color.a);
     if (!texture)
     {
+        ClearIfPending();
         SDL_FRect box = dst;
         if (quarterTurns % 2 == 1)
             box = SDL_FRect{center.x - size.y * 0.5f, h - center.y - size.x * 0.5f, size.y, size.x};
@@ -409,9 +427,16 @@ void Renderer::CopyRect(const Texture* texture, glm::vec2 center, glm::vec2 size
             snapped.x = std::round(center.x - snapped.w * 0.5f);
             snapped.y = std::round(h - center.y - snapped.h * 0.5f);
         }
+        const bool covers = texture->opaque() && a == 255 && m_Clips.empty() && snapped.x <= 0 &&
+                            snapped.y <= 0 && snapped.x + snapped.w >= static_cast<float>(m_OutputSize.x) &&
+                            snapped.y + snapped.h >= static_cast<float>(m_OutputSize.y);
+        if (covers)
+            m_ClearPending = false;
+        ClearIfPending();
         SDL_RenderCopyF(m_Renderer, texture->sdl(), &src, &snapped);
         return;
     }
+    ClearIfPending();
     // Counter-clockwise on screen is clockwise-negative for SDL, whose y grows downwards.
     SDL_RenderCopyExF(m_Renderer, texture->sdl(), &src, &dst, -90.0 * quarterTurns, nullptr, SDL_FLIP_NONE);
 }
@@ -420,6 +445,7 @@ void Renderer::Flush()
 {
     if (m_BatchIndices.empty())
         return;
+    ClearIfPending();
     if (m_BatchTexture)
         SDL_SetTextureBlendMode(m_BatchTexture->sdl(), SDL_BLENDMODE_BLEND);
     SDL_RenderGeometryRaw(m_Renderer, m_BatchTexture ? m_BatchTexture->sdl() : nullptr, m_BatchXY.data(),
@@ -480,6 +506,7 @@ void Renderer::ApplyClip()
 SDL_Surface* Renderer::ReadPixels()
 {
     Flush();
+    ClearIfPending();
     SDL_Surface* s =
         SDL_CreateRGBSurfaceWithFormat(0, m_OutputSize.x, m_OutputSize.y, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!s)

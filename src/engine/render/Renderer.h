@@ -196,6 +196,9 @@ private:
     int m_LastCopies = 0;
     bool m_Interim = false;
     bool m_LastInterim = false;
+    Color m_ClearColor;
+    bool m_ClearPending = false;
+    void ClearIfPending();
     uint64_t m_Signature = 0;
     uint64_t m_LastSignature = 0;
     void Sign(const void* data, size_t bytes);

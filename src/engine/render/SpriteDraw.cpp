@@ -48,14 +48,15 @@ uint64_t Mix(uint64_t h, int64_t v)
     return h ^ (h >> 31);
 }
 
-// A nine-sliced sprite drawn upright at a size it keeps: its nine pieces stretched once into one
-// texture of the drawn size, which the renderer then copies pixel for pixel each frame instead
-// of stretching the centre and edges again. Null while the size is new (or changing): the caller
-// draws the pieces, and the next frame at the same size makes the texture.
+// A nine-sliced sprite drawn upright at a size and colour it keeps: its nine pieces stretched
+// once into one texture of the drawn size, tinted with the colour, which the renderer then
+// copies pixel for pixel each frame instead of stretching the centre and edges again (and
+// without the tint, which the software renderer applies far slower than a plain blend). Null while the size
+// is new (or changing): the caller draws the pieces, and the next frame at the same size makes the texture.
 const Texture* SlicedComposite(Renderer& renderer, Sprite& sprite, const Texture& raster,
                                const std::array<float, 4>& xs, const std::array<float, 4>& ys,
                                const std::array<float, 4>& us, const std::array<float, 4>& vs,
-                               const glm::mat4& m)
+                               const glm::mat4& m, Color color)
 {
     const auto toScreen = [&](float x, float y)
     {
@@ -76,7 +77,10 @@ const Texture* SlicedComposite(Renderer& renderer, Sprite& sprite, const Texture
         sy[i] =
             std::clamp(static_cast<int>(std::lround((1.0f - vs[i]) * raster.height())), 0, raster.height());
     }
+    const Uint8 tint[4] = {Color::ToByte(color.r), Color::ToByte(color.g), Color::ToByte(color.b),
+                           Color::ToByte(color.a)};
     uint64_t key = Mix(Mix(Mix(0, w), h), raster.width() * 8192 + raster.height());
+    key = Mix(key, (int64_t{tint[0]} << 24) | (tint[1] << 16) | (tint[2] << 8) | tint[3]);
     for (size_t i = 0; i < 4; ++i)
         key = Mix(Mix(key, dx[i] * 8192 + dy[i]), sx[i] * 8192 + sy[i]);
     key = (key & ((uint64_t{1} << 61) - 1)) | (uint64_t{1} << 61); // apart from the sprite's rasters
@@ -101,6 +105,21 @@ const Texture* SlicedComposite(Renderer& renderer, Sprite& sprite, const Texture
                 continue;
             ok = SDL_SoftStretchLinear(src, &from, dst, &to) == 0;
         }
+    if (ok && (tint[0] & tint[1] & tint[2] & tint[3]) != 255)
+    {
+        // As the renderer tints: each channel times the colour's.
+        const auto mul = [](Uint32 c, Uint8 t) { return (c * t + 127) / 255; };
+        for (int y = 0; y < h; ++y)
+        {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
+            for (int x = 0; x < w; ++x)
+            {
+                const Uint32 p = row[x]; // ARGB
+                row[x] = mul(p >> 24, tint[3]) << 24 | mul((p >> 16) & 255, tint[0]) << 16 |
+                         mul((p >> 8) & 255, tint[1]) << 8 | mul(p & 255, tint[2]);
+            }
+        }
+    }
     std::unique_ptr<Texture> texture = ok ? Texture::FromSurface(renderer.sdl(), dst) : nullptr;
     if (src)
         SDL_FreeSurface(src);
@@ -187,11 +206,12 @@ void DrawSprite(Renderer& renderer, Sprite* sprite, const glm::mat4& m, const Re
     if (cells == 3 && tex && !o.flipX && !o.flipY && o.uvRect == Rect{0, 0, 1, 1} && Upright(m) &&
         localRect.width > 0 && localRect.height > 0)
     {
-        if (const Texture* whole = SlicedComposite(renderer, *sprite, *tex, xs, ys, us, vs, m))
+        if (const Texture* whole = SlicedComposite(renderer, *sprite, *tex, xs, ys, us, vs, m, o.color))
         {
             const glm::vec2 lo = toScreen(xs[0], ys[0]), hi = toScreen(xs[3], ys[3]);
             renderer.DrawQuad(whole, {lo, glm::vec2{lo.x, hi.y}, hi, glm::vec2{hi.x, lo.y}},
-                              {glm::vec2{0, 1}, glm::vec2{0, 0}, glm::vec2{1, 0}, glm::vec2{1, 1}}, o.color);
+                              {glm::vec2{0, 1}, glm::vec2{0, 0}, glm::vec2{1, 0}, glm::vec2{1, 1}},
+                              Color::White());
             return;
         }
     }

@@ -487,6 +487,26 @@ TEST_F(EngineTest, SettledNineSlicesAreDrawnFromOneStretchedTexture)
     for (int x = 51; x < 250; ++x)
         EXPECT_TRUE(Near(pixel(x, 55), 255, 0, 0, 40)) << x; // along the bottom edge, through the corners
     SDL_FreeSurface(whole);
+    // A tinted, half-transparent plate looks as the tinted pieces do: the tint goes into the
+    // texture, not onto the copy.
+    o.color = Color(1.0f, 0.5f, 1.0f, 0.5f);
+    SDL_Surface* tintedPieces = frame();
+    EXPECT_EQ(r.lastFrameQuads(), 9);
+    SDL_Surface* tinted = frame();
+    EXPECT_EQ(r.lastFrameQuads(), 1);
+    for (const auto [x, y] :
+         {std::pair{55, 55}, std::pair{150, 100}, std::pair{120, 145}, std::pair{245, 145}})
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(
+                static_cast<const Uint8*>(tinted->pixels)[(199 - y) * tinted->pitch + x * 4 + c],
+                static_cast<const Uint8*>(tintedPieces->pixels)[(199 - y) * tintedPieces->pitch + x * 4 + c],
+                3)
+                << x << "," << y << " channel " << c;
+    EXPECT_NEAR(static_cast<const Uint8*>(tinted->pixels)[(199 - 100) * tinted->pitch + 150 * 4 + 2], 128, 3);
+    SDL_FreeSurface(tintedPieces);
+    SDL_FreeSurface(tinted);
+    o.color = Color::White();
+
     // Another size is a new texture, made once that size holds too.
     r.BeginFrame(Color::Black());
     DrawSprite(r, sprite.get(), glm::mat4(1.0f), Rect{50, 50, 150, 120}, o);
