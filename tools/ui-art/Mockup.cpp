@@ -1,7 +1,7 @@
 // Draws a mock-up of one screen from the interface art, with the engine's own rasteriser,
-// nine-slicing and text, so the art can be judged whole at phone and tablet sizes and with long
-// (German) or CJK captions. A developer's tool: the captions below are samples of the lengths the
-// real labels have, not the game's texts, which come from the localisation tables.
+// nine-slicing and text, so the art can be judged whole at phone and tablet sizes with the
+// captions of the localisation tables (long German ones, CJK ones). A developer's tool: the
+// layouts are sketches, the screens themselves are built in scenes/.
 //
 //   gridlock_ui_mockup SCREEN WIDTHxHEIGHT LANG OUT.png
 //       SCREEN: home lists levels paged hud win shop settings dialogs video, or pieces (every
@@ -17,6 +17,7 @@
 #include "engine/render/Display.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Font.h"
+#include "engine/text/TextLayout.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -30,127 +31,72 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace engine;
 
 namespace
 {
-struct Captions
-{
-    const char* play;
-    const char* next;
-    const char* info;
-    const char* chooseDifficulty;
-    std::array<const char*, 6> difficulties;
-    const char* stage;
-    const char* level;
-    const char* praise;
-    const char* nextLevel;
-    const char* shop;
-    const char* boosts;
-    const char* coins;
-    const char* free;
-    const char* settings;
-    const char* music;
-    const char* effects;
-    const char* language;
-    const char* languageName;
-    const char* privacy;
-    const char* terms;
-    const char* errorTitle;
-    const char* errorBody;
-    const char* offlineTitle;
-    const char* offlineBody;
-    const char* retry;
-};
+// The texts of one language's localisation table ("key = text" lines, "#" comments, "\n" for
+// a line break), read the way the game reads them, so the mock-ups show the real captions.
+std::map<std::string, std::string> g_Table;
 
-const std::map<std::string, Captions>& Languages()
+std::string ReplaceAll(const std::string& text, std::string_view from, std::string_view to)
 {
-    static const std::map<std::string, Captions> languages{
-        {"en",
-         {"PLAY",
-          "CONTINUE",
-          "EASY. STAGE 1  LEVEL 8/100",
-          "SELECT DIFFICULTY",
-          {"EASY", "NORMAL", "HARD", "SUPER", "SPECIAL", "GOD"},
-          "STAGE",
-          "LEVEL",
-          "AMAZING!",
-          "NEXT LEVEL",
-          "SHOP",
-          "BOOSTS",
-          "COINS",
-          "FREE",
-          "SETTINGS",
-          "MUSIC",
-          "SOUND EFFECTS",
-          "LANGUAGE",
-          "English",
-          "PRIVACY POLICY",
-          "TERMS OF USE",
-          "NOT ENOUGH COINS",
-          "You need more coins for this pack. Watch a video to earn some.",
-          "NO CONNECTION",
-          "Please check your internet connection and try again.",
-          "RETRY"}},
-        {"de",
-         {"SPIELEN",
-          "WEITERSPIELEN",
-          "LEICHT. STUFE 12  LEVEL 88/100",
-          "SCHWIERIGKEIT WÄHLEN",
-          {"LEICHT", "NORMAL", "SCHWER", "SUPER", "SPEZIAL", "GOTT"},
-          "STUFE",
-          "LEVEL",
-          "FANTASTISCH!",
-          "NÄCHSTES LEVEL",
-          "SHOP",
-          "BOOSTS",
-          "MÜNZEN",
-          "GRATIS",
-          "EINSTELLUNGEN",
-          "MUSIK",
-          "SOUNDEFFEKTE",
-          "SPRACHE",
-          "Deutsch",
-          "DATENSCHUTZERKLÄRUNG",
-          "NUTZUNGSBEDINGUNGEN",
-          "NICHT GENUG MÜNZEN",
-          "Für dieses Paket brauchst du mehr Münzen. Sieh dir ein Video an, um welche zu verdienen.",
-          "KEINE INTERNETVERBINDUNG",
-          "Bitte überprüfe deine Internetverbindung und versuche es erneut.",
-          "ERNEUT VERSUCHEN"}},
-        {"zh",
-         {"开始",
-          "继续",
-          "简单  第1阶段  第8/100关",
-          "选择难度",
-          {"简单", "普通", "困难", "超级", "特殊", "神级"},
-          "阶段",
-          "关卡",
-          "太棒了！",
-          "下一关",
-          "商店",
-          "道具",
-          "金币",
-          "免费",
-          "设置",
-          "音乐",
-          "音效",
-          "语言",
-          "简体中文",
-          "隐私政策",
-          "使用条款",
-          "金币不足",
-          "购买此礼包需要更多金币。观看视频即可获得金币。",
-          "无网络连接",
-          "请检查网络连接后重试。",
-          "重试"}},
-    };
-    return languages;
+    std::string out;
+    std::size_t start = 0;
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, start))
+    {
+        out.append(text, start, at - start);
+        out.append(to);
+        start = at + from.size();
+    }
+    out.append(text, start, std::string::npos);
+    return out;
 }
 
-const Captions* g_Text = nullptr;
+bool ReadTable(const std::string& language)
+{
+    std::ifstream in(std::string(GRIDLOCK_ASSETS_SOURCE_DIR) + "/Localization/" + language + ".txt");
+    if (!in)
+        return false;
+    std::string line;
+    while (std::getline(in, line))
+    {
+        const std::size_t eq = line.find(" = ");
+        if (line.empty() || line[0] == '#' || eq == std::string::npos)
+            continue;
+        g_Table[line.substr(0, eq)] = ReplaceAll(line.substr(eq + 3), "\\n", "\n");
+    }
+    return !g_Table.empty();
+}
+
+// The text of `key` with {0}, {1}, {2} filled in; the key itself when the table lacks it.
+std::string T(const std::string& key, std::initializer_list<std::string> args = {})
+{
+    auto it = g_Table.find(key);
+    if (it == g_Table.end())
+    {
+        Log::Warning("mock-up: no text for " + key);
+        return key;
+    }
+    std::string text = it->second;
+    char mark[8] = "{0}";
+    for (const std::string& arg : args)
+    {
+        text = ReplaceAll(text, mark, arg);
+        ++mark[1];
+    }
+    return text;
+}
+
+// The name of the language shown, in its own words.
+std::string g_LanguageKey;
+
+const char* const kDifficultyKeys[] = {"difficulty_easy",  "difficulty_normal",  "difficulty_hard",
+                                       "difficulty_super", "difficulty_special", "difficulty_god"};
+
 std::string g_Screen;
 std::map<std::string, glm::vec4> g_Insets; // "Hud/CoinPlate.svg" -> left, bottom, right, top
 std::vector<std::string> g_Pieces;         // every piece the README lists, in its order
@@ -205,28 +151,43 @@ GameObject& Put(GameObject& parent, const std::string& name, glm::vec2 anchor, g
     return go;
 }
 
+// The width of `text` in one line at `size`, as the engine lays it out.
+float Measure(const std::string& text, float size)
+{
+    TextStyle style;
+    style.font = Font::Display();
+    style.size = size;
+    style.wrap = false;
+    return TextLayout::Build(text, style, Rect{}).bounds.width;
+}
+
+// A one-line label in `box`, made smaller when the text is wider than the box (what a screen
+// does with a caption that runs long in some language).
 Text& Say(GameObject& parent, const std::string& text, glm::vec2 position, glm::vec2 box, float size,
           Color color = Color::White(), TextAlign align = TextAlign::Center)
 {
     GameObject& go = parent.CreateChild("Label");
     RectOf(go).Place({0.5f, 0.5f}, {0.5f, 0.5f}, position, box);
-    Text& label = AddLabel(go, text, size, color, Font::Display(), align);
+    const float width = Measure(text, size);
+    if (width > box.x && width > 0.0f)
+        size *= box.x / width;
+    return AddLabel(go, text, size, color, Font::Display(), align);
+}
+
+// A paragraph wrapped in `box`.
+Text& Paragraph(GameObject& parent, const std::string& text, glm::vec2 position, glm::vec2 box, float size)
+{
+    GameObject& go = parent.CreateChild("Paragraph");
+    RectOf(go).Place({0.5f, 0.5f}, {0.5f, 0.5f}, position, box);
+    Text& label = AddLabel(go, text, size, Color::White(), Font::Display());
+    label.style().wrap = true;
     return label;
 }
 
 // Width of a plate that holds `text` at `size` with `margin` beside it, at least `least`.
 float Fit(const std::string& text, float size, float margin, float least)
 {
-    // League Spartan caps run about 0.62 em wide; CJK ideographs a full em.
-    float em = 0.0f;
-    for (std::size_t i = 0; i < text.size();)
-    {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const int bytes = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        em += bytes == 3 ? 1.0f : 0.64f;
-        i += static_cast<std::size_t>(bytes);
-    }
-    return std::max(least, em * size + margin);
+    return std::max(least, Measure(text, size) + margin);
 }
 
 const Color kNavy = Color::Hex(0x1c2647);
@@ -240,12 +201,13 @@ void Home(GameObject& c)
     Put(c, "Home/Logo.svg", {0.5f, 1.0f}, {0, -420});
     GameObject& coins = Put(c, "Hud/CoinPlate.svg", {1.0f, 1.0f}, {-230, -100});
     Say(coins, "1250", {0, 2}, {160, 80}, 52);
-    const float w = Fit(g_Text->next, 72, 260, 640);
+    const float w = Fit(T("continue_button"), 72, 260, 640);
     GameObject& play = Put(c, "Home/PlayButton.svg", {0.5f, 0.5f}, {0, -120}, {w, 190});
-    Say(play, g_Text->next, {60, 6}, {w - 200, 120}, 72);
+    Say(play, T("continue_button"), {60, 6}, {w - 200, 120}, 72);
     GameObject& info =
-        Put(c, "Home/InfoPlate.svg", {0.5f, 0.5f}, {0, -300}, {Fit(g_Text->info, 44, 100, 640), 120});
-    Say(info, g_Text->info, {0, 0}, {900, 100}, 44);
+        Put(c, "Home/InfoPlate.svg", {0.5f, 0.5f}, {0, -300},
+            {Fit(T("play_button_info", {T("difficulty_easy"), "12", "88"}), 44, 100, 640), 120});
+    Say(info, T("play_button_info", {T("difficulty_easy"), "12", "88"}), {0, 0}, {900, 100}, 44);
     Put(c, "Home/SettingsButton.svg", {0.5f, 0.0f}, {-220, 200});
     Put(c, "Home/LevelsButton.svg", {0.5f, 0.0f}, {0, 200});
     Put(c, "Home/ShopButton.svg", {0.5f, 0.0f}, {220, 200});
@@ -261,14 +223,14 @@ void Header(GameObject& c, const std::string& title)
 void Lists(GameObject& c)
 {
     Put(c, "Home/Background.svg", {0.5f, 0.5f}, {0, 0});
-    Header(c, g_Text->chooseDifficulty);
+    Header(c, T("difficulty_heading"));
     const char* tiers[] = {"Easy", "Normal", "Hard", "Super", "Special", "God"};
     const char* progress[] = {"40/40", "12/40", "3/40", "0/40", "0/40", "0/40"};
     for (int i = 0; i < 6; ++i)
     {
         GameObject& plate = Put(c, std::string("Lists/Difficulty") + tiers[i] + ".svg", {0.5f, 1.0f},
                                 {0, -400.0f - i * 240.0f});
-        Say(plate, g_Text->difficulties[std::size_t(i)], {-60, 12}, {420, 120}, 72);
+        Say(plate, T(kDifficultyKeys[i]), {-60, 12}, {420, 120}, 72);
         Say(plate, progress[i], {298, 12}, {210, 80}, 46);
     }
 }
@@ -299,12 +261,13 @@ void Tiles(GameObject& c, glm::vec2 centre, int look)
 void Levels(GameObject& c)
 {
     Put(c, "Home/Background.svg", {0.5f, 0.5f}, {0, 0});
-    Header(c, std::string(g_Text->difficulties[0]) + "  " + g_Text->stage + " 12");
+    Header(c, std::string(T("difficulty_easy")) + "  " + T("stage_label") + " 12");
     for (int s = 0; s < 2; ++s)
     {
         GameObject& plate = Put(c, s == 0 ? "Lists/StageEasy.svg" : "Lists/StageGod.svg", {0.5f, 1.0f},
                                 {0, -340.0f - s * 180.0f});
-        Say(plate, std::string(g_Text->stage) + " " + std::to_string(12 + s * 28), {-40, 8}, {500, 100}, 60);
+        Say(plate, std::string(T("stage_label")) + " " + std::to_string(12 + s * 28), {-40, 8}, {500, 100},
+            60);
         Say(plate, s == 0 ? "57/100" : "100/100", {308, 8}, {200, 66}, 40);
     }
     Tiles(c, {0, -420}, 1);
@@ -317,8 +280,8 @@ void Paged(GameObject& c)
     GameObject& coins = Put(c, "Hud/CoinPlate.svg", {1.0f, 1.0f}, {-210, -110});
     Say(coins, "1250", {0, 2}, {160, 80}, 52);
     GameObject& header = Put(c, "Paged/HeaderPlate.svg", {0.5f, 1.0f}, {0, -330}, {760, 240});
-    Say(header, g_Text->difficulties[3], {0, 70}, {560, 80}, 64);
-    Say(header, std::string(g_Text->stage) + " 40", {0, 10}, {560, 60}, 44, Color::Hex(0xffd86b));
+    Say(header, T("difficulty_super"), {0, 70}, {560, 80}, 64);
+    Say(header, std::string(T("stage_label")) + " 40", {0, 10}, {560, 60}, 44, Color::Hex(0xffd86b));
     for (int i = 0; i < 2; ++i)
     {
         GameObject& track =
@@ -344,8 +307,8 @@ void Hud(GameObject& c)
     Put(c, "Skins/Park/Background.svg", {0.5f, 0.5f}, {0, 0}, kSkinCover);
     Put(c, "Skins/Park/Grid.svg", {0.5f, 0.5f}, {0, 40}, {980, 980});
     GameObject& heading = Put(c, "Hud/HeadingPlate.svg", {0.5f, 1.0f}, {0, -130});
-    Say(heading, std::string(g_Text->level) + " 7", {0, 26}, {700, 70}, 60);
-    Say(heading, std::string(g_Text->difficulties[0]) + "  " + g_Text->stage + " 1", {0, -30}, {700, 50}, 38,
+    Say(heading, std::string(T("level_label")) + " 7", {0, 26}, {700, 70}, 60);
+    Say(heading, std::string(T("difficulty_easy")) + "  " + T("stage_label") + " 1", {0, -30}, {700, 50}, 38,
         Color::Hex(0xffd86b));
     Put(c, "Hud/HomeButton.svg", {0.0f, 1.0f}, {100, -130});
     GameObject& coins = Put(c, "Hud/CoinPlate.svg", {1.0f, 1.0f}, {-210, -290});
@@ -373,8 +336,8 @@ void Win(GameObject& c)
     Put(c, "Win/Panel.svg", {0.5f, 0.5f}, {0, -60});
     Put(c, "Win/Rays.svg", {0.5f, 0.5f}, {0, 300}, {760, 760});
     GameObject& ribbon =
-        Put(c, "Win/Ribbon.svg", {0.5f, 0.5f}, {0, 500}, {Fit(g_Text->praise, 76, 420, 860), 190});
-    Say(ribbon, g_Text->praise, {0, 26}, {900, 110}, 76);
+        Put(c, "Win/Ribbon.svg", {0.5f, 0.5f}, {0, 500}, {Fit(T("three_star_praise_b"), 76, 420, 860), 190});
+    Say(ribbon, T("three_star_praise_b"), {0, 26}, {900, 110}, 76);
     for (int i = 0; i < 3; ++i)
     {
         const glm::vec2 at{-230.0f + i * 230.0f, i == 1 ? 300.0f : 270.0f};
@@ -392,9 +355,9 @@ void Win(GameObject& c)
     Say(reward, "+20", {50, 2}, {200, 80}, 56);
     GameObject& quick = Put(c, "Win/QuickPlate.svg", {0.5f, 0.5f}, {200, -110});
     Say(quick, "15%", {36, 4}, {180, 70}, 50);
-    const float w = Fit(g_Text->nextLevel, 62, 240, 520);
+    const float w = Fit(T("button_next"), 62, 240, 520);
     GameObject& next = Put(c, "Win/NextButton.svg", {0.5f, 0.5f}, {0, -300}, {w, 170});
-    Say(next, g_Text->nextLevel, {-40, 8}, {w - 200, 110}, 62);
+    Say(next, T("button_next"), {-40, 8}, {w - 200, 110}, 62);
     Put(c, "Win/ReplayButton.svg", {0.5f, 0.5f}, {-120, -480});
     Put(c, "Win/HomeButton.svg", {0.5f, 0.5f}, {120, -480});
 }
@@ -404,12 +367,12 @@ void Shop(GameObject& c)
     Put(c, "Home/Background.svg", {0.5f, 0.5f}, {0, 0});
     Put(c, "Common/Panel.svg", {0.5f, 0.5f}, {0, -60}, {1000, 1500});
     GameObject& title = Put(c, "Lists/HeaderPlate.svg", {0.5f, 0.5f}, {0, 800}, {700, 140});
-    Say(title, g_Text->shop, {0, 0}, {660, 120}, 64);
+    Say(title, T("shop_heading"), {0, 0}, {660, 120}, 64);
     Put(c, "Common/CloseButton.svg", {0.5f, 0.5f}, {440, 660});
     GameObject& on = Put(c, "Shop/TabOn.svg", {0.5f, 0.5f}, {-200, 600}, {400, 120});
-    Say(on, g_Text->boosts, {0, 0}, {360, 90}, 50);
+    Say(on, T("shop_tab_boosts"), {0, 0}, {360, 90}, 50);
     GameObject& off = Put(c, "Shop/TabOff.svg", {0.5f, 0.5f}, {200, 600}, {400, 120});
-    Say(off, g_Text->coins, {0, -8}, {360, 90}, 48, Color(1, 1, 1, 0.7f));
+    Say(off, T("shop_tab_coins"), {0, -8}, {360, 90}, 48, Color(1, 1, 1, 0.7f));
     const char* icons[] = {"Solve", "Highlight", "Remove"};
     const Color tints[] = {Color::Hex(0x2fb5a7), Color::Hex(0xe0a021), Color::Hex(0xe0553a)};
     const char* prices[] = {"100", "250", "600"};
@@ -426,7 +389,7 @@ void Shop(GameObject& c)
     GameObject& video = Put(c, "Shop/VideoCard.svg", {0.5f, 0.5f}, {-320, -260}, {300, 420});
     Put(video, "Shop/VideoBadge.svg", {0.5f, 0.5f}, {0, 70});
     GameObject& vtag = Put(video, "Shop/VideoTag.svg", {0.5f, 0.5f}, {0, -150}, {260, 96});
-    Say(vtag, g_Text->free, {30, 4}, {170, 70}, 42);
+    Say(vtag, T("shop_watch_video"), {30, 4}, {170, 70}, 42);
     const char* piles[] = {"Shop/CoinsMedium.svg", "Shop/CoinsLarge.svg"};
     for (int i = 0; i < 2; ++i)
     {
@@ -442,16 +405,16 @@ void Settings(GameObject& c)
     Put(c, "Home/Background.svg", {0.5f, 0.5f}, {0, 0});
     Put(c, "Common/Panel.svg", {0.5f, 0.5f}, {0, -60}, {1000, 1520});
     GameObject& title = Put(c, "Lists/HeaderPlate.svg", {0.5f, 0.5f}, {0, 790}, {760, 140});
-    Say(title, g_Text->settings, {0, 0}, {720, 120}, 62);
+    Say(title, T("settings_heading"), {0, 0}, {720, 120}, 62);
     Put(c, "Common/CloseButton.svg", {0.5f, 0.5f}, {440, 680});
     struct Row
     {
         const char* icon;
-        const char* label;
+        std::string label;
         const char* track;
         float knob;
-    } rows[] = {{"Settings/IconMusic.svg", g_Text->music, "Settings/SwitchTrackOn.svg", 45},
-                {"Settings/IconEffects.svg", g_Text->effects, "Settings/SwitchTrackOff.svg", -45}};
+    } rows[] = {{"Settings/IconMusic.svg", T("settings_music"), "Settings/SwitchTrackOn.svg", 45},
+                {"Settings/IconEffects.svg", T("settings_sound"), "Settings/SwitchTrackOff.svg", -45}};
     for (int i = 0; i < 2; ++i)
     {
         GameObject& row = Put(c, "Settings/Row.svg", {0.5f, 0.5f}, {0, 520.0f - i * 170.0f}, {900, 150});
@@ -462,18 +425,18 @@ void Settings(GameObject& c)
     }
     GameObject& lang = Put(c, "Settings/Row.svg", {0.5f, 0.5f}, {0, 180}, {900, 150});
     Put(lang, "Settings/IconLanguage.svg", {0.0f, 0.5f}, {90, 0});
-    Say(lang, g_Text->language, {-20, 0}, {460, 90}, 50, Color::White(), TextAlign::Left);
+    Say(lang, T("settings_language"), {-20, 0}, {460, 90}, 50, Color::White(), TextAlign::Left);
     GameObject& chosen = Put(lang, "Common/ButtonBlue.svg", {1.0f, 0.5f}, {-170, 0}, {280, 110});
-    Say(chosen, g_Text->languageName, {0, 6}, {250, 70}, 40);
-    const char* names[] = {"English", "Deutsch", "简体中文"};
+    Say(chosen, T(g_LanguageKey), {0, 6}, {250, 70}, 40);
+    const char* names[] = {"language_english", "language_german", "language_chinese_simplified"};
     for (int i = 0; i < 3; ++i)
     {
         GameObject& row =
             Put(c, "Settings/LanguageRow.svg", {0.5f, 0.5f}, {0, 30.0f - i * 130.0f}, {860, 120});
         Put(row, i == 1 ? "Settings/RadioOn.svg" : "Settings/RadioOff.svg", {0.0f, 0.5f}, {70, 4});
-        Say(row, names[i], {40, 6}, {600, 80}, 46, Color::White(), TextAlign::Left);
+        Say(row, T(names[i]), {40, 6}, {600, 80}, 46, Color::White(), TextAlign::Left);
     }
-    const char* links[] = {g_Text->privacy, g_Text->terms};
+    const std::string links[] = {T("settings_privacy"), T("settings_terms")};
     for (int i = 0; i < 2; ++i)
     {
         const float w = Fit(links[i], 44, 220, 600);
@@ -490,22 +453,20 @@ void Dialogs(GameObject& c)
     RectOf(dim).Stretch();
     AddImage(dim, nullptr, Color(0, 0, 0, 0.35f));
     GameObject& error = Put(c, "Dialogs/ErrorPanel.svg", {0.5f, 0.5f}, {0, 480}, {900, 600});
-    Say(error, g_Text->errorTitle, {0, 232}, {820, 90}, 54);
+    Say(error, T("coin_warning_heading"), {0, 232}, {820, 90}, 54);
     Put(error, "Dialogs/ErrorIcon.svg", {0.5f, 0.5f}, {0, 100}, {130, 130});
-    Text& body = Say(error, g_Text->errorBody, {0, -60}, {760, 200}, 42);
-    body.style().wrap = true;
+    Paragraph(error, T("coin_warning_body"), {0, -60}, {760, 200}, 42);
     Put(error, "Common/ButtonGreen.svg", {0.5f, 0.5f}, {0, -215}, {360, 130});
     Put(error, "Common/IconCheck.svg", {0.5f, 0.5f}, {0, -205}, {64, 64});
     Put(c, "Common/CloseButton.svg", {0.5f, 0.5f}, {420, 760});
 
     GameObject& offline = Put(c, "Dialogs/NoInternetPanel.svg", {0.5f, 0.5f}, {0, -420}, {900, 640});
-    Say(offline, g_Text->offlineTitle, {0, 252}, {820, 90},
-        Fit(g_Text->offlineTitle, 54, 0, 0) > 800 ? 44 : 54);
+    Say(offline, T("ad_not_ready_heading"), {0, 252}, {820, 90}, 54);
     Put(offline, "Dialogs/NoInternetIcon.svg", {0.5f, 0.5f}, {0, 110}, {130, 130});
-    Say(offline, g_Text->offlineBody, {0, -40}, {760, 160}, 42).style().wrap = true;
-    const float w = Fit(g_Text->retry, 50, 120, 360);
+    Paragraph(offline, T("ad_not_ready_body"), {0, -40}, {760, 160}, 42);
+    const float w = Fit(T("button_ok"), 50, 120, 360);
     GameObject& retry = Put(offline, "Common/ButtonBlue.svg", {0.5f, 0.5f}, {0, -215}, {w, 130});
-    Say(retry, g_Text->retry, {0, 8}, {w - 80, 90}, 50);
+    Say(retry, T("button_ok"), {0, 8}, {w - 80, 90}, 50);
     Put(offline, "Dialogs/Spinner.svg", {0.5f, 0.5f}, {360, -215}, {70, 70});
 }
 
@@ -591,6 +552,13 @@ void Build(Scene& scene)
 }
 } // namespace
 
+// Mock-up language codes: the table and the key of the language's own name.
+const std::map<std::string, std::pair<const char*, const char*>> kLanguages{
+    {"en", {"English", "language_english"}},
+    {"de", {"German", "language_german"}},
+    {"zh", {"Chinese_Simplified", "language_chinese_simplified"}},
+};
+
 int main(int argc, char** argv)
 {
     int width = 0, height = 0;
@@ -601,7 +569,7 @@ int main(int argc, char** argv)
         for (const char* s : screens)
             known = known || std::strcmp(argv[1], s) == 0;
     if (!known || std::sscanf(argv[2], "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0 ||
-        !Languages().count(argv[3]))
+        !kLanguages.count(argv[3]))
     {
         std::fprintf(
             stderr,
@@ -610,7 +578,13 @@ int main(int argc, char** argv)
         return 2;
     }
     g_Screen = argv[1];
-    g_Text = &Languages().at(argv[3]);
+    const auto& [table, nameKey] = kLanguages.at(argv[3]);
+    g_LanguageKey = nameKey;
+    if (!ReadTable(table))
+    {
+        std::fprintf(stderr, "gridlock_ui_mockup: cannot read the %s table\n", table);
+        return 1;
+    }
     ReadInsets();
 
     Application::SetHeadless(true);

@@ -234,18 +234,10 @@ def well(x, y, w, h, r=None, alpha=0.35):
     return out
 
 
-def glyph_shadow(body, dy=4):
-    return group(body, transform=f"translate(0 {dy})", opacity=0.28)
-
-
 # --- glyphs (white, on a 96 x 96 design square; `g` draws one at any place and size) -------------
 
 def _st(w=12):
     return dict(fill="none", stroke=WHITE, stroke_width=w, stroke_linecap="round", stroke_linejoin="round")
-
-
-def _fill():
-    return dict(fill=WHITE)
 
 
 def glyph_home():
