@@ -27,6 +27,110 @@ const char* TouchPhaseName(TouchPhase phase)
     return "?";
 }
 
+namespace
+{
+struct NamedKey
+{
+    KeyCode key;
+    const char* name;
+};
+constexpr NamedKey NAMED_KEYS[] = {
+    {KeyCode::Tab, "tab"},
+    {KeyCode::Enter, "enter"},
+    {KeyCode::Space, "space"},
+    {KeyCode::Escape, "escape"},
+    {KeyCode::Backspace, "backspace"},
+    {KeyCode::Left, "left"},
+    {KeyCode::Right, "right"},
+    {KeyCode::Up, "up"},
+    {KeyCode::Down, "down"},
+};
+constexpr const char* LETTERS[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
+                                   "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z"};
+constexpr const char* DIGITS[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+
+// The engine's key for an SDL key code, KeyCode::None for keys the engine does not report.
+KeyCode FromSdl(SDL_Keycode code)
+{
+    if (code >= SDLK_a && code <= SDLK_z)
+        return KeyCode(int(KeyCode::A) + (code - SDLK_a));
+    if (code >= SDLK_0 && code <= SDLK_9)
+        return KeyCode(int(KeyCode::Digit0) + (code - SDLK_0));
+    switch (code)
+    {
+    case SDLK_TAB:
+        return KeyCode::Tab;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return KeyCode::Enter;
+    case SDLK_SPACE:
+        return KeyCode::Space;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: // the Android back button
+        return KeyCode::Escape;
+    case SDLK_BACKSPACE:
+        return KeyCode::Backspace;
+    case SDLK_LEFT:
+        return KeyCode::Left;
+    case SDLK_RIGHT:
+        return KeyCode::Right;
+    case SDLK_UP:
+        return KeyCode::Up;
+    case SDLK_DOWN:
+        return KeyCode::Down;
+    default:
+        return KeyCode::None;
+    }
+}
+
+int ModifiersFromSdl(Uint16 mod)
+{
+    int m = ModNone;
+    if (mod & KMOD_SHIFT)
+        m |= ModShift;
+    // Command on a Mac keyboard does what Ctrl does elsewhere.
+    if (mod & (KMOD_CTRL | KMOD_GUI))
+        m |= ModCtrl;
+    if (mod & KMOD_ALT)
+        m |= ModAlt;
+    return m;
+}
+} // namespace
+
+const char* KeyName(KeyCode key)
+{
+    for (const NamedKey& k : NAMED_KEYS)
+        if (k.key == key)
+            return k.name;
+    const int letter = int(key) - int(KeyCode::A);
+    if (letter >= 0 && letter < 26)
+        return LETTERS[letter];
+    const int digit = int(key) - int(KeyCode::Digit0);
+    if (digit >= 0 && digit < 10)
+        return DIGITS[digit];
+    return "none";
+}
+
+KeyCode KeyFromName(std::string_view name)
+{
+    for (int k = int(KeyCode::Tab); k <= int(KeyCode::Digit9); ++k)
+        if (name == KeyName(KeyCode(k)))
+            return KeyCode(k);
+    return KeyCode::None;
+}
+
+bool Input::GetKeyDown(KeyCode key)
+{
+    return std::any_of(s_KeyPresses.begin(), s_KeyPresses.end(),
+                       [key](const KeyPress& p) { return p.key == key; });
+}
+
+void Input::KeyDown(KeyCode key, int modifiers, bool repeat)
+{
+    if (key != KeyCode::None)
+        s_PendingKeys.push_back({key, modifiers, repeat});
+}
+
 bool Input::GetMouseButton(int b)
 {
     return b >= 0 && b < 3 && s_Buttons[b];
@@ -83,6 +187,8 @@ void Input::Reset()
     s_Fingers.clear();
     s_MousePosition = {0, 0};
     s_ScrollDelta = s_PendingScroll = {0, 0};
+    s_KeyPresses.clear();
+    s_PendingKeys.clear();
     for (int i = 0; i < 3; ++i)
         s_Buttons[i] = s_PendingButtons[i] = s_Pressed[i] = s_Released[i] = s_EdgeDown[i] = s_EdgeUp[i] =
             false;
@@ -100,6 +206,8 @@ void Input::Update()
     }
     s_ScrollDelta = s_PendingScroll;
     s_PendingScroll = {0, 0};
+    s_KeyPresses = std::move(s_PendingKeys);
+    s_PendingKeys.clear();
 
     struct FrameState
     {
@@ -292,6 +400,9 @@ void InputSystem::Pump()
             Input::MouseWheel(glm::vec2(e.wheel.preciseX, e.wheel.preciseY) * flip);
             break;
         }
+        case SDL_KEYDOWN:
+            Input::KeyDown(FromSdl(e.key.keysym.sym), ModifiersFromSdl(e.key.keysym.mod), e.key.repeat != 0);
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:

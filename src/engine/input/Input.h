@@ -10,6 +10,7 @@
 // next one, so no touch is ever lost between two frames.
 #include <deque>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -29,6 +30,83 @@ enum class TouchPhase
 };
 
 const char* TouchPhaseName(TouchPhase phase);
+
+// Keys the engine reports, independent of the platform's key codes. Letters and digits are
+// their own groups so that a caller can name any of them (KeyCode::A + n).
+enum class KeyCode
+{
+    None,
+    Tab,
+    Enter,
+    Space,
+    Escape,
+    Backspace,
+    Left,
+    Right,
+    Up,
+    Down,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Digit0,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9,
+};
+
+// Modifier keys held with a key press, as bits.
+enum KeyModifier : int
+{
+    ModNone = 0,
+    ModShift = 1,
+    ModCtrl = 2,
+    ModAlt = 4,
+};
+
+// The key's name as scripts and logs write it ("tab", "enter", "left", "z", "7"), and back;
+// KeyCode::None for a name that is no key.
+const char* KeyName(KeyCode key);
+KeyCode KeyFromName(std::string_view name);
+
+// One key press: the key, the modifiers held with it, and whether it is the platform's
+// auto-repeat of a key held down.
+struct KeyPress
+{
+    KeyCode key = KeyCode::None;
+    int modifiers = ModNone;
+    bool repeat = false;
+
+    bool Is(KeyCode k, int mods = ModNone) const { return key == k && modifiers == mods; }
+};
 
 struct Touch
 {
@@ -56,6 +134,15 @@ public:
     static glm::vec2 mouseScrollDelta() { return s_ScrollDelta; }
     // Input received but not yet handed to a frame (it comes with the next Update).
     static bool pending() { return !s_Queue.empty() || s_PendingScroll != glm::vec2(0.0f); }
+
+    // This frame's key presses, in the order they were made. Keys reach the game the way
+    // touches do: the platform (or a test) queues them, the next Update makes them the frame's.
+    static const std::vector<KeyPress>& keyPresses() { return s_KeyPresses; }
+    // True when the key was pressed this frame (with any modifiers).
+    static bool GetKeyDown(KeyCode key);
+
+    // A raw key press, applied at the next Update.
+    static void KeyDown(KeyCode key, int modifiers = ModNone, bool repeat = false);
 
     // Raw finger events, applied at the next Update (the start of the next frame).
     static void FingerDown(int fingerId, glm::vec2 position);
@@ -105,6 +192,8 @@ private:
     static inline bool s_EdgeUp[3] = {false, false, false};
     static inline glm::vec2 s_ScrollDelta{0.0f};
     static inline glm::vec2 s_PendingScroll{0.0f}; // since the last Update
+    static inline std::vector<KeyPress> s_KeyPresses;
+    static inline std::vector<KeyPress> s_PendingKeys; // since the last Update
 };
 
 // Polls the platform at the start of each frame: window events (close, resize, focus,

@@ -216,3 +216,27 @@ TEST_F(InputTest, WindowEventsBecomeTouchesQuitAndResizes)
 }
 
 } // namespace
+
+TEST_F(InputTest, KeyPressesBelongToTheNextFrameOnlyInTheirOrder)
+{
+    Input::KeyDown(KeyCode::Tab, ModShift);
+    Input::KeyDown(KeyCode::Z, ModCtrl | ModShift);
+    EXPECT_TRUE(Input::keyPresses().empty()) << "nothing before the frame starts";
+    Runtime::Get().Step(0.016f);
+    ASSERT_EQ(Input::keyPresses().size(), 2u);
+    EXPECT_TRUE(Input::keyPresses()[0].Is(KeyCode::Tab, ModShift));
+    EXPECT_TRUE(Input::keyPresses()[1].Is(KeyCode::Z, ModCtrl | ModShift));
+    EXPECT_FALSE(Input::keyPresses()[1].Is(KeyCode::Z, ModCtrl)) << "modifiers must match exactly";
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Z));
+    Runtime::Get().Step(0.016f);
+    EXPECT_TRUE(Input::keyPresses().empty());
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Z));
+}
+
+TEST_F(InputTest, KeyNamesReadBackAsTheirKeys)
+{
+    for (KeyCode key : {KeyCode::Tab, KeyCode::Enter, KeyCode::Escape, KeyCode::Left, KeyCode::A, KeyCode::Z,
+                        KeyCode::Digit0, KeyCode::Digit9})
+        EXPECT_EQ(KeyFromName(KeyName(key)), key) << KeyName(key);
+    EXPECT_EQ(KeyFromName("ctrl"), KeyCode::None);
+}
