@@ -139,6 +139,11 @@ void GameController::LoadLevel(Difficult difficult, int stage, int level, bool s
     moves = 0;
     levelTimer = 0.0f;
 
+    m_History.clear();
+    m_Undone.clear();
+    m_KeyMove = nullptr;
+    HistoryChanged.Raise();
+
     m_BlocksToRemove.clear();
     if (board)
         for (std::size_t i = 0; i < board->blocks.size(); ++i)
@@ -227,6 +232,10 @@ void GameController::TouchEvent(int /*touchIndex*/, TouchType touchType, glm::ve
             engine::Tween::Cancel(touchedBlock->gameObject(), /*complete=*/true);
             moveRange = board->GetMoveRange(*touchedBlock);
             m_OldBlockPos = Board::GetWorldPosition(*touchedBlock);
+            const glm::vec3 local = board->transform().InverseTransformPoint(position);
+            const glm::vec3 centre = touchedBlock->transform().localPosition;
+            m_GrabOffset = touchedBlock->isHorizontal ? local.x - centre.x : local.y - centre.y;
+            EndKeyMove();
             Tint(*touchedBlock, HELD_GREY);
         }
         break;
@@ -241,7 +250,9 @@ void GameController::TouchEvent(int /*touchIndex*/, TouchType touchType, glm::ve
         // The finger is compared with positions relative to the board, so it has to be taken
         // into the board's own space first: the board is scaled to the screen, and a world
         // point used as it is would leave the vehicle lagging behind the finger.
-        const glm::vec3 local = board->transform().InverseTransformPoint(position);
+        glm::vec3 local = board->transform().InverseTransformPoint(position);
+        // Where the vehicle's centre would be if it kept the place it was taken by.
+        (touchedBlock->isHorizontal ? local.x : local.y) -= m_GrabOffset;
         const glm::vec3 current = touchedBlock->transform().localPosition;
         glm::vec3 target{current.x, current.y, 0.0f};
         if (touchedBlock->isHorizontal)
@@ -275,8 +286,11 @@ void GameController::TouchEvent(int /*touchIndex*/, TouchType touchType, glm::ve
     {
         if (!touchedBlock)
             return;
+        const int oldCell = touchedBlock->isHorizontal ? touchedBlock->column : touchedBlock->row;
         if (board->MoveBlock(*touchedBlock))
         {
+            RecordStep({PlayStep::Kind::Slide, IndexOf(*touchedBlock), oldCell,
+                        touchedBlock->isHorizontal ? touchedBlock->column : touchedBlock->row, 0});
             if (m_AudioController)
                 m_AudioController->PlaySFXByName("move_car");
             ++moves;

@@ -76,6 +76,50 @@ public:
     void SetSolverMove(bool running) { _solverMove = running; }
     std::vector<int>& blocksToRemove() { return m_BlocksToRemove; }
 
+    // --- Undo, redo, restart and keyboard moves (GameControllerHistory.cpp) ---
+    // One counted step of play that can be taken back: a slide of vehicle `index` (list
+    // position) from cell `from` to cell `to` along its axis, or the remove boost taking it.
+    struct PlayStep
+    {
+        enum class Kind
+        {
+            Slide,
+            Removal
+        };
+        Kind kind = Kind::Slide;
+        int index = 0;
+        int from = 0;
+        int to = 0;
+        // Removal: where the vehicle stood in m_BlocksToRemove, so an undo puts it back there.
+        int removeSlot = 0;
+    };
+    // Raised whenever undo or redo become possible or impossible (the HUD greys its buttons).
+    engine::Event<> HistoryChanged;
+
+    // Steps back one counted step: the vehicle slides back, a removed vehicle returns. The move
+    // counters are never lowered, so the stars still rate every move made. False (nothing done)
+    // when there is nothing to undo or while play is busy (a vehicle held, an automatic move).
+    bool Undo();
+    // Plays the last undone step again; false when there is none (any new step drops them).
+    bool Redo();
+    // Lays the level out again with both counters and the timer at zero, as a replay does;
+    // false (nothing done) while an automatic move runs or no level is loaded.
+    bool RestartLevel();
+    bool canUndo() const;
+    bool canRedo() const;
+    const std::vector<PlayStep>& history() const { return m_History; }
+
+    // Slides the vehicle one cell (keyboard play). Consecutive slides of the same vehicle are
+    // one move, as one drag over several cells is; EndKeyMove closes it. False when the cell
+    // is taken, off the board, or play is busy.
+    bool KeySlide(Block& block, Directions direction);
+    // Drives the player's car out when nothing stands between it and the exit; false otherwise.
+    bool DriveOut();
+    // The next key slide starts a new move.
+    void EndKeyMove() { m_KeyMove = nullptr; }
+    // True while no vehicle is held, no automatic move runs and the board is in play.
+    bool PlayIsFree() const;
+
     // --- The hint boosts (GameControllerBoosts.cpp) ---
     // The grant: pays the coins of a rewarded video watched for them, otherwise runs the boost
     // in UIController::m_HintType. Nothing when `finished` is false.
@@ -112,6 +156,24 @@ private:
     std::shared_ptr<Solver> solver;
     bool _solverMove = false;
     std::vector<int> m_BlocksToRemove;
+
+    // Records a new counted step; the undone steps can no longer be redone.
+    void RecordStep(const PlayStep& step);
+    // Puts the vehicle of a slide at `cell` along its axis and glides it there.
+    void PlaceAt(Block& block, int cell);
+    void TakeOut(Block& block);
+    void BringBack(Block& block);
+    // Moves the vehicle by `cells` along its axis as one keyboard move (no checks).
+    void KeyMove(Block& block, int cells);
+    int IndexOf(const Block& block) const;
+
+    // Distance along the vehicle's axis, in the board's units, from its centre to the finger at
+    // pick-up: kept through the drag so the vehicle moves only as far as the finger does.
+    float m_GrabOffset = 0.0f;
+    std::vector<PlayStep> m_History;
+    std::vector<PlayStep> m_Undone;
+    // The vehicle whose keyboard move is still open (later slides extend it), or null.
+    engine::Ref<Block> m_KeyMove;
 
     engine::Subscription m_TouchSubscription;
     engine::Subscription m_RewardedSubscription;

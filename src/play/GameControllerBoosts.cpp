@@ -202,6 +202,9 @@ void GameController::NextAutoMove(std::shared_ptr<Solver> chain)
             }
             const SolverBoard current(board->Model());
             const int distance = Solver::MoveDistance(to, current.blocks[std::size_t(id - 1)]);
+            EndKeyMove();
+            RecordStep({PlayStep::Kind::Slide, id - 1, vehicle.isHorizontal ? vehicle.column : vehicle.row,
+                        vehicle.isHorizontal ? to.column : to.row, 0});
             vehicle.column = to.column;
             vehicle.row = to.row;
             board->cells = target.cells;
@@ -287,6 +290,9 @@ void GameController::RemoveBlock()
     }
     Block& vehicle = *board->blocks[std::size_t(p)];
     board->Insert(vehicle, 0);
+    const auto slot = std::find(m_BlocksToRemove.begin(), m_BlocksToRemove.end(), p);
+    EndKeyMove();
+    RecordStep({PlayStep::Kind::Removal, p, 0, 0, int(slot - m_BlocksToRemove.begin())});
     m_BlocksToRemove.erase(std::remove(m_BlocksToRemove.begin(), m_BlocksToRemove.end(), p),
                            m_BlocksToRemove.end());
     // The vehicle stays in the list but is out of play at once: no finger may pick it up while

@@ -29,6 +29,8 @@ inline constexpr int TRAIL = 6;
 inline constexpr int VEHICLE = 10;
 inline constexpr int FLASH = 11;
 inline constexpr int PULSE = 12;
+// The keyboard focus outline, above everything a vehicle shows.
+inline constexpr int FOCUS = 13;
 } // namespace PlayOrder
 
 struct VehicleLook

@@ -16,6 +16,7 @@
 #include "play/BoardSprite.h"
 #include "play/ExitGuide.h"
 #include "play/GameController.h"
+#include "play/KeyboardPlay.h"
 #include "play/TouchController.h"
 #include "play/VehicleTemplate.h"
 #include "play/WinTrigger.h"
@@ -288,6 +289,8 @@ PlayField BuildPlayField(engine::Scene& scene, engine::GameObject& registry)
     field.exitGuide = &exitGuide;
 
     playField.AddComponent<DriveOut>(field);
+    field.keyboard = &playField.AddComponent<KeyboardPlay>();
+    field.keyboard->game = &game;
 
     // Nothing is in play until a level is loaded.
     boardObject.SetActive(false);

@@ -15,6 +15,7 @@ class Scene;
 class Board;
 class ExitGuide;
 class GameController;
+class KeyboardPlay;
 class SkinManager;
 class TouchController;
 class WinTrigger;
@@ -43,10 +44,11 @@ struct PlayField
     GameController* gameController = nullptr;
     TouchController* touchController = nullptr;
     WinTrigger* winTrigger = nullptr;
+    KeyboardPlay* keyboard = nullptr;
 };
 
 // The camera, the skin's backdrop, the board with its grid and exit trigger, the exit guides,
-// and the game, touch and skin controllers (the controllers beneath `registry`).
+// the game, touch and skin controllers (the controllers beneath `registry`) and keyboard play.
 PlayField BuildPlayField(engine::Scene& scene, engine::GameObject& registry);
 
 // Board layout of the scene, in world units.

@@ -22,6 +22,7 @@
 #include "play/Board.h"
 #include "play/ExitGuide.h"
 #include "play/GameController.h"
+#include "play/KeyboardPlay.h"
 #include "play/TouchController.h"
 #include "progress/SkinManager.h"
 #include "scenes/GameScene.h"
@@ -420,8 +421,189 @@ TEST_F(PlayFieldTest, AVehicleTakenAgainWhileSnappingFollowsTheFinger)
     Frame();
     engine::Input::FingerMove(0, Screen(home + glm::vec3(Board::step * 1.7f, 0, 0)));
     Frame(3);
-    EXPECT_NEAR(lowTruck.transform().localPosition.x, home.x + Board::step * 1.7f, 1e-3f);
+    // Taken 0.3 of a cell right of its centre, at home once the snap is cut short: the truck
+    // keeps that grip and moves as far as the finger did.
+    EXPECT_NEAR(lowTruck.transform().localPosition.x, home.x + Board::step * 1.4f, 1e-3f);
     engine::Input::FingerUp(0, Screen(home + glm::vec3(Board::step * 1.7f, 0, 0)));
     Frame(15);
-    EXPECT_EQ(lowTruck.column, 2);
+    EXPECT_EQ(lowTruck.column, 1);
+}
+
+TEST_F(PlayFieldTest, AVehicleKeepsTheGripItWasTakenBy)
+{
+    Load(1);
+    Block& truck = *board().blocks[1];    // vertical, rows 1-3: may rise one cell
+    Block& lowTruck = *board().blocks[3]; // horizontal, row 4, columns 0-2: may slide three right
+    struct Case
+    {
+        Block* block;
+        float end; // cells from the centre along the axis
+    };
+    // A press on either end cell and a wiggle of one pixel: nothing moves, nothing counts.
+    for (const Case& c :
+         {Case{&truck, 1.0f}, Case{&truck, -1.0f}, Case{&lowTruck, 1.0f}, Case{&lowTruck, -1.0f}})
+    {
+        const glm::vec3 axis = c.block->isHorizontal ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+        const glm::vec2 at = Screen(Board::GetWorldPosition(*c.block) + axis * (Board::step * c.end));
+        const glm::vec2 pixel = c.block->isHorizontal ? glm::vec2(1, 0) : glm::vec2(0, 1);
+        const int row = c.block->row;
+        const int column = c.block->column;
+        engine::Input::FingerDown(0, at);
+        Frame();
+        engine::Input::FingerMove(0, at + pixel);
+        Frame();
+        engine::Input::FingerMove(0, at - pixel);
+        Frame();
+        engine::Input::FingerUp(0, at - pixel);
+        Frame(15);
+        EXPECT_EQ(c.block->row, row) << "vehicle " << c.block->id << " end " << c.end;
+        EXPECT_EQ(c.block->column, column) << "vehicle " << c.block->id << " end " << c.end;
+    }
+    EXPECT_EQ(game().moves, 0);
+    EXPECT_EQ(GameController::m_MovesTaken, 0);
+
+    // Exactly one cell from its left end: one cell.
+    const glm::vec3 leftEnd = Board::GetWorldPosition(lowTruck) - glm::vec3(Board::step, 0, 0);
+    engine::Input::FingerDown(0, Screen(leftEnd));
+    Frame();
+    for (int i = 1; i <= 4; ++i)
+    {
+        engine::Input::FingerMove(0, Screen(leftEnd + glm::vec3(Board::step * float(i) / 4.0f, 0, 0)));
+        Frame();
+    }
+    engine::Input::FingerUp(0, Screen(leftEnd + glm::vec3(Board::step, 0, 0)));
+    Frame(15);
+    EXPECT_EQ(lowTruck.column, 1);
+    EXPECT_EQ(game().moves, 1);
+}
+
+namespace
+{
+// Presses the keys, one frame each.
+void Press(std::initializer_list<engine::KeyCode> keys, int modifiers = engine::ModNone)
+{
+    for (engine::KeyCode key : keys)
+    {
+        engine::Input::KeyDown(key, modifiers);
+        engine::Runtime::Get().Step(FRAME);
+    }
+}
+
+engine::KeyCode ArrowFor(Directions direction)
+{
+    switch (direction)
+    {
+    case Directions::LEFT:
+        return engine::KeyCode::Left;
+    case Directions::RIGHT:
+        return engine::KeyCode::Right;
+    case Directions::UP:
+        return engine::KeyCode::Up;
+    case Directions::DOWN:
+        return engine::KeyCode::Down;
+    }
+    return engine::KeyCode::None;
+}
+} // namespace
+
+TEST_F(PlayFieldTest, CatalogueLevelsSolvedWithKeysAloneAreWonInTheirPar)
+{
+    using engine::KeyCode;
+    ASSERT_TRUE(PuzzlesLoader::Load()) << "the game's catalogue";
+    for (const LevelAddress& l : {LevelAddress{Difficult::Easy, 1, 1}, LevelAddress{Difficult::Hard, 3, 17},
+                                  LevelAddress{Difficult::God, 40, 100}})
+    {
+        completions.clear();
+        field.skinManager->changeSkin(int(l.difficulty));
+        game().LoadLevel(l.difficulty, l.stage, l.level, false);
+        Frame();
+        const PuzzlesLoader::Puzzle& record = PuzzlesLoader::boardsData.at(
+            std::size_t(GameController::GetBoardNumber(l.difficulty, l.stage, l.level)));
+        const OptimalResult best = FindOptimalSolution(ParseBoardString(record.board).vehicles);
+        ASSERT_TRUE(best.solvable);
+        for (std::size_t m = 0; m < best.solution.size(); ++m)
+        {
+            const OptimalMove& move = best.solution[m];
+            Block* target = board().blocks[std::size_t(move.vehicle - 1)];
+            for (std::size_t tabs = 0; field.keyboard->focused() != target && tabs <= board().blocks.size();
+                 ++tabs)
+                Press({KeyCode::Tab});
+            ASSERT_EQ(field.keyboard->focused(), target);
+            const bool last = m + 1 == best.solution.size();
+            if (last && target->player && move.direction == Directions::RIGHT)
+                Press({KeyCode::Enter}); // the car drives out on its own
+            else
+                for (int cell = 0; cell < move.distance; ++cell)
+                    Press({ArrowFor(move.direction)});
+        }
+        Frame(30);
+        ASSERT_EQ(completions.size(), 1u) << DifficultName(l.difficulty) << " " << l.stage << " " << l.level;
+        EXPECT_EQ(completions[0], record.minmove);
+        EXPECT_EQ(GameController::m_MovesTaken, record.minmove);
+    }
+}
+
+TEST_F(PlayFieldTest, KeysChooseAVehicleShowItAndTakeMovesBack)
+{
+    using engine::KeyCode;
+    using engine::ModCtrl;
+    using engine::ModShift;
+    Load(1); // car row 2 columns 0-1; truck column 2 rows 1-3; car column 4 rows 0-1; low truck row 4
+    Block& car = *board().blocks[0];
+    Block& truck = *board().blocks[1];
+    ASSERT_EQ(field.keyboard->focused(), nullptr);
+    EXPECT_FALSE(scene().Find("KeyFocus")) << "no outline before a vehicle is chosen";
+
+    Press({KeyCode::Right}); // nothing chosen: the arrow chooses the car and moves nothing
+    ASSERT_EQ(field.keyboard->focused(), &car);
+    EXPECT_EQ(car.column, 0);
+    engine::GameObject* outline = scene().Find("KeyFocus");
+    ASSERT_TRUE(outline);
+    EXPECT_TRUE(outline->activeInHierarchy());
+    EXPECT_NEAR(outline->transform().position().x, car.transform().position().x, 1e-4f);
+    EXPECT_NEAR(outline->transform().position().y, car.transform().position().y, 1e-4f);
+
+    Press({KeyCode::Tab}, ModShift); // back from the first to the last vehicle
+    EXPECT_EQ(field.keyboard->focused(), board().blocks.back());
+    Press({KeyCode::Tab});
+    EXPECT_EQ(field.keyboard->focused(), &car);
+    // Across a vehicle's axis an arrow chooses the nearest vehicle on that side: above the car
+    // (the truck beside it is level with it) the car in column 4, left of that the truck.
+    Press({KeyCode::Up});
+    EXPECT_EQ(field.keyboard->focused(), board().blocks[2]);
+    Press({KeyCode::Left});
+    ASSERT_EQ(field.keyboard->focused(), &truck);
+    EXPECT_EQ(GameController::m_MovesTaken, 0) << "choosing moves nothing";
+
+    // Up twice: the truck may rise only one cell, and the two presses are one move.
+    Press({KeyCode::Up, KeyCode::Up});
+    EXPECT_EQ(truck.row, 2);
+    EXPECT_EQ(game().moves, 1);
+    EXPECT_EQ(GameController::m_MovesTaken, 1);
+    Press({KeyCode::Down}); // still the same move, back where it began
+    Press({KeyCode::Up});
+    EXPECT_EQ(GameController::m_MovesTaken, 1);
+
+    Press({KeyCode::Z}, ModCtrl);
+    Frame(10);
+    EXPECT_EQ(truck.row, 3);
+    EXPECT_NEAR(truck.transform().localPosition.y, Board::GetWorldPosition(truck).y, 1e-4f);
+    Press({KeyCode::Z}, ModCtrl | ModShift);
+    EXPECT_EQ(truck.row, 2);
+    Press({KeyCode::Z}, ModCtrl);
+    Press({KeyCode::Y}, ModCtrl);
+    EXPECT_EQ(truck.row, 2);
+    EXPECT_EQ(GameController::m_MovesTaken, 1);
+    Press({KeyCode::Z}); // without Ctrl: nothing
+    EXPECT_EQ(truck.row, 2);
+
+    Press({KeyCode::Enter}); // the car's way out is blocked: nothing
+    EXPECT_EQ(car.column, 0);
+
+    Press({KeyCode::R});
+    EXPECT_EQ(board().blocks[1]->row, 3);
+    EXPECT_EQ(GameController::m_MovesTaken, 0);
+    EXPECT_EQ(field.keyboard->focused(), nullptr) << "the new layout has nothing chosen";
+    Frame();
+    EXPECT_FALSE(outline->activeInHierarchy());
 }
