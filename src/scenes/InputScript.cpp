@@ -78,6 +78,14 @@ private:
                 co_await engine::WaitFrames(step.frames);
                 continue;
             }
+            if (step.kind == InputScriptStep::Kind::Key)
+            {
+                engine::Log::Info(std::string("[InputScript] key ") +
+                                  engine::KeyName(engine::KeyCode(step.key)));
+                engine::Input::KeyDown(engine::KeyCode(step.key), step.modifiers);
+                co_await engine::WaitFrames(1);
+                continue;
+            }
             const std::optional<glm::vec2> start = ScreenPointOf(step.object);
             if (!start)
             {
@@ -146,8 +154,26 @@ std::optional<std::string> ParseInputScript(std::string_view text, std::vector<I
             if (!ReadCount(w[4], step.frames) || step.frames == 0)
                 return where + "'" + w[4] + "' is not a number of frames above 0";
         }
+        else if (w[0] == "key" && w.size() == 2)
+        {
+            step.kind = InputScriptStep::Kind::Key;
+            std::string_view name = w[1];
+            for (const auto& [prefix, bit] : {std::pair{std::string_view("ctrl+"), int(engine::ModCtrl)},
+                                              std::pair{std::string_view("shift+"), int(engine::ModShift)},
+                                              std::pair{std::string_view("alt+"), int(engine::ModAlt)}})
+                if (name.substr(0, prefix.size()) == prefix)
+                {
+                    step.modifiers |= bit;
+                    name.remove_prefix(prefix.size());
+                }
+            const engine::KeyCode key = engine::KeyFromName(name);
+            if (key == engine::KeyCode::None)
+                return where + "'" + w[1] + "' is not a key";
+            step.key = int(key);
+        }
         else
-            return where + "expected 'wait N', 'tap NAME' or 'drag NAME DX DY N', got '" + line + "'";
+            return where + "expected 'wait N', 'tap NAME', 'drag NAME DX DY N' or 'key KEY', got '" + line +
+                   "'";
         steps.push_back(std::move(step));
     }
     out = std::move(steps);

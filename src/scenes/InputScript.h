@@ -6,6 +6,8 @@
 //   tap NAME            a finger goes down on the object's centre and is lifted the next frame
 //   drag NAME DX DY N   a finger goes down on the object's centre, moves by (DX, DY) world units
 //                       over N frames and is lifted
+//   key KEY             a key is pressed, then a frame passes; KEY is a key name ("tab",
+//                       "left", "enter", "z"...) after any of "ctrl+", "shift+", "alt+"
 //   # ...               a comment (blank lines are skipped too)
 //
 // NAME is the name (or path) of an active object of the scene: an interface element is found by
@@ -29,12 +31,16 @@ struct InputScriptStep
         Wait,
         Tap,
         Drag,
+        Key,
     };
     Kind kind = Kind::Wait;
     std::string object;
     float dx = 0.0f;
     float dy = 0.0f;
     int frames = 0;
+    // Key: the key (engine::KeyCode) and its modifiers (engine::KeyModifier bits).
+    int key = 0;
+    int modifiers = 0;
 };
 
 // The steps of a script, or the message of its first bad line ("line 3: ...").

@@ -1,5 +1,7 @@
-// Reading the touch scripts of --input-script: the three steps and the message of a bad line.
+// Reading the touch scripts of --input-script: the steps and the message of a bad line.
 #include "scenes/InputScript.h"
+
+#include "engine/input/Input.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,19 @@ TEST(InputScriptTest, ReadsWaitsTapsAndDragsAndSkipsCommentsAndBlankLines)
     EXPECT_EQ(steps[2].frames, 30);
 }
 
+TEST(InputScriptTest, ReadsKeysWithTheirModifiers)
+{
+    std::vector<InputScriptStep> steps;
+    ASSERT_EQ(ParseInputScript("key tab\nkey ctrl+shift+z\nkey shift+tab\n", steps), std::nullopt);
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].kind, InputScriptStep::Kind::Key);
+    EXPECT_EQ(steps[0].key, int(engine::KeyCode::Tab));
+    EXPECT_EQ(steps[0].modifiers, engine::ModNone);
+    EXPECT_EQ(steps[1].key, int(engine::KeyCode::Z));
+    EXPECT_EQ(steps[1].modifiers, engine::ModCtrl | engine::ModShift);
+    EXPECT_EQ(steps[2].modifiers, engine::ModShift);
+}
+
 TEST(InputScriptTest, ABadLineIsNamedAndNothingIsTaken)
 {
     const struct
@@ -32,9 +47,11 @@ TEST(InputScriptTest, ABadLineIsNamedAndNothingIsTaken)
         {"wait -3\n", "line 1: '-3' is not a number of frames"},
         {"drag Player right 0 5\n", "line 1: the offset 'right 0' is not two numbers"},
         {"drag Player 1 0 0\n", "line 1: '0' is not a number of frames above 0"},
-        {"tap\n", "line 1: expected 'wait N', 'tap NAME' or 'drag NAME DX DY N', got 'tap'"},
+        {"tap\n", "line 1: expected 'wait N', 'tap NAME', 'drag NAME DX DY N' or 'key KEY', got 'tap'"},
         {"click SolveButton\n",
-         "line 1: expected 'wait N', 'tap NAME' or 'drag NAME DX DY N', got 'click SolveButton'"},
+         "line 1: expected 'wait N', 'tap NAME', 'drag NAME DX DY N' or 'key KEY', got 'click SolveButton'"},
+        {"key ctrl+\n", "line 1: 'ctrl+' is not a key"},
+        {"key f13\n", "line 1: 'f13' is not a key"},
     };
     for (const auto& c : cases)
     {

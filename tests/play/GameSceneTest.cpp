@@ -10,7 +10,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/feedback/FeedbackForm.h"
+#include "engine/render/Screen.h"
 #include "engine/storage/TempStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "play/Board.h"
 #include "play/GameController.h"
@@ -150,4 +154,31 @@ TEST_F(GameSceneTest, PlaysTheMenuMusicAndShowsTheStoredLanguage)
     EXPECT_EQ(label->GetComponent<engine::Text>()->text(), "LÖSEN");
     // Every clip the scene names is there to play.
     EXPECT_FALSE(log.Has("no clip")) << "a clip the game plays was not synthesised";
+}
+
+TEST_F(GameSceneTest, EveryButtonIsAtLeastAFingerWideOnAPhoneScreen)
+{
+    // 48 px at 1080 x 1920: the smallest target a fingertip hits reliably.
+    constexpr float MIN_TARGET = 48.0f;
+    PuzzlesLoader::boardsData.clear();
+    engine::Screen::SetSize(1080, 1920);
+    struct RestoreScreen
+    {
+        ~RestoreScreen() { engine::Screen::SetSize(540, 960); }
+    } restore;
+    RegisterScenes();
+    engine::SceneManager::LoadScene(scenes::kGame);
+    for (int i = 0; i < 3; ++i)
+        engine::Runtime::Get().Step(1.0f / 60.0f);
+    engine::Canvas::ForceUpdateCanvases();
+    const auto selectables = scene().FindObjectsOfType<engine::Selectable>(/*includeInactive=*/true);
+    ASSERT_FALSE(selectables.empty());
+    for (const engine::Selectable* control : selectables)
+    {
+        const engine::RectTransform* rect = control->gameObject().GetComponent<engine::RectTransform>();
+        ASSERT_TRUE(rect) << control->gameObject().name();
+        const engine::Rect r = rect->WorldRect();
+        EXPECT_GE(r.width, MIN_TARGET) << control->gameObject().name();
+        EXPECT_GE(r.height, MIN_TARGET) << control->gameObject().name();
+    }
 }

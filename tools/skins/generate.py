@@ -130,6 +130,25 @@ def lights(style, front_y, rear_y):
     return out
 
 
+def sport_stripes(top, height, stripe, edge):
+    fill = stripe or "#ffffff"
+    return "".join(f'<rect x="{x}" y="{top}" width="10" height="{height}" fill="{fill}" '
+                   f'stroke="{edge}" stroke-width="1.5" opacity="0.97"/>\n' for x in (36, 54))
+
+
+def racing_wing(color, edge):
+    """The rear wing of the player's car: end plates beyond the body and a band of checks."""
+    out = (f'<rect x="2" y="172" width="96" height="20" rx="4" fill="{dark(color, 0.45)}" '
+           f'stroke="{edge}" stroke-width="2"/>\n')
+    for i in range(11):
+        for j in range(2):
+            fill = "#ffffff" if (i + j) % 2 == 0 else "#111111"
+            out += f'<rect x="{6 + i * 8}" y="{175 + j * 7}" width="8" height="7" fill="{fill}"/>\n'
+    out += (f'<rect x="0" y="168" width="6" height="28" rx="2" fill="{dark(color, 0.55)}" stroke="{edge}" stroke-width="1.5"/>\n'
+            f'<rect x="94" y="168" width="6" height="28" rx="2" fill="{dark(color, 0.55)}" stroke="{edge}" stroke-width="1.5"/>\n')
+    return out
+
+
 def car(kind, color, style, stripe=None):
     """A two-cell car, 100 x 200 units, front at the top.
 
@@ -145,13 +164,9 @@ def car(kind, color, style, stripe=None):
     b += (f'<path d="M34 14 Q50 9 66 14" fill="none" stroke="{light(color, 0.45)}" '
           f'stroke-width="3" stroke-linecap="round" opacity="0.8"/>\n')
     if kind == "sport":
-        b += (f'<path d="M30 12 L30 188 M70 12 L70 188" stroke="{stripe or "#ffffff"}" '
-              f'stroke-width="0"/>\n')
-        b += f'<rect x="40" y="8" width="7" height="184" fill="{stripe or "#ffffff"}" opacity="0.95"/>\n'
-        b += f'<rect x="53" y="8" width="7" height="184" fill="{stripe or "#ffffff"}" opacity="0.95"/>\n'
-        # spoiler at the back
-        b += (f'<rect x="15" y="178" width="70" height="10" rx="4" fill="{dark(color, 0.35)}" '
-              f'stroke="{oc}" stroke-width="2"/>\n')
+        # The player's car must be found at a glance without its colour: broad twin stripes
+        # edged in a dark line, and a chequered wing wider than any other vehicle's body.
+        b += sport_stripes(8, 184, stripe, oc)
     # windscreen
     if kind == "pickup":
         ws_top, roof_top, roof_bot, rear_bot = 46, 70, 100, 110
@@ -165,8 +180,7 @@ def car(kind, color, style, stripe=None):
     b += (f'<rect x="22" y="{roof_top}" width="56" height="{roof_bot - roof_top}" rx="9" '
           f'fill="url(#roof)" stroke="{oc}" stroke-width="1.5"/>\n')
     if kind == "sport":
-        b += f'<rect x="40" y="{roof_top}" width="7" height="{roof_bot - roof_top}" fill="{stripe or "#ffffff"}"/>\n'
-        b += f'<rect x="53" y="{roof_top}" width="7" height="{roof_bot - roof_top}" fill="{stripe or "#ffffff"}"/>\n'
+        b += sport_stripes(roof_top, roof_bot - roof_top, stripe, oc)
     # side windows
     b += (f'<path d="M17 {roof_top + 4} L21 {roof_top + 2} L21 {roof_bot - 2} L17 {roof_bot - 6} Z" fill="{style.glass}"/>\n'
           f'<path d="M83 {roof_top + 4} L79 {roof_top + 2} L79 {roof_bot - 2} L83 {roof_bot - 6} Z" fill="{style.glass}"/>\n')
@@ -190,6 +204,8 @@ def car(kind, color, style, stripe=None):
     b += (f'<ellipse cx="11" cy="{ws_top + 14}" rx="5" ry="7" fill="{color}" stroke="{oc}" stroke-width="2"/>\n'
           f'<ellipse cx="89" cy="{ws_top + 14}" rx="5" ry="7" fill="{color}" stroke="{oc}" stroke-width="2"/>\n')
     b += lights(style, 17, 185)
+    if kind == "sport":
+        b += racing_wing(color, oc)
     return svg(100, 200, b, body_defs(color, style))
 
 
