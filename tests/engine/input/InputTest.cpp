@@ -162,6 +162,15 @@ void PushFinger(Uint32 type, SDL_FingerID id, float x, float y) // x, y: 0..1 of
     e.tfinger.y = y;
     SDL_PushEvent(&e);
 }
+void PushKey(SDL_Keycode key, Uint16 mod, bool repeat = false)
+{
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat ? 1 : 0;
+    SDL_PushEvent(&e);
+}
 
 // The platform side: SDL events of a (dummy-driver) window become touches in screen points
 // with the origin at the bottom-left, window closing asks the program to quit, resizes reach
@@ -239,4 +248,27 @@ TEST_F(InputTest, KeyNamesReadBackAsTheirKeys)
                         KeyCode::Digit0, KeyCode::Digit9})
         EXPECT_EQ(KeyFromName(KeyName(key)), key) << KeyName(key);
     EXPECT_EQ(KeyFromName("ctrl"), KeyCode::None);
+}
+
+TEST_F(InputTest, PlatformKeysBecomeTheEnginesKeysWithTheirModifiers)
+{
+    auto window = Renderer::CreateWindowed(WindowSettings{});
+    if (!window)
+        GTEST_SKIP() << "no video driver";
+    window->MakeCurrent();
+    PushKey(SDLK_z, KMOD_LCTRL | KMOD_RSHIFT);
+    PushKey(SDLK_y, KMOD_LGUI); // Command on a Mac keyboard
+    PushKey(SDLK_KP_ENTER, KMOD_NUM);
+    PushKey(SDLK_AC_BACK, KMOD_NONE);
+    PushKey(SDLK_F13, KMOD_NONE); // no key of the engine's: not reported
+    PushKey(SDLK_DOWN, KMOD_NONE, /*repeat=*/true);
+    Step();
+    const std::vector<KeyPress>& keys = Input::keyPresses();
+    ASSERT_EQ(keys.size(), 5u);
+    EXPECT_TRUE(keys[0].Is(KeyCode::Z, ModCtrl | ModShift));
+    EXPECT_TRUE(keys[1].Is(KeyCode::Y, ModCtrl));
+    EXPECT_TRUE(keys[2].Is(KeyCode::Enter)) << "Num Lock is no modifier";
+    EXPECT_TRUE(keys[3].Is(KeyCode::Escape));
+    EXPECT_TRUE(keys[4].Is(KeyCode::Down));
+    EXPECT_TRUE(keys[4].repeat);
 }
