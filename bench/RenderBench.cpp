@@ -3,12 +3,14 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Renderable.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -70,3 +72,26 @@ static void BM_TextLayoutTitle(benchmark::State& state)
         benchmark::DoNotOptimize(TextLayout::Build("LEVEL COMPLETE!", style, box).characters.data());
 }
 BENCHMARK(BM_TextLayoutTitle)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Taking renderables away one by one, as destroying the objects of a crowded board does: the
+// cost of each removal stays flat however many are registered.
+static void BM_UnregisterRenderables(benchmark::State& state)
+{
+    struct Nothing : Renderable
+    {
+        void Render(RenderContext&) override {}
+    };
+    const auto count = static_cast<size_t>(state.range(0));
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::vector<Nothing> items(count);
+        for (Nothing& item : items)
+            item.RegisterRenderable();
+        state.ResumeTiming();
+        for (Nothing& item : items)
+            item.UnregisterRenderable();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * count));
+}
+BENCHMARK(BM_UnregisterRenderables)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);

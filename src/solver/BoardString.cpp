@@ -160,6 +160,12 @@ std::optional<std::string> ValidateLayout(std::span<const VehicleEntry> vehicles
     constexpr int N = Globals::BOARD_SIZE;
     if (vehicles.empty())
         return std::string("no vehicles");
+    // Every vehicle covers two cells at least: more than this cannot lie on the grid, and is
+    // refused before any of them is looked at.
+    constexpr size_t kMostVehicles = N * N / 2;
+    if (vehicles.size() > kMostVehicles)
+        return std::to_string(vehicles.size()) + " vehicles, more than the " + std::to_string(kMostVehicles) +
+               " that fit on the 6 x 6 grid";
 
     std::array<std::array<int, N>, N> owner{};
     int players = 0;

@@ -114,6 +114,19 @@ TEST(BoardStringTest, ValidateLayoutNamesTheFirstBrokenRule)
             EXPECT_EQ(problem.value_or("(valid)"), c.problem);
     }
     EXPECT_EQ(ValidateLayout({}).value_or("(valid)"), "no vehicles");
+    // Eighteen two-cell vehicles fill the grid; a nineteenth cannot fit, whatever it says.
+    std::vector<VehicleEntry> full;
+    for (int row = 0; row < 6; ++row)
+        for (int column = 0; column < 6; column += 2)
+            full.push_back({column, row, true, row == 2 && column == 0, 2});
+    std::swap(full[0], full[6]);
+    EXPECT_FALSE(ValidateLayout(full)) << *ValidateLayout(full);
+    full.push_back({0, 0, true, false, 2});
+    EXPECT_EQ(ValidateLayout(full).value_or("(valid)"),
+              "19 vehicles, more than the 18 that fit on the 6 x 6 grid");
+    const std::vector<VehicleEntry> crowd(110001, VehicleEntry{0, 0, false, false, 2});
+    EXPECT_EQ(ValidateLayout(crowd).value_or("(valid)"),
+              "110001 vehicles, more than the 18 that fit on the 6 x 6 grid");
 }
 
 TEST(BoardStringTest, CheckBoardStringReportsParseAndLayoutProblems)

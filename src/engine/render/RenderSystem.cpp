@@ -34,6 +34,7 @@ void Renderable::RegisterRenderable()
     if (m_Sequence != 0)
         return;
     m_Sequence = g_NextSequence++;
+    m_RegistryIndex = Registry().size();
     Registry().push_back(this);
 }
 
@@ -41,8 +42,13 @@ void Renderable::UnregisterRenderable()
 {
     if (m_Sequence == 0)
         return;
+    // The last one takes this one's place: removal costs the same however many are registered.
+    // The order in the registry means nothing; drawing sorts by sequence.
     auto& r = Registry();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    Renderable* last = r.back();
+    r[m_RegistryIndex] = last;
+    last->m_RegistryIndex = m_RegistryIndex;
+    r.pop_back();
     m_Sequence = 0;
     ++g_Removals;
 }

@@ -5,6 +5,7 @@
 //   renderQueue (world 0, screen overlays from kOverlayQueue up), then renderOrder,
 //   then depth (larger z, farther from the camera, first), then registration order
 // and calls Render on each.
+#include <cstddef>
 #include <cstdint>
 
 #include <glm/mat4x4.hpp>
@@ -42,6 +43,7 @@ public:
 
 private:
     uint64_t m_Sequence = 0;
+    size_t m_RegistryIndex = 0; // place in the registry while registered
 };
 
 } // namespace engine
