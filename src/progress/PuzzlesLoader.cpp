@@ -1,8 +1,13 @@
 #include "progress/PuzzlesLoader.h"
 
+#include <filesystem>
+#include <optional>
+#include <utility>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/resources/Resources.h"
 #include "progress/Tools.h"
 
 void PuzzlesLoader::Awake()
@@ -49,6 +54,7 @@ bool PuzzlesLoader::Parse(std::string_view text, PuzzlesData& out, std::string& 
 
 bool PuzzlesLoader::Load(const std::string& sheetName)
 {
+    s_fallbackNotice.clear();
     const std::string text = Tools::LoadAsText(sheetName, "json");
     PuzzlesData parsed;
     std::string error;
@@ -56,6 +62,28 @@ bool PuzzlesLoader::Load(const std::string& sheetName)
         error = "no puzzle catalogue found (" + sheetName + ")";
     else if (!Parse(text, parsed, error))
         error = "the puzzle catalogue cannot be read: " + error;
+
+    // A broken override file (garbage, cut short, empty) does not leave the player without
+    // levels: the packaged catalogue takes its place, and the player is told once.
+    const std::string overridePath = Tools::GetDocumentPath() + "gamedata/" + sheetName + ".json";
+    std::error_code ec;
+    if (!error.empty() && std::filesystem::exists(overridePath, ec))
+    {
+        PuzzlesData packaged;
+        std::string packagedError;
+        const std::optional<std::string> packagedText = engine::Resources::LoadText(sheetName);
+        if (packagedText && !packagedText->empty() && Parse(*packagedText, packaged, packagedError))
+        {
+            const std::string why = text.empty() ? "it is empty" : error;
+            s_fallbackNotice = "The override catalogue " + overridePath + " cannot be used (" + why +
+                               "); the packaged catalogue is played instead.";
+            engine::Log::Error("[PuzzlesLoader] " + s_fallbackNotice);
+            s_loadError.clear();
+            boardsData = std::move(packaged.data);
+            loaded = true;
+            return true;
+        }
+    }
     if (!error.empty())
     {
         s_loadError = error;
@@ -68,6 +96,11 @@ bool PuzzlesLoader::Load(const std::string& sheetName)
     boardsData = std::move(parsed.data);
     loaded = true;
     return true;
+}
+
+std::string PuzzlesLoader::TakeFallbackNotice()
+{
+    return std::exchange(s_fallbackNotice, std::string());
 }
 
 const PuzzlesLoader::Puzzle* PuzzlesLoader::TryGetPuzzle(int puzzleNumber, std::string* message)

@@ -34,8 +34,14 @@ public:
     static bool Parse(std::string_view text, PuzzlesData& out, std::string& error);
 
     // Reads the catalogue resource (an override file in the document folder wins) into
-    // boardsData. A missing or unreadable catalogue logs one error and leaves boardsData empty.
+    // boardsData. An override file that cannot be read gives way to the packaged catalogue,
+    // with one logged error; a missing or unreadable catalogue logs one error and leaves
+    // boardsData empty.
     static bool Load(const std::string& sheetName = "Boards/puzzles");
+
+    // When the last Load found the override file unusable and played the packaged catalogue
+    // instead: that news, once (the next call gives ""), for the screen to show.
+    static std::string TakeFallbackNotice();
 
     // The record of a puzzle number, or nullptr with a message the game can show instead.
     static const Puzzle* TryGetPuzzle(int puzzleNumber, std::string* message = nullptr);
@@ -46,4 +52,5 @@ public:
 private:
     static inline PuzzlesLoader* m_PuzzlesLoaderInstance = nullptr;
     static inline std::string s_loadError;
+    static inline std::string s_fallbackNotice;
 };

@@ -94,6 +94,36 @@ TEST_F(PuzzlesLoaderTest, TheOverrideFileReplacesTheBuiltInCatalogue)
     EXPECT_TRUE(PuzzlesLoader::loaded);
 }
 
+TEST_F(PuzzlesLoaderTest, ABrokenOverrideGivesWayToThePackagedCatalogueWithOneNotice)
+{
+    Write(BuiltIn(), R"({"data":[{"minmove":1},{"minmove":2},{"minmove":3}]})");
+    const std::pair<const char*, const char*> cases[] = {
+        {"garbage", "\x01\x02 not a catalogue"},
+        {"truncated", R"({"data":[{"minmove":5},{"min)"},
+        {"empty", ""},
+        {"no data array", R"({"records":[]})"},
+    };
+    for (const auto& [name, text] : cases)
+    {
+        SCOPED_TRACE(name);
+        errors.clear();
+        Write(Override(), text);
+        ASSERT_TRUE(PuzzlesLoader::Load());
+        ASSERT_EQ(PuzzlesLoader::boardsData.size(), 3u);
+        EXPECT_EQ(PuzzlesLoader::boardsData[2].minmove, 3);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("the packaged catalogue is played instead"), std::string::npos) << errors[0];
+        const std::string notice = PuzzlesLoader::TakeFallbackNotice();
+        EXPECT_NE(notice.find(Override().string()), std::string::npos) << notice;
+        EXPECT_EQ(PuzzlesLoader::TakeFallbackNotice(), ""); // once
+    }
+    // A good override afterwards: no notice.
+    Write(Override(), R"({"data":[{"minmove":5},{"minmove":6}]})");
+    ASSERT_TRUE(PuzzlesLoader::Load());
+    EXPECT_EQ(PuzzlesLoader::boardsData.size(), 2u);
+    EXPECT_EQ(PuzzlesLoader::TakeFallbackNotice(), "");
+}
+
 TEST_F(PuzzlesLoaderTest, AMissingOrBrokenCatalogueGivesOneErrorAndNoLevel)
 {
     // The packaged catalogue is always there beside the sources, so "missing" uses a name that
