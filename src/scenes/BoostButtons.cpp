@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Font.h"
 #include "engine/ui/Canvas.h"
@@ -14,6 +15,7 @@
 #include "play/Board.h"
 #include "play/GameController.h"
 #include "progress/CurrencyController.h"
+#include "progress/PuzzlesLoader.h"
 #include "ui/UIController.h"
 
 #include <memory>
@@ -76,6 +78,57 @@ private:
     int m_shown = -1;
     Subscription m_levelStart;
     Subscription m_languageChanged;
+};
+
+// A line of news for the player across the top of the play screen, shown for a few seconds:
+// that the packaged puzzles are played because the override file could not be used (once per
+// start), and that the level just opened cannot be played because its puzzle was refused.
+class NoticePanel : public Behaviour
+{
+public:
+    static constexpr float kSeconds = 6.0f;
+
+    NoticePanel(GameObject& panel, Text& text, Board& board) : m_panel(panel), m_text(text), m_board(board) {}
+
+    void Awake() override
+    {
+        m_levelStart =
+            GameController::LevelStart.Subscribe([this](Difficult, int, int, bool) { m_levelOpened = true; });
+        m_panel.SetActive(false);
+    }
+    void Update() override
+    {
+        // After every start: the catalogue is read when its loader starts.
+        if (!PuzzlesLoader::TakeFallbackNotice().empty())
+            Show("catalogue_fallback_notice");
+        if (m_levelOpened && m_board.gameObject().activeSelf())
+        {
+            m_levelOpened = false;
+            if (m_board.blocks.empty())
+                Show("level_unplayable_notice");
+        }
+        if (m_panel.activeSelf() && (m_left -= Time::unscaledDeltaTime) <= 0.0f)
+            m_panel.SetActive(false);
+    }
+
+private:
+    void Show(const char* key)
+    {
+        LocalizationController* texts = LocalizationController::instance();
+        m_text.SetText(texts ? texts->GetLocalizationByTag(key, {}) : key);
+        if (texts)
+            if (std::shared_ptr<Font> font = texts->GetCurrentLocalizationFontAsset())
+                m_text.SetFont(font);
+        m_panel.SetActive(true);
+        m_left = kSeconds;
+    }
+
+    GameObject& m_panel;
+    Text& m_text;
+    Board& m_board;
+    bool m_levelOpened = false;
+    float m_left = 0.0f;
+    Subscription m_levelStart;
 };
 
 struct BuiltButton
@@ -148,6 +201,15 @@ BoostButtons BuildBoostButtons(Scene& scene, GameObject& registry, Board& board)
 
     GameObject& content = canvasObject.CreateChild("Content");
     RectOf(content).Stretch();
+
+    GameObject& notice = canvasObject.CreateChild("Notice");
+    RectOf(notice).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0, -270}, {1000, 170});
+    AddImage(notice, Art("Button.svg", 30.0f), kPanel, true).raycastTarget = false;
+    GameObject& noticeText = notice.CreateChild("Text");
+    RectOf(noticeText).Stretch(30, 10, 30, 10);
+    Text& noticeLabel = AddLabel(noticeText, "", 40, Color::White(), Font::Display());
+    noticeLabel.style().wrap = true;
+    canvasObject.AddComponent<NoticePanel>(notice, noticeLabel, board);
 
     GameObject& movesObject = content.CreateChild("Moves");
     RectOf(movesObject).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0, -150}, {520, 96});

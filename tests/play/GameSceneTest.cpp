@@ -182,3 +182,56 @@ TEST_F(GameSceneTest, EveryButtonIsAtLeastAFingerWideOnAPhoneScreen)
         EXPECT_GE(r.height, MIN_TARGET) << control->gameObject().name();
     }
 }
+
+// A broken override catalogue, and a level whose puzzle is refused: the player reads it on the
+// play screen for a few seconds instead of facing an empty board without a word.
+TEST_F(GameSceneTest, TheScreenSaysSoWhenTheOverrideOrTheLevelIsRefused)
+{
+    testing_support::TempDir folder;
+    const std::string before = engine::Application::persistentDataPath();
+    engine::Application::SetPersistentDataPath(folder.path().string());
+    const std::filesystem::path file = folder.path() / "gamedata" / "Boards" / "puzzles.json";
+    std::filesystem::create_directories(file.parent_path());
+    const std::pair<const char*, const char*> cases[] = {
+        {"garbage{",
+         "The puzzle file in your data folder is damaged. The built-in puzzles are played instead."},
+        {"{\"data\":[{\"board\":\"0,2,1,1,2\"},{\"board\":\"0,2,1,1,2 0,-1000000,1,0,2\"}]}",
+         "This level's puzzle is damaged and cannot be played."},
+        {nullptr, nullptr}, // a good catalogue (the packaged one) says nothing
+    };
+    for (const auto& [text, shown] : cases)
+    {
+        SCOPED_TRACE(text ? text : "the packaged catalogue");
+        if (text)
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        else
+            std::filesystem::remove(file);
+        engine::Runtime::Get().Reset(); // a new process: the catalogue's loader reads again
+        PuzzlesLoader::boardsData.clear();
+        GameSceneDef def;
+        def.startLevel = LevelAddress{Difficult::Easy, 1, 1};
+        RegisterScenes(def);
+        engine::SceneManager::LoadScene(scenes::kGame);
+        for (int i = 0; i < 3; ++i)
+            engine::Runtime::Get().Step(1.0f / 60.0f);
+
+        // Found through its canvas: a hidden object is not found by name.
+        engine::GameObject* canvas = engine::SceneManager::ActiveScene().Find("BoostCanvas");
+        ASSERT_TRUE(canvas);
+        engine::GameObject* notice = nullptr;
+        for (engine::GameObject* child : canvas->children())
+            if (child->name() == "Notice")
+                notice = child;
+        ASSERT_TRUE(notice);
+        EXPECT_EQ(notice->activeSelf(), shown != nullptr);
+        if (!shown)
+            continue;
+        const engine::GameObject* label = notice->children().empty() ? nullptr : notice->children().front();
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->GetComponent<engine::Text>()->text(), shown);
+        for (int i = 0; i < 7 * 60; ++i)
+            engine::Runtime::Get().Step(1.0f / 60.0f);
+        EXPECT_FALSE(notice->activeSelf()) << "the notice stays up";
+    }
+    engine::Application::SetPersistentDataPath(before);
+}
