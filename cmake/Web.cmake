@@ -68,16 +68,19 @@ set_source_files_properties(
 # and the checks of the desktop program) stay desktop-only.
 set(GRIDLOCK_WEB_TEST_PROGRAMS test_common test_solver test_tools)
 
-# The fonts the page embeds, as the table of src/web/WebFontFiles.cpp names them.
+# The fonts the page embeds, as the table of src/web/WebFontFiles.cpp names them: the interface
+# families as they are, the fallbacks cut down by src/web/subset-font.py (DejaVu Sans to the
+# European alphabets and symbols, the CJK family to the characters of the game's texts).
 set(GRIDLOCK_WEB_FONTS
   /usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf
   /usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Regular.ttf
   /usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Bold.ttf
   /usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf
-  /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf
-  /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-  /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
-set(GRIDLOCK_WEB_CJK_FONT /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
+  /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf)
+set(GRIDLOCK_WEB_SUBSET_FONTS
+  "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf|DejaVuSans.ttf|symbols"
+  "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf|DejaVuSans-Bold.ttf|symbols"
+  "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc|WenQuanYiMicroHei-Subset.ttf|cjk")
 
 function(gridlock_web_finish)
   # The browser platform belongs to the engine layer.
@@ -95,8 +98,6 @@ function(gridlock_web_finish)
     endif()
   endforeach()
 
-  # The fonts: the Latin families as they are, the CJK one cut down to the characters the
-  # game's data uses.
   set(font_dir "${CMAKE_BINARY_DIR}/web/fonts")
   set(font_outputs "")
   foreach(font IN LISTS GRIDLOCK_WEB_FONTS)
@@ -108,17 +109,34 @@ function(gridlock_web_finish)
   file(GLOB_RECURSE text_assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*.json"
     "${CMAKE_SOURCE_DIR}/assets/*.xml" "${CMAKE_SOURCE_DIR}/assets/*.txt" "${CMAKE_SOURCE_DIR}/assets/*.csv")
   list(FILTER text_assets EXCLUDE REGEX "/Boards/")
-  add_custom_command(OUTPUT "${font_dir}/WenQuanYiMicroHei-Subset.ttf"
-    COMMAND /usr/bin/python3 "${CMAKE_SOURCE_DIR}/src/web/subset-font.py" "${GRIDLOCK_WEB_CJK_FONT}"
-            "${font_dir}/WenQuanYiMicroHei-Subset.ttf" "${CMAKE_SOURCE_DIR}/assets"
-    DEPENDS "${GRIDLOCK_WEB_CJK_FONT}" "${CMAKE_SOURCE_DIR}/src/web/subset-font.py" ${text_assets}
-    COMMENT "Cutting the CJK font down to the characters of the game's texts" VERBATIM)
-  list(APPEND font_outputs "${font_dir}/WenQuanYiMicroHei-Subset.ttf")
+  foreach(entry IN LISTS GRIDLOCK_WEB_SUBSET_FONTS)
+    string(REPLACE "|" ";" entry "${entry}")
+    list(GET entry 0 font)
+    list(GET entry 1 name)
+    list(GET entry 2 mode)
+    add_custom_command(OUTPUT "${font_dir}/${name}"
+      COMMAND /usr/bin/python3 "${CMAKE_SOURCE_DIR}/src/web/subset-font.py" "${font}" "${font_dir}/${name}"
+              "${CMAKE_SOURCE_DIR}/assets" ${mode}
+      DEPENDS "${font}" "${CMAKE_SOURCE_DIR}/src/web/subset-font.py" ${text_assets}
+      COMMENT "Cutting ${name} down for the page" VERBATIM)
+    list(APPEND font_outputs "${font_dir}/${name}")
+  endforeach()
   add_custom_target(gridlock_web_fonts DEPENDS ${font_outputs})
 
-  # The page: gridlock.html, .js, .wasm and .data (assets, synthesised sounds, fonts).
+  # The sounds as Ogg Vorbis (a tenth of the WAV files' size; the clip loader takes either).
+  set(audio_dir "${CMAKE_BINARY_DIR}/web/audio")
+  add_custom_command(OUTPUT "${audio_dir}/.encoded"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${audio_dir}/Audio"
+    COMMAND sh -c "for f in \"$1\"/*.wav; do oggenc -Q -q 3 -o \"$2/Audio/$(basename \"$f\" .wav).ogg\" \"$f\" || exit 1; done"
+            encode "${GRIDLOCK_ASSETS_BUILD_DIR}/Audio" "${audio_dir}"
+    COMMAND ${CMAKE_COMMAND} -E touch "${audio_dir}/.encoded"
+    DEPENDS gridlock_audio_assets
+    COMMENT "Encoding the sound clips as Ogg Vorbis" VERBATIM)
+  add_custom_target(gridlock_web_audio DEPENDS "${audio_dir}/.encoded")
+
+  # The page: gridlock.html, .js, .wasm and .data (assets, sounds, fonts).
   set_target_properties(gridlock PROPERTIES SUFFIX ".html")
-  add_dependencies(gridlock gridlock_web_fonts)
+  add_dependencies(gridlock gridlock_web_fonts gridlock_web_audio)
   set(page "${CMAKE_SOURCE_DIR}/src/web/page")
   target_link_options(gridlock PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=2MB
@@ -129,6 +147,8 @@ function(gridlock_web_finish)
     "--shell-file=${page}/shell.html" "--pre-js=${page}/pre.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${GRIDLOCK_ASSETS_BUILD_DIR}@/assets"
+    "SHELL:--preload-file ${audio_dir}/Audio@/assets/Audio"
+    "SHELL:--exclude-file *.wav" "SHELL:--exclude-file .encoded"
     "SHELL:--preload-file ${font_dir}@/fonts"
     "SHELL:--exclude-file *.py")
   set_property(TARGET gridlock APPEND PROPERTY LINK_DEPENDS "${page}/shell.html" "${page}/pre.js")

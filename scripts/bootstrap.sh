@@ -23,9 +23,9 @@ PACKAGES=(
   # a virtual display for window tests on machines without one
   xvfb xauth
   # the browser build: the compiler, Debian's sources of its libraries (scripts/build-web-libs
-  # unpacks them and SQLite's generator needs tclsh), the CJK font subsetter, and a headless
-  # browser for its test
-  emscripten dpkg-dev tcl python3-fonttools chromium
+  # unpacks them and SQLite's generator needs tclsh), the font subsetter, the Ogg encoder of
+  # its sounds, and a headless browser for its test
+  emscripten dpkg-dev tcl python3-fonttools vorbis-tools chromium
 )
 
 # Node packages of the browser test, kept per machine (not in the work tree).

@@ -207,9 +207,11 @@ async function playFirstLevel(browser, url, device, drag, shot, alsoReload) {
     await page.waitForTimeout(1500);
     await page.screenshot({ path: path.join(outDir, shot) });
     console.log("     screenshot " + path.join(outDir, shot));
+    await check(device.name + ": the log holds no error", async () => {
+      const errors = log.lines.filter((l) => /\[error\]|page error/i.test(l));
+      if (errors.length) throw new Error("errors in the log:\n  " + errors.join("\n  "));
+    });
   } finally {
-    const errors = log.lines.filter((l) => /\[error\]|page error/i.test(l));
-    if (errors.length) console.log("     errors in the log:\n       " + errors.join("\n       "));
     await context.close();
   }
 }
