@@ -138,7 +138,8 @@ function(gridlock_web_finish)
   set_target_properties(gridlock PROPERTIES SUFFIX ".html")
   add_dependencies(gridlock gridlock_web_fonts gridlock_web_audio)
   set(page "${CMAKE_SOURCE_DIR}/src/web/page")
-  target_link_options(gridlock PRIVATE
+  # The link optimises too (binaryen's wasm-opt, the JavaScript minifier): for size.
+  target_link_options(gridlock PRIVATE -Oz
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=2MB
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2 -sFORCE_FILESYSTEM=1 -lidbfs.js
     # SDL's audio resumes the browser's audio context with these (a file: "$" survives no shell).

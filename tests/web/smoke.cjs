@@ -147,6 +147,20 @@ async function carOnScreen(page, scale) {
   return findRedCar(png, scale);
 }
 
+// The drawing buffer matches the window in device pixels (waits for the game to follow a resize).
+async function canvasFillsWindow(page) {
+  await page.waitForFunction(() => {
+    const c = document.getElementById("canvas");
+    const r = c.getBoundingClientRect();
+    return r.width === innerWidth && r.height === innerHeight &&
+      Math.abs(c.width - innerWidth * devicePixelRatio) <= 1 && Math.abs(c.height - innerHeight * devicePixelRatio) <= 1;
+  }, null, { timeout: 10000 }).catch(async () => {
+    const got = await page.evaluate(() => [innerWidth, innerHeight, devicePixelRatio,
+      document.getElementById("canvas").width, document.getElementById("canvas").height]);
+    throw new Error("window " + got[0] + "x" + got[1] + " @" + got[2] + ", canvas " + got[3] + "x" + got[4]);
+  });
+}
+
 async function dragWithMouse(page, from, dx) {
   await page.mouse.move(from.x, from.y);
   await page.mouse.down();
@@ -183,6 +197,11 @@ async function playFirstLevel(browser, url, device, drag, shot, alsoReload) {
       await log.waitFor(/scene "Splash" loaded/, 30000, "the splash");
       await log.waitFor(/scene "Game" loaded/, 30000, "the Game scene");
       await log.waitFor(/m_CurrentLevel = 0 1 1/, 10000, "Easy 1 1");
+      const hidden = await page.evaluate(() => getComputedStyle(document.getElementById("loading")).opacity);
+      if (Number(hidden) > 0.01) throw new Error("the loading screen is still shown");
+    });
+    await check(device.name + ": the canvas fills the window at the screen's pixel density", async () => {
+      await canvasFillsWindow(page);
     });
     await check(device.name + ": a drag of the red car wins Easy 1 1", async () => {
       await page.waitForTimeout(1500); // the board's entrance
@@ -194,6 +213,13 @@ async function playFirstLevel(browser, url, device, drag, shot, alsoReload) {
       await log.waitFor(/^.*Easy;1;1\s*$/, 15000, "the win of Easy 1 1");
       // The won level is saved, and the save reaches IndexedDB.
       await page.waitForFunction((n) => Module.gridlockSyncCount > n, synced, { timeout: 15000 });
+    });
+    await check(device.name + ": the canvas follows the window turned sideways", async () => {
+      const size = device.viewport;
+      await page.setViewportSize({ width: size.height, height: size.width });
+      await canvasFillsWindow(page);
+      await page.setViewportSize(size);
+      await canvasFillsWindow(page);
     });
     if (alsoReload) {
       await check(device.name + ": after a reload the game goes on at Easy 1 2", async () => {
@@ -225,7 +251,7 @@ async function playFirstLevel(browser, url, device, drag, shot, alsoReload) {
       executablePath: browserPath,
       headless: true,
       args: ["--no-sandbox", "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--ignore-gpu-blocklist",
-             "--autoplay-policy=no-user-gesture-required", "--no-proxy-server"],
+             "--no-proxy-server"],
     });
     const phone = { name: "phone", viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
                     isMobile: true, hasTouch: true };
