@@ -161,6 +161,8 @@ function(gridlock_web_finish)
   endforeach()
 
   # Only the node-run test programs build and register; the rest of the suite is the desktop's.
+  # (The wasm test preset runs the GoogleTest cases, named Suite.Case, and the sound clip check;
+  # checks registered elsewhere, such as the art and program checks, are desktop-only.)
   foreach(target test_engine test_game)
     if(TARGET ${target})
       set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
