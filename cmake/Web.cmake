@@ -126,11 +126,13 @@ function(gridlock_web_finish)
   # The sounds as Ogg Vorbis (a tenth of the WAV files' size; the clip loader takes either).
   set(audio_dir "${CMAKE_BINARY_DIR}/web/audio")
   add_custom_command(OUTPUT "${audio_dir}/.encoded"
+    COMMAND ${CMAKE_COMMAND} -E remove_directory "${audio_dir}/Audio"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${audio_dir}/Audio"
     COMMAND sh -c "for f in \"$1\"/*.wav; do oggenc -Q -q 3 -o \"$2/Audio/$(basename \"$f\" .wav).ogg\" \"$f\" || exit 1; done"
             encode "${GRIDLOCK_ASSETS_BUILD_DIR}/Audio" "${audio_dir}"
     COMMAND ${CMAKE_COMMAND} -E touch "${audio_dir}/.encoded"
-    DEPENDS gridlock_audio_assets
+    # A new or changed clip means a new generator: encode again whenever it is rebuilt.
+    DEPENDS gridlock_audio_assets gridlock_synth
     COMMENT "Encoding the sound clips as Ogg Vorbis" VERBATIM)
   add_custom_target(gridlock_web_audio DEPENDS "${audio_dir}/.encoded")
 
@@ -152,7 +154,10 @@ function(gridlock_web_finish)
     "SHELL:--exclude-file *.wav" "SHELL:--exclude-file .encoded"
     "SHELL:--preload-file ${font_dir}@/fonts"
     "SHELL:--exclude-file *.py")
-  set_property(TARGET gridlock APPEND PROPERTY LINK_DEPENDS "${page}/shell.html" "${page}/pre.js")
+  # The data package is written by the link: it must run again when anything packed changes.
+  file(GLOB_RECURSE packed_assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
+  set_property(TARGET gridlock APPEND PROPERTY LINK_DEPENDS "${page}/shell.html" "${page}/pre.js"
+    "${page}/library-functions.json" "${audio_dir}/.encoded" ${font_outputs} ${packed_assets})
 
   foreach(target gridlock_synth ${GRIDLOCK_WEB_TEST_PROGRAMS})
     if(TARGET ${target})

@@ -3,7 +3,9 @@
 //     a touch drag of the red car wins it, the progress reaches IndexedDB, and after a reload
 //     the game opens on Easy 1 2;
 //   - a desktop window (mouse): the same first level, won with a mouse drag.
-// A screenshot of each is written into OUT.
+// On both, the loading screen goes once the game runs, the canvas fills the window in device
+// pixels (also after the window turns sideways), the sound's audio context runs, and the log
+// holds no error. A screenshot of each is written into OUT.
 //
 //   node tests/web/smoke.cjs SITE_DIR OUT_DIR     (playwright-core on NODE_PATH)
 "use strict";
@@ -213,6 +215,12 @@ async function playFirstLevel(browser, url, device, drag, shot, alsoReload) {
       await log.waitFor(/^.*Easy;1;1\s*$/, 15000, "the win of Easy 1 1");
       // The won level is saved, and the save reaches IndexedDB.
       await page.waitForFunction((n) => Module.gridlockSyncCount > n, synced, { timeout: 15000 });
+      // The game's sound plays through the browser's audio context. (Headless Chromium does not
+      // hold sound back until a first gesture, so the resume on that gesture is not exercised.)
+      const audio = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+      if (audio !== "running")
+        throw new Error("the audio context is " + audio + " after a drag; the log says:\n  " +
+          log.lines.filter((l) => /audio/i.test(l)).join("\n  "));
     });
     await check(device.name + ": the canvas follows the window turned sideways", async () => {
       const size = device.viewport;
