@@ -197,6 +197,8 @@ async function playFirstLevel(browser, url, device, drag, shot, alsoReload) {
       await page.goto(url, { waitUntil: "load" });
       await page.waitForFunction(() => window.Module && window.Module.calledRun === true, null, { timeout: 120000 });
       await log.waitFor(/scene "Splash" loaded/, 30000, "the splash");
+      await page.waitForTimeout(800);
+      await page.screenshot({ path: path.join(outDir, device.name + "-splash.png") });
       await log.waitFor(/scene "Game" loaded/, 30000, "the Game scene");
       await log.waitFor(/m_CurrentLevel = 0 1 1/, 10000, "Easy 1 1");
       const hidden = await page.evaluate(() => getComputedStyle(document.getElementById("loading")).opacity);
