@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <tuple>
 #include <unordered_map>
@@ -135,8 +136,16 @@ CheckReport CheckCatalogue(std::string_view text, const CheckOptions& options)
             CheckOne(records[i], read.badFields[i], analysis, searcher, facts[i]);
     };
     std::vector<std::thread> pool;
-    for (int t = 1; t < std::max(1, options.threads); ++t)
-        pool.emplace_back(work);
+    try
+    {
+        for (int t = 1; t < std::max(1, options.threads); ++t)
+            pool.emplace_back(work);
+    }
+    catch (const std::system_error&)
+    {
+        // No more threads to be had (a build without them, such as the browser's): the threads
+        // already started and this one share the records all the same.
+    }
     work();
     for (std::thread& t : pool)
         t.join();

@@ -805,8 +805,11 @@ GenerationResult ChooseCatalogue(const GeneratorConfig& config,
         }
 
         std::vector<Candidate*> chosen;
-        for (auto& [d, list] : byMoves)
+        for (auto& entry : byMoves)
         {
+            // A plain reference, not a structured binding: the lambdas below capture it.
+            const int d = entry.first;
+            std::vector<Candidate*>& list = entry.second;
             const int want = quota.count(d) ? quota[d] : 0;
             if (want <= 0)
                 continue;

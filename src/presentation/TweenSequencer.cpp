@@ -8,9 +8,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTween.h"
 
-#include <charconv>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 using namespace engine;
 
@@ -26,6 +29,40 @@ glm::vec3 Centre(const RectTransform& rect, const RectTransform* canvas)
     for (const glm::vec3& corner : rect.GetWorldCorners())
         sum += canvas ? canvas->transform().InverseTransformPoint(corner) : corner;
     return sum * 0.25f;
+}
+
+// A plain decimal number: an optional minus, digits with an optional point (at least one digit),
+// an optional exponent. The browser's C++ library has no std::from_chars for floats, so the
+// text is checked here and converted by strtof, which would also take spaces, hex and words.
+bool IsDecimal(std::string_view text)
+{
+    size_t i = 0;
+    auto digits = [&]
+    {
+        const size_t from = i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+            ++i;
+        return i - from;
+    };
+    if (i < text.size() && text[i] == '-')
+        ++i;
+    size_t mantissa = digits();
+    if (i < text.size() && text[i] == '.')
+    {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E'))
+    {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == text.size();
 }
 } // namespace
 
@@ -395,8 +432,15 @@ float TweenSequencer::ParseNumber(std::string_view piece)
     const char* last = piece.data() + piece.size();
     if (!piece.empty() && *first == '+')
         ++first;
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (piece.empty() || error != std::errc() || end != last || !std::isfinite(value))
+    const std::string_view number(first, static_cast<size_t>(last - first));
+    bool inRange = false;
+    if (IsDecimal(number))
+    {
+        errno = 0;
+        value = std::strtof(std::string(number).c_str(), nullptr);
+        inRange = errno != ERANGE;
+    }
+    if (piece.empty() || !inRange || !std::isfinite(value))
     {
         Log::Warning("Value is not a number.\nSetting to zero");
         return 0.0f;

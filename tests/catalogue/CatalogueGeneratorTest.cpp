@@ -9,9 +9,26 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
+#include <thread>
 
 namespace
 {
+// The generator runs its jobs and its progress report on threads; a build without threads (the
+// browser's) cannot run it, and says so instead of failing.
+bool ThreadsAvailable()
+{
+    try
+    {
+        std::thread([] {}).join();
+        return true;
+    }
+    catch (const std::system_error&)
+    {
+        return false;
+    }
+}
+
 GeneratorConfig Tiny(int threads)
 {
     GeneratorConfig c;
@@ -44,6 +61,8 @@ uint64_t Fingerprint(std::string_view text)
 
 TEST(CatalogueGeneratorTest, TheSameSeedGivesTheSameCatalogueOnOneOrFourThreads)
 {
+    if (!ThreadsAvailable())
+        GTEST_SKIP() << "this build has no threads";
     const GenerationResult one = GenerateCatalogue(Tiny(1));
     const GenerationResult four = GenerateCatalogue(Tiny(4));
     ASSERT_GT(one.clustersFound, 50u);
@@ -85,6 +104,8 @@ TEST(CatalogueGeneratorTest, TheSameSeedGivesTheSameCatalogueOnOneOrFourThreads)
 
 TEST(CatalogueGeneratorTest, AResumedRunMatchesAnUnbrokenOne)
 {
+    if (!ThreadsAvailable())
+        GTEST_SKIP() << "this build has no threads";
     const std::filesystem::path pool =
         std::filesystem::path(GRIDLOCK_TEST_BINARY_DIR) / "test-data" / "generator-pool.txt";
     std::filesystem::create_directories(pool.parent_path());

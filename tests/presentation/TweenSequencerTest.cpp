@@ -303,3 +303,20 @@ TEST_F(TweenSequencerTest, ABrokenStepIsSkippedWithAWarningAndTheOthersPlay)
     EXPECT_EQ(warnings[3], warnings[2]);
 }
 } // namespace
+
+// Step scripts hold numbers as text: plain decimals are read, anything else is zero (with a
+// warning), whichever C++ library the build has.
+TEST(TweenSequencerNumbers, PlainDecimalsAreReadAndAnythingElseIsZero)
+{
+    const struct
+    {
+        const char* text;
+        float value;
+    } cases[] = {
+        {"1.5", 1.5f},  {"+2", 2.0f},    {"-0.25", -0.25f}, {".5", 0.5f}, {"5.", 5.0f},   {"1e3", 1000.0f},
+        {"2E-1", 0.2f}, {"", 0.0f},      {" 1", 0.0f},      {"1 ", 0.0f}, {"0x10", 0.0f}, {"inf", 0.0f},
+        {"nan", 0.0f},  {"1e999", 0.0f}, {"1.2.3", 0.0f},   {"-", 0.0f},  {"e5", 0.0f},   {"1e", 0.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(TweenSequencer::ParseNumber(c.text), c.value) << '"' << c.text << '"';
+}

@@ -53,16 +53,6 @@ extern "C" void OnSignal(int)
 constexpr double kMaxRealFrame = 0.25;
 } // namespace
 
-long long AppLoop::FrameLimit(const LoopOptions& options)
-{
-    long long limit = -1;
-    if (options.seconds >= 0)
-        limit = static_cast<long long>(std::ceil(options.seconds / options.fixedStep - 1e-9));
-    if (options.frames >= 0)
-        limit = limit < 0 ? options.frames : std::min(limit, options.frames);
-    return limit;
-}
-
 void AppLoop::SetPacer(std::function<void(double)> pacer)
 {
     g_pacer = std::move(pacer);
@@ -76,15 +66,6 @@ void AppLoop::SetIdleWait(std::function<bool(double)> wait)
 void AppLoop::SetClock(std::function<double()> clock)
 {
     g_clock = std::move(clock);
-}
-
-int AppLoop::TargetFrameRate()
-{
-    if (Application::targetFrameRate > 0)
-        return Application::targetFrameRate;
-    if (Time::targetFrameRate > 0)
-        return Time::targetFrameRate;
-    return 60;
 }
 
 int AppLoop::Run(const LoopOptions& options)

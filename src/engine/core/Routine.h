@@ -21,7 +21,7 @@
 // lambda must outlive the routine. Prefer member functions or free functions taking parameters
 // by value (parameters are copied into the frame).
 
-#include <coroutine>
+#include "engine/core/Coroutine.h"
 #include <functional>
 #include <memory>
 #include <utility>
@@ -50,19 +50,19 @@ public:
     struct promise_type
     {
         WaitCondition wait;
-        std::coroutine_handle<promise_type> child;  // nested routine being awaited
-        std::coroutine_handle<promise_type> parent; // routine awaiting this one
+        coro::coroutine_handle<promise_type> child;  // nested routine being awaited
+        coro::coroutine_handle<promise_type> parent; // routine awaiting this one
 
         Routine get_return_object()
         {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept;
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : m_handle(h) {}

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <optional>
 #include <system_error>
@@ -24,6 +25,12 @@ namespace engine
 namespace
 {
 using Value = PlayerPrefs::Value;
+
+std::function<void()>& SavedHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
 
 // Statement handle that finalises itself.
 struct Statement
@@ -212,6 +219,8 @@ public:
         }
         m_pending.clear();
         m_clearAll = false;
+        if (SavedHook())
+            SavedHook()();
         return true;
     }
 
@@ -660,6 +669,10 @@ void PlayerPrefs::DeleteAll()
 bool PlayerPrefs::Save()
 {
     return TheStore().Commit(true);
+}
+void PlayerPrefs::SetSavedHook(std::function<void()> hook)
+{
+    SavedHook() = std::move(hook);
 }
 bool PlayerPrefs::HasUnsavedChanges()
 {

@@ -20,6 +20,7 @@
 // may hold any bytes: they only ever travel as bound statement parameters.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -64,5 +65,10 @@ public:
     static bool Save();
     // True when changes wait for the next Save.
     static bool HasUnsavedChanges();
+
+    // Called after every save that wrote to the file (Save, and the save of Close): the place
+    // for a platform whose files live in memory to copy them to durable storage (the browser's
+    // IndexedDB). Empty: nothing is called.
+    static void SetSavedHook(std::function<void()> hook);
 };
 } // namespace engine

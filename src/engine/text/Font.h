@@ -1,5 +1,6 @@
 #pragma once
-// Font assets found through fontconfig by family name, and their faces opened at pixel sizes.
+// Font assets found by family name (fontconfig on the desktop, a table of embedded files in
+// the browser), and their faces opened at pixel sizes.
 //
 // A Font is a family plus a weight (regular or bold). When the family has no bold face, the
 // regular face is emboldened by the glyph renderer (synthetic bold). Characters the face does
@@ -23,16 +24,16 @@ struct hb_font_t;
 namespace engine
 {
 
-// A font file found by fontconfig.
+// A font file found for a family.
 struct FontFile
 {
     std::string path;
     int index = 0;      // face index within the file (collections)
-    std::string family; // the family fontconfig matched
+    std::string family; // the family matched
     bool bold = false;  // the file's own weight is bold or heavier
 };
 
-// Looks up a family; nullopt when fontconfig only offers a substitute of another family.
+// Looks up a family; nullopt when only a substitute of another family is offered.
 std::optional<FontFile> FindFontFile(std::string_view family, bool bold);
 
 // One face at one pixel size (with synthetic bold applied when asked).

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,6 +102,28 @@ TEST(PlayerPrefs, WritesAreVisibleAtOnceAndAnOrderlyCloseKeepsThem)
     EXPECT_EQ(PlayerPrefs::GetInt("a"), 2);
     store.Reopen(); // no explicit Save: Close is the orderly quit
     EXPECT_EQ(PlayerPrefs::GetInt("a"), 2);
+}
+
+// The browser copies the store's file to IndexedDB from this hook: it must come after every
+// save that wrote (when the changes are in the file), and only then.
+TEST(PlayerPrefs, TheSavedHookFollowsEverySaveThatWrote)
+{
+    TempStore store;
+    std::vector<bool> calls; // for each call: were the changes already committed?
+    PlayerPrefs::SetSavedHook([&] { calls.push_back(!PlayerPrefs::HasUnsavedChanges()); });
+
+    PlayerPrefs::Save(); // nothing to write
+    EXPECT_TRUE(calls.empty());
+    PlayerPrefs::SetInt("a", 1);
+    PlayerPrefs::Save();
+    PlayerPrefs::DeleteKey("a");
+    PlayerPrefs::Save();
+    PlayerPrefs::Save();
+    EXPECT_EQ(calls, (std::vector<bool>{true, true}));
+    PlayerPrefs::SetInt("b", 2);
+    store.Reopen(); // Close saves too
+    EXPECT_EQ(calls, (std::vector<bool>{true, true, true}));
+    PlayerPrefs::SetSavedHook(nullptr);
 }
 
 TEST(PlayerPrefs, AKeyHoldsOneKindAndOtherKindsReadAsTheDefault)
