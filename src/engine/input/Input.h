@@ -133,7 +133,10 @@ public:
     // y > 0 away from the user, x > 0 to the right.
     static glm::vec2 mouseScrollDelta() { return s_ScrollDelta; }
     // Input received but not yet handed to a frame (it comes with the next Update).
-    static bool pending() { return !s_Queue.empty() || s_PendingScroll != glm::vec2(0.0f); }
+    static bool pending()
+    {
+        return !s_Queue.empty() || s_PendingScroll != glm::vec2(0.0f) || !s_PendingKeys.empty();
+    }
 
     // This frame's key presses, in the order they were made. Keys reach the game the way
     // touches do: the platform (or a test) queues them, the next Update makes them the frame's.

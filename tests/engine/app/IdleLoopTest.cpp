@@ -134,4 +134,50 @@ TEST_F(IdleLoopTest, SleepsWhileNothingChangesAndWakesOnInputTimedCallsAndTweens
     EXPECT_LE(afterTween.frame - tweenStartedAt, 34);
     EXPECT_FLOAT_EQ(box.transform().localPosition.x, 1.0f);
 }
+
+TEST_F(IdleLoopTest, AKeyQueuedDuringAFrameIsHandedToTheNextBeforeTheLoopSleeps)
+{
+    // As an input script presses keys: from a component's update, after the frame's input was
+    // read. The loop must not fall asleep with that key still waiting.
+    UseOffscreen(64, 64);
+    engine::Runtime::Get().AddSystem(&m_Input);
+    scene().CreateObject("box").AddComponent<engine::SpriteRenderer>(engine::Sprite::White());
+    struct Presser : engine::Behaviour
+    {
+        int pressAt = 0;
+        std::vector<int> seen;
+        void Update() override
+        {
+            if (engine::Input::GetKeyDown(engine::KeyCode::Tab))
+                seen.push_back(engine::Time::frameCount);
+            if (engine::Time::frameCount == pressAt)
+                engine::Input::KeyDown(engine::KeyCode::Tab);
+        }
+    };
+    auto& presser = scene().CreateObject("presser").AddComponent<Presser>();
+    double clock = 0;
+    engine::AppLoop::SetClock([&] { return clock; });
+    engine::AppLoop::SetPacer([&](double target) { clock += target; });
+    std::vector<int> waits;
+    engine::AppLoop::SetIdleWait(
+        [&](double longest)
+        {
+            waits.push_back(engine::Time::frameCount);
+            clock += longest;
+            if (waits.size() == 1)
+            {
+                presser.pressAt = engine::Time::frameCount + 1; // settled: press on the next frame
+                return true;
+            }
+            engine::Runtime::Get().Quit();
+            return true;
+        });
+    engine::LoopOptions options;
+    options.headless = false;
+    engine::AppLoop::Run(options);
+    ASSERT_EQ(waits.size(), 2u);
+    ASSERT_EQ(presser.seen.size(), 1u) << "the loop slept with the key queued";
+    EXPECT_EQ(presser.seen[0], presser.pressAt + 1);
+    EXPECT_GE(waits[1], presser.seen[0]);
+}
 } // namespace
