@@ -44,6 +44,9 @@ constexpr NamedKey NAMED_KEYS[] = {
     {KeyCode::Right, "right"},
     {KeyCode::Up, "up"},
     {KeyCode::Down, "down"},
+    {KeyCode::Home, "home"},
+    {KeyCode::End, "end"},
+    {KeyCode::Delete, "delete"},
 };
 constexpr const char* LETTERS[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
                                    "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z"};
@@ -78,6 +81,12 @@ KeyCode FromSdl(SDL_Keycode code)
         return KeyCode::Up;
     case SDLK_DOWN:
         return KeyCode::Down;
+    case SDLK_HOME:
+        return KeyCode::Home;
+    case SDLK_END:
+        return KeyCode::End;
+    case SDLK_DELETE:
+        return KeyCode::Delete;
     default:
         return KeyCode::None;
     }
@@ -123,6 +132,26 @@ bool Input::GetKeyDown(KeyCode key)
 {
     return std::any_of(s_KeyPresses.begin(), s_KeyPresses.end(),
                        [key](const KeyPress& p) { return p.key == key; });
+}
+
+void Input::TextTyped(std::string_view utf8)
+{
+    if (utf8.empty())
+        return;
+    s_PendingTyped.append(utf8);
+    s_PendingKeys.push_back(KeyPress{KeyCode::None, ModNone, false, std::string(utf8)});
+}
+
+void Input::SetTextInput(bool on)
+{
+    // SDL's own state is set every time: desktop SDL starts with text input already on.
+    s_TextInput = on;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        return;
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
 }
 
 void Input::KeyDown(KeyCode key, int modifiers, bool repeat)
@@ -189,6 +218,8 @@ void Input::Reset()
     s_ScrollDelta = s_PendingScroll = {0, 0};
     s_KeyPresses.clear();
     s_PendingKeys.clear();
+    s_Typed.clear();
+    s_PendingTyped.clear();
     for (int i = 0; i < 3; ++i)
         s_Buttons[i] = s_PendingButtons[i] = s_Pressed[i] = s_Released[i] = s_EdgeDown[i] = s_EdgeUp[i] =
             false;
@@ -208,6 +239,8 @@ void Input::Update()
     s_PendingScroll = {0, 0};
     s_KeyPresses = std::move(s_PendingKeys);
     s_PendingKeys.clear();
+    s_Typed = std::move(s_PendingTyped);
+    s_PendingTyped.clear();
 
     struct FrameState
     {
@@ -306,6 +339,8 @@ void Input::Update()
 InputSystem::InputSystem()
 {
     Input::Reset();
+    // Composed text (and a phone's on-screen keyboard) only while a text field has focus.
+    Input::SetTextInput(false);
 }
 InputSystem::~InputSystem() = default;
 
@@ -402,6 +437,9 @@ void InputSystem::Pump()
         }
         case SDL_KEYDOWN:
             Input::KeyDown(FromSdl(e.key.keysym.sym), ModifiersFromSdl(e.key.keysym.mod), e.key.repeat != 0);
+            break;
+        case SDL_TEXTINPUT:
+            Input::TextTyped(e.text.text);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:

@@ -10,6 +10,7 @@
 // next one, so no touch is ever lost between two frames.
 #include <deque>
 #include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -45,6 +46,9 @@ enum class KeyCode
     Right,
     Up,
     Down,
+    Home,
+    End,
+    Delete,
     A,
     B,
     C,
@@ -98,12 +102,15 @@ const char* KeyName(KeyCode key);
 KeyCode KeyFromName(std::string_view name);
 
 // One key press: the key, the modifiers held with it, and whether it is the platform's
-// auto-repeat of a key held down.
+// auto-repeat of a key held down. Text the platform composed (SDL text input, while a text field
+// has asked for it) comes in the same stream as key None with its UTF-8 text, so that a field
+// sees typing and editing keys in the order they were made.
 struct KeyPress
 {
     KeyCode key = KeyCode::None;
     int modifiers = ModNone;
     bool repeat = false;
+    std::string text; // composed text (key None)
 
     bool Is(KeyCode k, int mods = ModNone) const { return key == k && modifiers == mods; }
 };
@@ -146,6 +153,13 @@ public:
 
     // A raw key press, applied at the next Update.
     static void KeyDown(KeyCode key, int modifiers = ModNone, bool repeat = false);
+    // Composed text, applied at the next Update; this frame's text, all of it.
+    static void TextTyped(std::string_view utf8);
+    static const std::string& inputString() { return s_Typed; }
+    // Asks the platform for composed text (and a phone's on-screen keyboard); false stops it.
+    // A text field turns it on while it has focus; keyboard navigation stands aside meanwhile.
+    static void SetTextInput(bool on);
+    static bool textInput() { return s_TextInput; }
 
     // Raw finger events, applied at the next Update (the start of the next frame).
     static void FingerDown(int fingerId, glm::vec2 position);
@@ -197,6 +211,8 @@ private:
     static inline glm::vec2 s_PendingScroll{0.0f}; // since the last Update
     static inline std::vector<KeyPress> s_KeyPresses;
     static inline std::vector<KeyPress> s_PendingKeys; // since the last Update
+    static inline std::string s_Typed, s_PendingTyped;
+    static inline bool s_TextInput = false;
 };
 
 // Polls the platform at the start of each frame: window events (close, resize, focus,

@@ -143,6 +143,9 @@ bool KeyboardFocus::Submit()
 
 void KeyboardFocus::Update()
 {
+    // A text field being edited has the keys: arrows move its caret, Escape ends its edit.
+    if (Input::textInput())
+        return;
     for (const KeyPress& press : Input::keyPresses())
     {
         if (press.Is(KeyCode::Tab))

@@ -7,6 +7,7 @@
 // The component reads keys only while its object is active and it is enabled: a screen keeps
 // one on its root, and a popup's own takes over by being shown (the screen's is disabled while
 // the popup is up). Keys come from engine/input, so tests press them as they inject touches.
+// While a text field is being edited (Input::textInput()) the keys are the field's.
 
 #include <memory>
 #include <vector>
