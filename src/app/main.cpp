@@ -29,6 +29,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Display.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "progress/LevelController.h"
 #include "progress/PuzzlesLoader.h"
 #include "scenes/DemoSprites.h"
@@ -36,6 +37,8 @@
 #include "scenes/GameScene.h"
 #include "scenes/InputScript.h"
 #include "scenes/Scenes.h"
+#include "scenes/SettingsPreview.h"
+#include "ui/DebugPanel.h"
 
 namespace
 {
@@ -47,7 +50,9 @@ struct RunOptions
     engine::DisplayOptions display;
     bool demoSprites = false;
     bool demoUi = false;
-    GameSceneDef game; // the level asked for and the input script
+    std::string preview;                                    // a screen shown on its own
+    std::vector<std::pair<std::string, std::string>> prefs; // stored before the first scene
+    GameSceneDef game;                                      // the level asked for and the input script
 };
 
 struct Option
@@ -146,6 +151,31 @@ const std::vector<Option>& Options()
          [](RunOptions& o, char**)
          {
              o.demoUi = true;
+             return std::string();
+         }},
+        {"--preview", "SCREEN", 1, "show one screen on its own: settings or language",
+         [](RunOptions& o, char** v)
+         {
+             if (!IsPreviewScreen(v[0]))
+                 return Quoted(v[0]) + " is not a screen (settings, language)";
+             o.preview = v[0];
+             return std::string();
+         }},
+        {"--pref", "KEY=VALUE", 1,
+         "store a preference before the game starts (a whole number is stored as one), e.g. soundlevel=3",
+         [](RunOptions& o, char** v)
+         {
+             const char* eq = std::strchr(v[0], '=');
+             if (!eq || eq == v[0])
+                 return Quoted(v[0]) + " is not KEY=VALUE";
+             o.prefs.emplace_back(std::string(v[0], static_cast<std::size_t>(eq - v[0])),
+                                  std::string(eq + 1));
+             return std::string();
+         }},
+        {"--debug-panel", "", 0, "let the settings screen's version label open the debug panel (held 2 s)",
+         [](RunOptions&, char**)
+         {
+             DebugPanel::AllowFromCommandLine(true);
              return std::string();
          }},
         {"--data-dir", "DIR", 1, "keep the player's data (preferences, log) in DIR",
@@ -316,7 +346,24 @@ int main(int argc, char** argv)
     if (run.seed >= 0)
         engine::Random::Seed(static_cast<std::uint32_t>(run.seed));
     RegisterScenes(run.game);
-    if (run.demoUi)
+    for (const auto& [key, value] : run.prefs)
+    {
+        long long number = 0;
+        if (ParseCount(value.c_str(), number) && number <= 0x7FFFFFFF)
+            engine::PlayerPrefs::SetInt(key, static_cast<int>(number));
+        else
+            engine::PlayerPrefs::SetString(key, value);
+    }
+    if (!run.prefs.empty())
+        engine::PlayerPrefs::Save();
+    if (!run.preview.empty())
+    {
+        const std::string screen = run.preview;
+        engine::SceneManager::Register(kSettingsPreviewScene, [screen](engine::Scene& scene)
+                                       { BuildSettingsPreviewScene(scene, screen); });
+        engine::SceneManager::LoadScene(kSettingsPreviewScene);
+    }
+    else if (run.demoUi)
     {
         engine::SceneManager::Register(kDemoUiScene, BuildDemoUiScene);
         engine::SceneManager::LoadScene(kDemoUiScene);

@@ -1,0 +1,24 @@
+#include "ui/VersionText.h"
+
+#include "engine/app/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Text.h"
+
+std::string VersionText::Label() const
+{
+    using engine::PlayerPrefs;
+    if (!PlayerPrefs::HasKey("LevelCohorts"))
+        return std::string();
+    return "v" + engine::Application::version() + "_S" + std::to_string(m_SecondVariant) + "_L" +
+           std::to_string(PlayerPrefs::GetInt("LevelCohorts", 0));
+}
+
+void VersionText::Start()
+{
+    engine::Text* text = m_Text.get();
+    if (!text)
+        text = gameObject().GetComponent<engine::Text>();
+    if (text)
+        text->SetText(Label());
+}
