@@ -10,8 +10,13 @@ std::string VersionText::Label() const
     using engine::PlayerPrefs;
     if (!PlayerPrefs::HasKey("LevelCohorts"))
         return std::string();
-    return "v" + engine::Application::version() + "_S" + std::to_string(m_SecondVariant) + "_L" +
-           std::to_string(PlayerPrefs::GetInt("LevelCohorts", 0));
+    std::string label = "v";
+    label += engine::Application::version();
+    label += "_S";
+    label += std::to_string(m_SecondVariant);
+    label += "_L";
+    label += std::to_string(PlayerPrefs::GetInt("LevelCohorts", 0));
+    return label;
 }
 
 void VersionText::Start()
