@@ -57,7 +57,9 @@ foreach(bad IN ITEMS
     "not_a_number|--seconds;4s|'4s' is not a number of seconds"
     "fractional_frames|--frames;2.5|'2.5' is not a whole number"
     "seed_too_large|--seed;4294967296|'4294967296' is not a seed"
-    "input_script_missing|--input-script;/nonexistent/touches.txt|cannot read '/nonexistent/touches.txt'")
+    "input_script_missing|--input-script;/nonexistent/touches.txt|cannot read '/nonexistent/touches.txt'"
+    "preview_unknown|--preview;shop|'shop' is not a screen"
+    "pref_without_value|--pref;soundlevel|'soundlevel' is not KEY=VALUE")
   string(REPLACE "|" ";" parts "${bad}")
   list(GET parts 0 case)
   list(GET parts -1 message)
@@ -82,6 +84,15 @@ gridlock_program_test(solve_malformed
 gridlock_program_test(solve_unknown_option
   ARGS solve --bogus
   EXIT 2 EXPECT "unknown option '--bogus'")
+
+# The settings preview with stored values handed in: music off, German texts, no error.
+gridlock_program_test(settings_preview
+  ARGS --headless --preview settings --pref soundlevel=1 --pref LocalLanguage=German --frames 5
+       --data-dir ${GRIDLOCK_PROGRAM_TEST_DATA}/preview
+       --screenshot ${GRIDLOCK_PROGRAM_TEST_DATA}/preview/settings.png
+  CLEAN_DIR ${GRIDLOCK_PROGRAM_TEST_DATA}/preview
+  EXPECT "scene \"SettingsPreview\" loaded" "Loading Local Language: German" "screenshot written to [^\n]*settings\.png"
+  REJECT "\\[error\\]")
 
 # Screenshots: the sample scene headless and in a (dummy-driver) window; a screenshot that
 # cannot be written fails the run.
