@@ -125,6 +125,7 @@ Switch SettingsRow(GameObject& panel, const char* name, const char* icon, const 
     s.toggle = &track.AddComponent<Toggle>();
     s.toggle->targetGraphic = &trackImage;
     s.animator = &track.AddComponent<Animator>(SwitchController());
+    s.animator->unscaledTime = true; // the menu may be open over a paused game
     return s;
 }
 

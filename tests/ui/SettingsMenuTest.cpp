@@ -6,6 +6,7 @@
 
 #include "audio/AudioController.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Time.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -28,6 +29,7 @@ protected:
     }
     void TearDown() override
     {
+        engine::Time::timeScale = 1.0f;
         UiFixture::TearDown();
         PlayerPrefs::DeleteAll();
     }
@@ -114,7 +116,10 @@ TEST_F(SettingsMenuTest, AFlippedSwitchStoresItsBitAndSlidesToItsNewRest)
     menu.m_MusicToggle->SetIsOn(false);
     EXPECT_EQ(PlayerPrefs::GetInt("soundlevel"), 1);
     EXPECT_EQ(menu.m_MusicToggleAnimator->currentState(), "Toggle Turning Off");
+    // The slide plays on real time: the menu may be open over a paused game.
+    engine::Time::timeScale = 0.0f;
     Frames(20);
+    engine::Time::timeScale = 1.0f;
     EXPECT_EQ(menu.m_MusicToggleAnimator->currentState(), "Toggle Off");
 
     menu.m_SoundToggle->SetIsOn(false);

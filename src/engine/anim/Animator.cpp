@@ -220,7 +220,7 @@ void Animator::OnDisable()
 
 void Animator::Update()
 {
-    Advance(Time::deltaTime);
+    Advance(unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
 }
 
 void Animator::Enter(const std::string& state, float time)

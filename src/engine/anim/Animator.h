@@ -10,8 +10,8 @@
 //   ctrl->AddTransition("", "EndPulse", "Idle");       // from any state on the trigger
 //   go.AddComponent<Animator>(ctrl).Play("Pulse");
 //
-// Each frame (Update, game time) an enabled animator first takes a pending trigger that has a
-// transition from its current state (a transition from "" applies to every state), then
+// Each frame (Update, game time, or real time with unscaledTime) an enabled animator first takes a pending
+// trigger that has a transition from its current state (a transition from "" applies to every state), then
 // advances the state's time and writes every track's value at that time. A trigger without a
 // matching transition stays pending until one matches or ResetTrigger clears it. A state that
 // does not loop holds its last frame; an exit transition (no trigger) leaves it when it ends.
@@ -135,6 +135,8 @@ public:
     explicit Animator(std::shared_ptr<AnimatorController> c) : controller(std::move(c)) {}
 
     std::shared_ptr<AnimatorController> controller;
+    // Plays on real time, so that interface shown over a paused game still moves.
+    bool unscaledTime = false;
 
     // Starts a state from a point of its length (0..1); an unknown name is logged and ignored.
     void Play(const std::string& state, float normalizedTime = 0.0f);

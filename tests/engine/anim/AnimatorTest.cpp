@@ -179,3 +179,19 @@ TEST_F(AnimatorTest, ClipEventsRunOncePerPassIncludingLoops)
 }
 
 } // namespace
+
+TEST_F(AnimatorTest, AStoppedGameClockHoldsAnAnimatorUnlessItPlaysOnRealTime)
+{
+    Step(kDt);
+    Time::timeScale = 0.0f;
+    animator->Play("Fade");
+    for (int i = 0; i < 20; ++i)
+        Step(kDt);
+    EXPECT_TRUE(animator->IsInState("Fade"));
+    animator->unscaledTime = true;
+    for (int i = 0; i < 20; ++i)
+        Step(kDt);
+    Time::timeScale = 1.0f;
+    EXPECT_TRUE(animator->IsInState("Idle"));
+    EXPECT_FALSE(arrow->activeSelf());
+}
