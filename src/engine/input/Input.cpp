@@ -157,7 +157,7 @@ void Input::SetTextInput(bool on)
 void Input::KeyDown(KeyCode key, int modifiers, bool repeat)
 {
     if (key != KeyCode::None)
-        s_PendingKeys.push_back({key, modifiers, repeat});
+        s_PendingKeys.push_back(KeyPress{key, modifiers, repeat, {}});
 }
 
 bool Input::GetMouseButton(int b)

@@ -55,13 +55,23 @@ void InputField::ActivateInputField()
 
 void InputField::DeactivateInputField()
 {
+    EndEdit(true);
+}
+
+void InputField::EndEdit(bool releaseNow)
+{
     if (!m_Focused)
         return;
     m_Focused = false;
     if (s_FocusedField == this)
     {
         s_FocusedField = nullptr;
-        Input::SetTextInput(false);
+        // Ended by a key, the keyboard stays the field's until the frame's updates are over, so
+        // that keyboard navigation does not take the same Enter or Escape as its own.
+        if (releaseNow)
+            Input::SetTextInput(false);
+        else
+            m_ReleaseKeyboard = true;
     }
     m_Edit.SetCaret(m_Edit.caret());
     Show();
@@ -76,6 +86,9 @@ void InputField::OnPointerClick(PointerEventData&)
 void InputField::OnDisable()
 {
     DeactivateInputField();
+    if (m_ReleaseKeyboard && !s_FocusedField)
+        Input::SetTextInput(false);
+    m_ReleaseKeyboard = false;
     Selectable::OnDisable();
 }
 
@@ -132,12 +145,12 @@ void InputField::TakeKeyboard()
             break;
         case KeyCode::Escape:
             m_Edit.SetText(m_TextAtStart);
-            DeactivateInputField();
+            EndEdit(false);
             return;
         case KeyCode::Enter:
             if (changed)
                 onValueChanged.Invoke(m_Edit.text());
-            DeactivateInputField();
+            EndEdit(false);
             return;
         default:
             break; // letters, digits and space arrive as composed text
@@ -150,6 +163,12 @@ void InputField::TakeKeyboard()
 
 void InputField::LateUpdate()
 {
+    if (m_ReleaseKeyboard)
+    {
+        m_ReleaseKeyboard = false;
+        if (!s_FocusedField)
+            Input::SetTextInput(false);
+    }
     Show();
 }
 

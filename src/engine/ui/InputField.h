@@ -63,12 +63,14 @@ public:
 private:
     // Applies this frame's typed text and keys.
     void TakeKeyboard();
+    void EndEdit(bool releaseNow);
     void Show();
     std::string m_TextAtStart;
     TextEdit m_Edit;
     ContentType m_ContentType = ContentType::Standard;
     bool m_Focused = false;
     bool m_FocusedThisFrame = false;
+    bool m_ReleaseKeyboard = false; // stop the platform's text input at LateUpdate
     float m_BlinkStart = 0.0f;
 };
 } // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -136,6 +137,11 @@ bool KeyboardFocus::Submit()
     if (auto* toggle = dynamic_cast<Toggle*>(control))
     {
         toggle->SetIsOn(!toggle->isOn());
+        return true;
+    }
+    if (auto* field = dynamic_cast<InputField*>(control))
+    {
+        field->ActivateInputField();
         return true;
     }
     return false;

@@ -1,8 +1,8 @@
 #pragma once
 // Keyboard focus among the controls of one screen or popup. Tab / Shift+Tab step through them
 // in reading order (top to bottom, then left to right), an arrow goes to the nearest control
-// that way, Enter or Space presses the focused one, and Escape raises Cancelled. A frame drawn
-// around the focused control shows where the focus is.
+// that way, Enter or Space presses the focused one (a text field starts its edit), and Escape raises
+// Cancelled. A frame drawn around the focused control shows where the focus is.
 //
 // The component reads keys only while its object is active and it is enabled: a screen keeps
 // one on its root, and a popup's own takes over by being shown (the screen's is disabled while

@@ -6,6 +6,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/KeyboardFocus.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextEdit.h"
 #include "engine/ui/UiFixture.h"
@@ -180,4 +181,31 @@ TEST_F(InputFieldTest, APressOutsideEndsTheEdit)
     Tick();
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(ended.size(), 1u);
+}
+
+TEST_F(InputFieldTest, KeyboardNavigationStandsAsideWhileTheFieldIsEdited)
+{
+    engine::GameObject& other = Element(*canvasObject, "Other", {0, -300}, {200, 100});
+    other.AddComponent<engine::Image>();
+    auto& button = other.AddComponent<engine::Button>();
+    auto& focus = canvasObject->AddComponent<engine::KeyboardFocus>();
+    focus.Focus(field);
+    field->SetTextWithoutNotify("ab");
+    engine::Input::KeyDown(engine::KeyCode::Enter); // a focused field starts its edit on Enter
+    Tick();
+    ASSERT_TRUE(field->isFocused());
+    engine::Input::KeyDown(engine::KeyCode::Down);
+    engine::Input::KeyDown(engine::KeyCode::Left);
+    Tick();
+    EXPECT_EQ(focus.focused(), field);
+    EXPECT_EQ(field->edit().caret(), 1u);
+
+    // The Enter that ends the edit is not taken again as a press of the focused field.
+    engine::Input::KeyDown(engine::KeyCode::Enter);
+    Tick();
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_FALSE(engine::Input::textInput());
+    engine::Input::KeyDown(engine::KeyCode::Down);
+    Tick();
+    EXPECT_EQ(focus.focused(), &button);
 }
