@@ -66,7 +66,7 @@ set_source_files_properties(
 
 # Test programs that run under node: the layers without the engine. The others (engine, game
 # and the checks of the desktop program) stay desktop-only.
-set(GRIDLOCK_WEB_TEST_PROGRAMS test_common test_solver test_tools)
+set(GRIDLOCK_WEB_TEST_PROGRAMS test_common test_solver test_catalogue)
 
 # The fonts the page embeds, as the table of src/web/WebFontFiles.cpp names them: the interface
 # families as they are, the fallbacks cut down by src/web/subset-font.py (DejaVu Sans to the

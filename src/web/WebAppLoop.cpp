@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <functional>
 
+#include "WebPlatform.h"
 #include "engine/app/AppLoop.h"
 #include "engine/core/Runtime.h"
-#include "web/WebPlatform.h"
 
 namespace engine
 {
@@ -49,6 +49,11 @@ void AppLoop::SetPacer(std::function<void(double)>)
 {
     // The browser paces the frames (with the display's refresh); there is nothing to replace.
 }
+
+// The browser decides when a frame comes (and stops them for a hidden tab): there is no wait of
+// the loop's own to replace, and frames are timed by the page's clock.
+void AppLoop::SetIdleWait(std::function<bool(double)>) {}
+void AppLoop::SetClock(std::function<double()>) {}
 
 int AppLoop::Run(const LoopOptions& options)
 {

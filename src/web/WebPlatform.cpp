@@ -1,4 +1,4 @@
-#include "web/WebPlatform.h"
+#include "WebPlatform.h"
 
 #include <emscripten.h>
 
