@@ -171,7 +171,9 @@ TEST_F(RestartTest, AClearWonWithTheSolveBoostAndTheStocksSurviveARestart)
     EXPECT_EQ(afterFirst.numbers.at("LAST_DIFF"), 0);
     EXPECT_EQ(afterFirst.numbers.at("LAST_STAGE"), 0);
     EXPECT_EQ(afterFirst.numbers.at("LAST_LEVEL"), 1);
-    EXPECT_EQ(afterFirst.numbers.at("CURRENCY"), 0);
+    // Three stars (seven moves, under 1.35 x 6) at ten coins each, paid by the win popup.
+    EXPECT_EQ(afterFirst.numbers.at("CURRENCY"), 30);
+    EXPECT_EQ(afterFirst.numbers.at("CompletedLevels"), 1);
     EXPECT_EQ(afterFirst.texts.at("PROGRESSV3").rfind("Easy:1;", 0), 0u) << afterFirst.texts.at("PROGRESSV3");
     EXPECT_EQ(afterFirst.texts.at("LEVELSTARS").size(), 24000u);
 
