@@ -76,6 +76,7 @@ void StartScreenUI::updateButtons()
         m_Continue = false;
         SetActive(firstLevelButton, true);
         SetActive(buttons, false);
+        engine::Log::Info("[StartScreen] first level");
         return;
     }
     m_Continue = true;
@@ -92,6 +93,9 @@ void StartScreenUI::updateButtons()
     SetText(nextLevelText, LocalisedText("next_level_info", {std::to_string(_currentLevel)},
                                          "LEVEL " + std::to_string(_currentLevel) + "/100"));
     RefreshPlayButtonInfoText();
+    engine::Log::Info(
+        "[StartScreen] continue: " + (nextDiffStageText ? nextDiffStageText->text() : std::string()) + " | " +
+        (nextLevelText ? nextLevelText->text() : std::string()));
 }
 
 void StartScreenUI::RefreshPlayButtonInfoText()
