@@ -212,7 +212,7 @@ BoostButtons BuildBoostButtons(Scene& scene, GameObject& registry, Board& board)
 
     // The move counter of the HUD: the moves icon on the plate, the count right of it.
     GameObject& movesObject = content.CreateChild("Moves");
-    RectOf(movesObject).Place({0.0f, 1.0f}, {0.5f, 0.5f}, {210, -290}, {380, 110});
+    RectOf(movesObject).Place({0.5f, 1.0f}, {0.5f, 0.5f}, {-330, -290}, {380, 110});
     auto movesPlate = LoadSprite("Ui/Hud/MovesPlate.svg");
     if (movesPlate)
         movesPlate->border = glm::vec4(110, 40, 40, 40);

@@ -86,6 +86,29 @@ GameObject& Put(GameObject& parent, const std::string& name, const std::string& 
     return go;
 }
 
+// Keeps a picture covering its parent whatever the canvas shape, at its own proportions.
+class CoverParent : public Behaviour
+{
+public:
+    void LateUpdate() override
+    {
+        auto* rect = gameObject().GetComponent<RectTransform>();
+        auto* image = gameObject().GetComponent<Image>();
+        GameObject* parent = gameObject().parent();
+        auto* parentRect = parent ? parent->GetComponent<RectTransform>() : nullptr;
+        if (!rect || !image || !image->sprite || !parentRect)
+            return;
+        const glm::vec2 natural = image->sprite->size();
+        const Rect area = parentRect->rect();
+        if (natural.x <= 0.0f || natural.y <= 0.0f || area.width <= 0.0f || area.height <= 0.0f)
+            return;
+        const float scale = std::max({1.0f, area.width / natural.x, area.height / natural.y});
+        const glm::vec2 size = natural * scale;
+        if (rect->sizeDelta() != size)
+            rect->SetSizeDelta(size);
+    }
+};
+
 // Shrinks a one-line label to its box when the text is wider (a long German word, say).
 class FitLabel : public Behaviour
 {
@@ -302,8 +325,7 @@ void BuildHome(GameObject& screen, UIController& ui, const PlayField& field)
         {
             if (!controller->isFaded() &&
                 controller->screens.size() > std::size_t(UIController::kDifficultyScreen))
-                if (controller->NextScreen(controller->screens[UIController::kDifficultyScreen]))
-                    controller->ShowEffectDifficultLevel(controller->difficultList);
+                controller->NextScreen(controller->screens[UIController::kDifficultyScreen]);
         });
     Say(screen, "loc_level_select_heading", "SELECT LEVEL", {0, -840}, {700, 60}, 44);
 }
@@ -314,9 +336,9 @@ void BuildHud(GameObject& canvas, UIController& ui)
     ui.m_LevelText = &Say(heading, "LevelHeading", "", {0, 26}, {660, 70}, 60);
     ui.m_StageText = &Say(heading, "StageHeading", "", {0, -30}, {660, 50}, 38, kGold);
     UIController* controller = &ui;
-    GameObject& home = Put(canvas, "HomeButton", "Hud/HomeButton.svg", {0.0f, 1.0f}, {90, -130});
+    GameObject& home = Put(canvas, "HomeButton", "Hud/HomeButton.svg", {0.5f, 1.0f}, {-450, -130});
     MakeButton(home).onClick.AddListener([controller] { controller->BackHome(true); });
-    GameObject& coins = Put(canvas, "Coins", "Hud/CoinPlate.svg", {1.0f, 1.0f}, {-210, -290});
+    GameObject& coins = Put(canvas, "Coins", "Hud/CoinPlate.svg", {0.5f, 1.0f}, {330, -290});
     ui.m_CurrencyValueText = &Say(coins, "Value", "0", {0, 2}, {160, 80}, 52);
     // Room between the move counter and the coins for the play buttons (undo, restart).
     GameObject& actions = canvas.CreateChild("PlayActions");
@@ -338,7 +360,7 @@ void BuildHud(GameObject& canvas, UIController& ui)
 WinPopup& BuildWin(GameObject& canvas, UIController& ui, AudioController& audio)
 {
     // The menu's backdrop under the dimming, as the skin goes with the board.
-    Put(canvas, "Background", "Home/Background.svg", {0.5f, 0.5f}, {0, 0});
+    Put(canvas, "Background", "Home/Background.svg", {0.5f, 0.5f}, {0, 0}).AddComponent<CoverParent>();
     GameObject& dim = canvas.CreateChild("Dim");
     RectOf(dim).Stretch();
     AddImage(dim, nullptr, kDim).raycastTarget = true;
@@ -387,12 +409,12 @@ WinPopup& BuildWin(GameObject& canvas, UIController& ui, AudioController& audio)
         win.m_RewardValueText.push_back(values[3]);
         return &layout;
     };
-    win.m_GridLayout = figures("GridLayout", {glm::vec2(-160, 90), {160, 90}, {-160, -40}, {170, -40}});
-    win.m_HorizontalLayout = figures("HorizontalLayout", {glm::vec2(-300, 80), {0, 80}, {300, 80}, {0, -45}});
-    GameObject& quick = Put(popup, "Quick", "Win/QuickPlate.svg", {0.5f, 0.5f}, {0, -165}, {620, 96});
+    win.m_GridLayout = figures("GridLayout", {glm::vec2(-160, 62), {160, 62}, {-160, -68}, {170, -68}});
+    win.m_HorizontalLayout = figures("HorizontalLayout", {glm::vec2(-300, 55), {0, 55}, {300, 55}, {0, -75}});
+    GameObject& quick = Put(popup, "Quick", "Win/QuickPlate.svg", {0.5f, 0.5f}, {0, -195}, {620, 96});
     win.m_PercentText = &Say(quick, "Value", "", {36, 4}, {500, 70}, 40);
 
-    GameObject& next = Put(popup, "NextButton", "Win/NextButton.svg", {0.5f, 0.5f}, {0, -330}, {560, 170});
+    GameObject& next = Put(popup, "NextButton", "Win/NextButton.svg", {0.5f, 0.5f}, {0, -345}, {560, 170});
     Say(next, "loc_button_next", "NEXT", {-40, 8}, {360, 110}, 62);
     GameObject& replay = Put(popup, "ReplayButton", "Win/ReplayButton.svg", {0.5f, 0.5f}, {-130, -500});
     GameObject& home = Put(popup, "HomeButton", "Win/HomeButton.svg", {0.5f, 0.5f}, {130, -500});
@@ -459,7 +481,7 @@ MenuScreens BuildMenuScreens(Scene& scene, UIController& ui, const PlayField& fi
 
     // The menu: a fixed background, the screens sliding over it.
     GameObject& menu = MakeCanvas(scene, ui, "MenuCanvas", 20);
-    Put(menu, "Background", "Home/Background.svg", {0.5f, 0.5f}, {0, 0});
+    Put(menu, "Background", "Home/Background.svg", {0.5f, 0.5f}, {0, 0}).AddComponent<CoverParent>();
     GameObject& screens = menu.CreateChild("Screens");
     RectOf(screens).Stretch();
     GameObject& home = MakeScreen(screens, "HomeScreen", ui);
@@ -471,6 +493,7 @@ MenuScreens BuildMenuScreens(Scene& scene, UIController& ui, const PlayField& fi
     RectOf(difficultyList).Stretch(0, 40, 0, 290);
     auto& column = difficultyList.AddComponent<VerticalLayoutGroup>();
     column.spacing = 30.0f;
+    column.padding.top = 150;
     column.childAlignment = TextAnchor::UpperCenter;
     column.childControlWidth = column.childControlHeight = false;
     column.childForceExpandWidth = column.childForceExpandHeight = false;
