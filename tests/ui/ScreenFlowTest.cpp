@@ -161,3 +161,25 @@ TEST_F(ScreenFlowTest, HomeShowsTheFirstLevelUntilEasyStageOneHasAClearThenConti
     EXPECT_EQ(ui->startScreen->nextDiffStageText->text(), "EASY. STAGE 1");
     EXPECT_EQ(ui->startScreen->nextLevelText->text(), "LEVEL 8/100");
 }
+
+TEST_F(ScreenFlowTest, AResizeRescalesTheBoardAtOnceAndKeepsTheOtherScreensOutOfView)
+{
+    const int width = engine::Screen::width(), height = engine::Screen::height();
+    const auto boardScale = [this] { return ui->m_Board->transform().localScale.x; };
+
+    engine::Screen::SetSize(1080, 2340); // a tall phone: the board shrinks to keep the exit in view
+    Seconds(0.05f);
+    EXPECT_FLOAT_EQ(boardScale(), SkinManager::BoardScale(1080.0f, 2340.0f));
+    EXPECT_LT(boardScale(), 0.9f);
+    const float tall = ui->_panelWidth;
+    EXPECT_FLOAT_EQ(X(1), tall);
+
+    engine::Screen::SetSize(1920, 1080); // landscape: full size, and a wider menu
+    Seconds(0.05f);
+    EXPECT_FLOAT_EQ(boardScale(), 1.0f);
+    EXPECT_GT(ui->_panelWidth, tall);
+    EXPECT_FLOAT_EQ(X(0), 0.0f);
+    EXPECT_FLOAT_EQ(X(3), ui->_panelWidth) << "a screen off to the side stays just out of view";
+
+    engine::Screen::SetSize(width, height);
+}
