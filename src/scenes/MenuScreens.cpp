@@ -20,6 +20,7 @@
 #include "scenes/GameScene.h"
 #include "scenes/SceneAudio.h"
 #include "ui/LevelLists.h"
+#include "ui/Popups.h"
 #include "ui/UIController.h"
 #include "ui/WinPopup.h"
 
@@ -531,6 +532,25 @@ MenuScreens BuildMenuScreens(Scene& scene, UIController& ui, const PlayField& fi
     built.winPopup = &BuildWin(end, ui, audio);
     ui._endGameCanvas = &end;
     built.endGameCanvas = &end;
+
+    // The error popup, over everything but the fade.
+    GameObject& dialogs = MakeCanvas(scene, ui, "DialogCanvas", 90);
+    GameObject& error = dialogs.CreateChild("ErrorPopup");
+    RectOf(error).Stretch();
+    error.SetActive(false);
+    AddImage(error, nullptr, kDim).raycastTarget = true;
+    auto& popup = error.AddComponent<ErrorPopup>();
+    GameObject& panel = Put(error, "Panel", "Dialogs/ErrorPanel.svg", {0.5f, 0.5f}, {0, 0}, {860, 620});
+    Put(panel, "Icon", "Dialogs/ErrorIcon.svg", {0.5f, 1.0f}, {0, 0});
+    popup.m_TitleText = &Say(panel, "Title", "", {0, 185}, {700, 70}, 52);
+    GameObject& body = panel.CreateChild("Body");
+    RectOf(body).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {720, 260});
+    popup.m_BodyText = &AddLabel(body, "", 42, Color::White(), Font::Condensed());
+    popup.m_BodyText->style().wrap = true;
+    GameObject& ok = Put(panel, "OkButton", "Common/ButtonGreen.svg", {0.5f, 0.0f}, {0, 90}, {360, 130});
+    Say(ok, "loc_button_ok", "OK", {0, 8}, {300, 90}, 56);
+    MakeButton(ok).onClick.AddListener([&popup] { popup.Close(); });
+    ui._errorPopup = &popup;
 
     GameObject& fade = MakeCanvas(scene, ui, "FadeCanvas", 100);
     GameObject& overlay = fade.CreateChild("Fade");

@@ -99,7 +99,8 @@ private:
 class EffectListButton : public engine::Behaviour
 {
 public:
-    float m_Interval = 0.06f;
+    // Seconds between two revealed entries.
+    float m_Interval = 0.25f;
 
     void HideAllContent();
     void PlayEffect();

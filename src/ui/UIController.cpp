@@ -22,6 +22,7 @@
 #include "progress/SaveLoad.h"
 #include "progress/SkinManager.h"
 #include "ui/LevelLists.h"
+#include "ui/Popups.h"
 #include "ui/ScrollviewController.h"
 #include "ui/WinRating.h"
 
@@ -346,6 +347,14 @@ void UIController::BackHome(bool /*fromGameScreen*/)
             RefreshMenuCanvas();
             FadeOut();
         });
+}
+
+void UIController::ShowError(const std::string& reason, const std::string& heading)
+{
+    if (_errorPopup)
+        _errorPopup->ShowError(reason, heading);
+    else
+        engine::Log::Error("[UIController] no error popup to show: " + heading + ": " + reason);
 }
 
 void UIController::ClearList(engine::RectTransform* list)

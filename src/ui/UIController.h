@@ -33,6 +33,7 @@ class RectTransform;
 class Text;
 } // namespace engine
 class DifficultButton;
+class ErrorPopup;
 class LevelButtonScript;
 class SkinManager;
 class StartScreenUI;
@@ -71,6 +72,7 @@ public:
     engine::GameObject* m_Board = nullptr;
     SkinManager* skinManager = nullptr;
     StartScreenUI* startScreen = nullptr;
+    ErrorPopup* _errorPopup = nullptr;
     // The canvases whose width-or-height match follows the screen shape through the curve.
     std::vector<engine::CanvasScaler*> m_CanvasScalers;
     engine::AnimationCurve m_CanvasScaleCurve;
@@ -136,6 +138,8 @@ public:
     // Leave the win popup for the next level, or play the same level again.
     void NextLevel();
     void ReplayLevel();
+    // The error popup with body `reason` and title `heading`.
+    void ShowError(const std::string& reason, const std::string& heading);
     // The home screen in view, every other screen off to the right.
     void RefreshMenuCanvas();
 

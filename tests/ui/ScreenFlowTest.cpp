@@ -15,6 +15,7 @@
 #include "progress/SkinManager.h"
 #include "scenes/Scenes.h"
 #include "ui/LevelLists.h"
+#include "ui/Popups.h"
 #include "ui/UIController.h"
 
 using playtest::EngineTest;
@@ -182,4 +183,17 @@ TEST_F(ScreenFlowTest, AResizeRescalesTheBoardAtOnceAndKeepsTheOtherScreensOutOf
     EXPECT_FLOAT_EQ(X(3), ui->_panelWidth) << "a screen off to the side stays just out of view";
 
     engine::Screen::SetSize(width, height);
+}
+
+TEST_F(ScreenFlowTest, AnErrorShownTwiceShowsTheSecondTitleAndMessageAndItsControlClosesIt)
+{
+    ASSERT_TRUE(ui->_errorPopup);
+    ui->ShowError("first message", "FIRST");
+    ui->ShowError("second message", "SECOND");
+    ErrorPopup& popup = *ui->_errorPopup;
+    EXPECT_TRUE(popup.gameObject().activeInHierarchy());
+    EXPECT_EQ(popup.m_TitleText->text(), "SECOND");
+    EXPECT_EQ(popup.m_BodyText->text(), "second message");
+    popup.Close();
+    EXPECT_FALSE(popup.gameObject().activeSelf());
 }
