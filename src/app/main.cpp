@@ -194,7 +194,8 @@ const std::vector<Option>& Options()
                         : Quoted(v[0]) + " is not a seed 0..4294967295";
          }},
         {"--input-script", "FILE", 1,
-         "play the touches of FILE (wait N / tap NAME / drag NAME DX DY N / key KEY) in the Game scene",
+         "play the touches of FILE (wait N / tap NAME / drag NAME DX DY N / key KEY / swipe X Y DX DY N / "
+         "shot PNG) in the Game scene",
          [](RunOptions& o, char** v)
          {
              std::ifstream in(v[0], std::ios::binary);

@@ -385,6 +385,9 @@ int ReadBalance()
 void SaveLoad::LoadProgress()
 {
     progress.Clear();
+    // The count of completions is read back like the rest: every load ends in a save, which
+    // would otherwise write whatever the count held before (0 at the start of a run).
+    completedLevels = std::max(PlayerPrefs::GetInt(kCompletedLevels, 0), 0);
 
     const bool current = PlayerPrefs::HasKey(kProgressV3);
     if (current)

@@ -66,8 +66,7 @@ public:
         if (GameController::m_MovesTaken != m_shown)
         {
             m_shown = GameController::m_MovesTaken;
-            const std::string word = texts ? texts->GetLocalizationByTag("hud_moves", {}) : "MOVES";
-            m_moves.SetText(word + "  " + std::to_string(m_shown));
+            m_moves.SetText(std::to_string(m_shown));
         }
     }
 
@@ -211,12 +210,16 @@ BoostButtons BuildBoostButtons(Scene& scene, GameObject& registry, Board& board)
     noticeLabel.style().wrap = true;
     canvasObject.AddComponent<NoticePanel>(notice, noticeLabel, board);
 
+    // The move counter of the HUD: the moves icon on the plate, the count right of it.
     GameObject& movesObject = content.CreateChild("Moves");
-    RectOf(movesObject).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0, -150}, {520, 96});
-    AddImage(movesObject, Art("Button.svg", 30.0f), kPanel, true).raycastTarget = false;
+    RectOf(movesObject).Place({0.5f, 1.0f}, {0.5f, 0.5f}, {-330, -290}, {380, 110});
+    auto movesPlate = LoadSprite("Ui/Hud/MovesPlate.svg");
+    if (movesPlate)
+        movesPlate->border = glm::vec4(110, 40, 40, 40);
+    AddImage(movesObject, movesPlate, Color::White(), true).raycastTarget = false;
     GameObject& movesText = movesObject.CreateChild("Value");
-    RectOf(movesText).Stretch(0, 4, 0, 0);
-    parts.moves = &AddLabel(movesText, "MOVES  0", 50, Color::White(), Font::Display());
+    RectOf(movesText).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {50, 2}, {220, 80});
+    parts.moves = &AddLabel(movesText, "0", 56, Color::White(), Font::Display());
 
     GameObject& row = content.CreateChild("Boosts");
     RectOf(row).Place({0.5f, 0.0f}, {0.5f, 0.0f}, {0, 130}, {980, 290});

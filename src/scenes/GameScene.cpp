@@ -26,6 +26,7 @@
 #include "progress/SkinManager.h"
 #include "scenes/BoostButtons.h"
 #include "scenes/InputScript.h"
+#include "scenes/MenuScreens.h"
 #include "scenes/SceneAudio.h"
 #include "scenes/SceneLocalization.h"
 #include "shell/InstanceController.h"
@@ -62,9 +63,8 @@ private:
     }
 };
 
-// Opens a level once every component of the scene has started (the catalogue is read at its
-// loader's start): the one asked for on the command line, or else the player's next level from
-// the progress store, so a plain start goes straight into play until the menus exist.
+// Opens the level asked for on the command line once every component of the scene has started
+// (the catalogue is read at its loader's start); without one the menu stays.
 class LevelLauncher : public engine::Behaviour
 {
 public:
@@ -72,51 +72,17 @@ public:
 
     void Start() override
     {
-        if (m_field.gameController)
-            m_won = m_field.gameController->LevelComplete.Subscribe(
-                [this](Difficult, int, int, int)
-                {
-                    // Without the screens around it, a won level simply leads to the next one: the
-                    // following level for a level asked for by name, the player's next one otherwise.
-                    // Like the win popup's next button, that starts the game music.
-                    Invoke(
-                        [this]
-                        {
-                            GameController* game = m_field.gameController;
-                            if (game && game->m_AudioController)
-                                game->m_AudioController->PlayBGMByName(game->m_BGMName);
-                            Open(m_requested ? m_level.Next() : ContinueLevel());
-                        },
-                        NEXT_LEVEL_DELAY);
-                });
-        StartRoutine(Launch());
+        if (m_requested)
+            StartRoutine(Launch());
     }
 
 private:
-    static constexpr float NEXT_LEVEL_DELAY = 1.5f;
-
     engine::Routine Launch()
     {
         co_await engine::WaitFrames(1);
-        Open(m_requested ? *m_requested : ContinueLevel());
-    }
-
-    // The first uncleared level after the last first-time clear; as on the start screen, a
-    // player with nothing cleared in Easy stage 1 starts at the very first level.
-    static LevelAddress ContinueLevel()
-    {
-        if (SaveLoad::GetStageProgress(int(Difficult::Easy), 1) == 0)
-            return LevelAddress{};
-        const std::vector<int> next = SaveLoad::GetLastNextLevel();
-        LevelAddress level{Difficult(next[0]), next[1], next[2]};
-        return level.IsValid() ? level : LevelAddress{};
-    }
-
-    void Open(LevelAddress level)
-    {
+        const LevelAddress level = *m_requested;
         if (!m_field.gameController)
-            return;
-        m_level = level;
+            co_return;
         engine::Log::Info("Opening level " + std::string(DifficultName(level.difficulty)) + " " +
                           std::to_string(level.stage) + " " + std::to_string(level.level));
         if (m_field.skinManager)
@@ -128,9 +94,7 @@ private:
     }
 
     std::optional<LevelAddress> m_requested;
-    LevelAddress m_level;
     PlayField m_field;
-    engine::Subscription m_won;
 };
 
 // When a level is won the board is switched off at once; a copy of the player's car drives on
@@ -311,7 +275,9 @@ void BuildGameScene(engine::Scene& scene, const GameSceneDef& def)
     const PlayField field = BuildPlayField(scene, registry);
     field.gameController->m_AudioController = &audio;
     field.winTrigger->m_AudioController = &audio;
-    BuildBoostButtons(scene, registry, *field.board);
+    const BoostButtons boosts = BuildBoostButtons(scene, registry, *field.board);
+    // The win effect is the exit trigger's; the popup brings the win music.
+    BuildMenuScreens(scene, *boosts.ui, field, audio);
     AddFeedbackForm(scene);
     AddInputScriptPlayer(scene, def.inputScript);
     scene.CreateObject("LevelLauncher").AddComponent<LevelLauncher>(def.startLevel, field);

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Display.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -86,21 +87,48 @@ private:
                 co_await engine::WaitFrames(1);
                 continue;
             }
-            const std::optional<glm::vec2> start = ScreenPointOf(step.object);
+            if (step.kind == InputScriptStep::Kind::Shot)
+            {
+                engine::Display* display = engine::Display::Current();
+                if (!display)
+                {
+                    engine::Log::Error("[InputScript] No display to take the shot " + step.object + " from.");
+                    continue;
+                }
+                engine::Log::Info("[InputScript] shot " + step.object);
+                const std::string file = step.object;
+                display->Screenshot(file,
+                                    [file](bool ok)
+                                    {
+                                        if (!ok)
+                                            engine::Log::Error("[InputScript] The shot " + file +
+                                                               " was not written.");
+                                    });
+                co_await engine::WaitFrames(1);
+                continue;
+            }
+            const std::optional<glm::vec2> start = step.kind == InputScriptStep::Kind::Swipe
+                                                       ? std::optional<glm::vec2>(glm::vec2(step.x, step.y))
+                                                       : ScreenPointOf(step.object);
             if (!start)
             {
                 engine::Log::Error("[InputScript] No active object \"" + step.object + "\"; step skipped.");
                 continue;
             }
-            engine::Log::Info("[InputScript] " +
-                              std::string(step.kind == InputScriptStep::Kind::Tap ? "tap " : "drag ") +
-                              step.object);
+            const char* verb = step.kind == InputScriptStep::Kind::Tap     ? "tap "
+                               : step.kind == InputScriptStep::Kind::Swipe ? "swipe "
+                                                                           : "drag ";
+            engine::Log::Info("[InputScript] " + std::string(verb) +
+                              (step.kind == InputScriptStep::Kind::Swipe
+                                   ? std::to_string(int(step.x)) + " " + std::to_string(int(step.y))
+                                   : step.object));
             engine::Input::FingerDown(0, *start);
             co_await engine::WaitFrames(1);
             glm::vec2 end = *start;
-            if (step.kind == InputScriptStep::Kind::Drag)
+            if (step.kind == InputScriptStep::Kind::Drag || step.kind == InputScriptStep::Kind::Swipe)
             {
-                end = WorldOffsetOnScreen(*start, step.dx, step.dy);
+                end = step.kind == InputScriptStep::Kind::Drag ? WorldOffsetOnScreen(*start, step.dx, step.dy)
+                                                               : *start + glm::vec2(step.dx, step.dy);
                 const int frames = std::max(step.frames, 1);
                 for (int i = 1; i <= frames; ++i)
                 {
@@ -171,9 +199,26 @@ std::optional<std::string> ParseInputScript(std::string_view text, std::vector<I
                 return where + "'" + w[1] + "' is not a key";
             step.key = int(key);
         }
+        else if (w[0] == "swipe" && w.size() == 6)
+        {
+            step.kind = InputScriptStep::Kind::Swipe;
+            if (!ReadFloat(w[1], step.x) || !ReadFloat(w[2], step.y))
+                return where + "the point '" + w[1] + " " + w[2] + "' is not two numbers";
+            if (!ReadFloat(w[3], step.dx) || !ReadFloat(w[4], step.dy))
+                return where + "the offset '" + w[3] + " " + w[4] + "' is not two numbers";
+            if (!ReadCount(w[5], step.frames) || step.frames == 0)
+                return where + "'" + w[5] + "' is not a number of frames above 0";
+        }
+        else if (w[0] == "shot" && w.size() == 2)
+        {
+            step.kind = InputScriptStep::Kind::Shot;
+            step.object = w[1];
+        }
         else
-            return where + "expected 'wait N', 'tap NAME', 'drag NAME DX DY N' or 'key KEY', got '" + line +
-                   "'";
+            return where +
+                   "expected 'wait N', 'tap NAME', 'drag NAME DX DY N', 'key KEY', 'swipe X Y DX DY N' or "
+                   "'shot FILE', got '" +
+                   line + "'";
         steps.push_back(std::move(step));
     }
     out = std::move(steps);

@@ -8,6 +8,10 @@
 //                       over N frames and is lifted
 //   key KEY             a key is pressed, then a frame passes; KEY is a key name ("tab",
 //                       "left", "enter", "z"...) after any of "ctrl+", "shift+", "alt+"
+//   swipe X Y DX DY N   a finger goes down at screen pixel (X, Y) (from the bottom-left corner, as
+//                       the touch system counts), moves by (DX, DY) pixels over N frames and is
+//                       lifted: a scroll of a list, or a drag wherever no named object is
+//   shot FILE           writes the next drawn frame as a PNG (the run goes on; a failure is logged)
 //   # ...               a comment (blank lines are skipped too)
 //
 // NAME is the name (or path) of an active object of the scene: an interface element is found by
@@ -32,9 +36,15 @@ struct InputScriptStep
         Tap,
         Drag,
         Key,
+        Swipe,
+        Shot,
     };
     Kind kind = Kind::Wait;
+    // The object's name, or the file of a shot.
     std::string object;
+    // Where a swipe starts, in screen pixels.
+    float x = 0.0f;
+    float y = 0.0f;
     float dx = 0.0f;
     float dy = 0.0f;
     int frames = 0;

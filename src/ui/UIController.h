@@ -1,26 +1,57 @@
 #pragma once
-// The screen controller of the main scene. For now it holds the boost buttons' side of the
-// hint boosts (the three click handlers, the token they spend, and the rules that enable and
-// disable the buttons) and the HUD's move and coin counters; the menus and fades join it later.
+// The screen controller of the main scene: the menu canvas with its sliding screens, the game
+// canvas with the HUD, the end-game canvas with the win popup, and the full-screen fade that
+// every change between them goes through. It builds the level lists, switches the canvases when
+// a level starts or is won, and leads back home, to the next level or to a replay. The boost
+// buttons' side of the hint boosts (the three click handlers, the token they spend, and the rules
+// that enable and disable the buttons) lives here too.
+//
+// Navigation is single-file: a slide asked for while one runs is ignored, and while the fade
+// overlay is shown it catches every tap, so a double tap can never start two loads.
 
 #include "common/Globals.h"
+#include "engine/anim/AnimationCurve.h"
+#include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/render/Color.h"
+#include "engine/tween/Tween.h"
 #include "shell/Singleton.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace engine
 {
 class Button;
+class CanvasScaler;
 class GameObject;
+class Image;
+class RectTransform;
 class Text;
 } // namespace engine
+class DifficultButton;
+class ErrorPopup;
+class LevelButtonScript;
+class SkinManager;
+class StartScreenUI;
 
 class UIController : public Singleton<UIController>
 {
 public:
+    // Seconds of a screen slide and of a fade to black; a fade from black takes kFadeOutTime.
+    static constexpr float _screenMoveTime = 0.4f;
+    static constexpr float kFadeOutTime = 1.0f;
+    // Seconds from hiding the difficulty entries to the start of their reveal.
+    static constexpr float kRevealDelay = 0.25f;
+    // Menu screens: the home screen, then the difficulty, stage and level lists.
+    static constexpr int kHomeScreen = 0;
+    static constexpr int kDifficultyScreen = 1;
+    static constexpr int kStageScreen = 2;
+    static constexpr int kLevelScreen = 3;
+
     // The boost being granted.
     static inline HintTypes m_HintType = HintTypes::Solve;
     // True when the current boost was paid with a stored token, so that it can be given back.
@@ -29,8 +60,48 @@ public:
     static inline bool m_BuyCurrencyViaAdClicked = false;
     static inline int m_BuyCurrencyViaAdAmount = 50;
 
-    // Scene settings: each boost's button, the text that shows its stock and the object laid
-    // over the button that leads to the shop when the stock is empty. Missing ones are skipped.
+    // --- scene settings (missing ones are skipped) -----------------------------------------
+    engine::GameObject* menuCanvas = nullptr;
+    engine::RectTransform* logo = nullptr;
+    // The full-screen overlay: shown (and catching taps) while a fade runs or the screen is dark.
+    engine::Image* fadeImage = nullptr;
+    std::vector<engine::RectTransform*> screens;
+    engine::GameObject* _gameCanvas = nullptr;
+    engine::GameObject* _endGameCanvas = nullptr;
+    // The board's object, scaled to the screen shape, and the skin (backdrop) it is dressed in.
+    engine::GameObject* m_Board = nullptr;
+    SkinManager* skinManager = nullptr;
+    StartScreenUI* startScreen = nullptr;
+    ErrorPopup* _errorPopup = nullptr;
+    // The canvases whose width-or-height match follows the screen shape through the curve.
+    std::vector<engine::CanvasScaler*> m_CanvasScalers;
+    engine::AnimationCurve m_CanvasScaleCurve;
+    // The list-style level select is the one built so far.
+    bool m_UseLegacyLevelSelect = true;
+
+    // The HUD.
+    engine::Text* m_LevelText = nullptr;
+    engine::Text* m_StageText = nullptr;
+    engine::Text* m_MovesValueText = nullptr;
+    engine::Text* m_CurrencyValueText = nullptr;
+    // The move limits for three, two and one star.
+    std::array<engine::Text*, 3> m_StarThresholdText{};
+
+    // The level lists: their containers, and the makers of one entry (the scene's templates).
+    engine::RectTransform* difficultList = nullptr;
+    engine::RectTransform* stageList = nullptr;
+    engine::RectTransform* levelsList = nullptr;
+    // The titles of the stage and the level list.
+    engine::Text* m_StageListTitle = nullptr;
+    engine::Text* m_LevelListTitle = nullptr;
+    // Make one difficulty entry, stage entry or level tile under the container; `difficulty`
+    // picks its colour.
+    std::function<DifficultButton*(engine::RectTransform& list, int difficulty)> difficultButton;
+    std::function<DifficultButton*(engine::RectTransform& list, int difficulty)> stageButton;
+    std::function<LevelButtonScript*(engine::RectTransform& list, int difficulty)> levelButton;
+
+    // Each boost's button, the text that shows its stock and the object laid over the button that
+    // leads to the shop when the stock is empty.
     engine::Button* hintButton = nullptr;
     engine::Text* solverUseCounterText = nullptr;
     engine::GameObject* m_HintShopButton = nullptr;
@@ -40,16 +111,43 @@ public:
     engine::Button* m_RemoveButton = nullptr;
     engine::Text* m_RemoveUseCounterText = nullptr;
     engine::GameObject* m_RemoveShopButton = nullptr;
-    // Scene settings: the HUD's move counter and coin balance. Missing ones are skipped.
-    engine::Text* m_MovesValueText = nullptr;
-    engine::Text* m_CurrencyValueText = nullptr;
 
-    // The first grant of the three boost stocks (absent counters only), and the ad manager's
-    // loaded videos re-enabling the boost buttons.
+    // --- run-time state ---------------------------------------------------------------------
+    engine::RectTransform* currentScreen = nullptr;
+    float _panelWidth = -1.0f;
+
+    void Awake() override;
+    // The start-up of the interface: board and canvas scale, canvases, logo pulse, menu
+    // positions, first boost grants, the difficulty list.
     void Start() override;
     void OnDestroy() override;
+    // Follows a change of the screen's size: canvas match, board scale, menu positions.
+    void LateUpdate() override;
     // Enables, never disables, the buttons whose boost is available while no boost runs.
     void FixedUpdate() override;
+
+    // Slides forward / back from the current screen; ignored (false) while a slide runs.
+    bool NextScreen(engine::RectTransform* screen);
+    bool BackScreen(engine::RectTransform* screen);
+    // Fades to black, then runs `action`. Ignored (false) while an earlier fade to black has not
+    // reached its end, so the action of a double tap runs once.
+    bool FadeIn(std::function<void()> action = {});
+    void FadeOut();
+    // From the game or the win popup back to the menu.
+    void BackHome(bool fromGameScreen = false);
+    // Leave the win popup for the next level, or play the same level again.
+    void NextLevel();
+    void ReplayLevel();
+    // The error popup with body `reason` and title `heading`.
+    void ShowError(const std::string& reason, const std::string& heading);
+    // The home screen in view, every other screen off to the right.
+    void RefreshMenuCanvas();
+
+    void FillDifficultList();
+    void FillStageList(int diff);
+    void FillLevelsList(int diff, int stage);
+    // Hides the entries of the list at once and reveals them one by one from a quarter second on.
+    void ShowEffectDifficultLevel(engine::RectTransform* list);
 
     void HintButtonClick();
     void HighlightHintButtonClick();
@@ -65,8 +163,19 @@ public:
     void UpdateHUDValues(bool startup);
 
     bool boostIsActive() const { return m_BoostIsActive; }
+    bool isSliding() const { return m_Sliding; }
+    // True while the overlay is shown: during a fade, or dark between the two halves.
+    bool isFaded() const;
 
 private:
+    void MoveScreen(engine::RectTransform* current, engine::RectTransform* next, bool back);
+    void OnStartGame(Difficult diff, int stage, int level, bool solved);
+    void OnStopGame(Difficult diff, int stage, int level, int moves);
+    // Menu shown, game canvas and skin hidden; or the other way round.
+    void ShowMenu(bool menu);
+    void ApplyScreenShape();
+    void PlaceScreens();
+    void ClearList(engine::RectTransform* list);
     // One click handler: the boost's type, its counter key and its analytics token.
     void UseBoost(HintTypes type, const char* prefsKey, const char* token);
     void UpdateAnyHintButtonInteractability(const char* prefsKey, engine::Button* boostButton,
@@ -76,5 +185,12 @@ private:
     std::array<std::pair<engine::Button*, const char*>, 3> ButtonsAndKeys() const;
 
     bool m_BoostIsActive = false;
+    bool m_Sliding = false;
+    bool m_FadingIn = false;
+    std::array<int, 2> m_ScreenSize{0, 0};
+    engine::RectTransform* difficultLevel = nullptr;
+    engine::TimerHandle m_RevealTimer;
     engine::Subscription m_RewardedLoadedSubscription;
+    engine::Subscription m_LevelStartSubscription;
+    engine::Subscription m_LevelCompleteSubscription;
 };

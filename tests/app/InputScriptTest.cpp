@@ -36,6 +36,21 @@ TEST(InputScriptTest, ReadsKeysWithTheirModifiers)
     EXPECT_EQ(steps[2].modifiers, engine::ModShift);
 }
 
+TEST(InputScriptTest, ReadsSwipesInScreenPixelsAndShots)
+{
+    std::vector<InputScriptStep> steps;
+    ASSERT_EQ(ParseInputScript("swipe 540 600 0 900.5 20\nshot /tmp/home.png\n", steps), std::nullopt);
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].kind, InputScriptStep::Kind::Swipe);
+    EXPECT_FLOAT_EQ(steps[0].x, 540.0f);
+    EXPECT_FLOAT_EQ(steps[0].y, 600.0f);
+    EXPECT_FLOAT_EQ(steps[0].dx, 0.0f);
+    EXPECT_FLOAT_EQ(steps[0].dy, 900.5f);
+    EXPECT_EQ(steps[0].frames, 20);
+    EXPECT_EQ(steps[1].kind, InputScriptStep::Kind::Shot);
+    EXPECT_EQ(steps[1].object, "/tmp/home.png");
+}
+
 TEST(InputScriptTest, ABadLineIsNamedAndNothingIsTaken)
 {
     const struct
@@ -47,11 +62,17 @@ TEST(InputScriptTest, ABadLineIsNamedAndNothingIsTaken)
         {"wait -3\n", "line 1: '-3' is not a number of frames"},
         {"drag Player right 0 5\n", "line 1: the offset 'right 0' is not two numbers"},
         {"drag Player 1 0 0\n", "line 1: '0' is not a number of frames above 0"},
-        {"tap\n", "line 1: expected 'wait N', 'tap NAME', 'drag NAME DX DY N' or 'key KEY', got 'tap'"},
-        {"click SolveButton\n",
-         "line 1: expected 'wait N', 'tap NAME', 'drag NAME DX DY N' or 'key KEY', got 'click SolveButton'"},
         {"key ctrl+\n", "line 1: 'ctrl+' is not a key"},
         {"key f13\n", "line 1: 'f13' is not a key"},
+        {"swipe 10 x 0 5 3\n", "line 1: the point '10 x' is not two numbers"},
+        {"swipe 10 10 0 up 3\n", "line 1: the offset '0 up' is not two numbers"},
+        {"swipe 10 10 0 5 0\n", "line 1: '0' is not a number of frames above 0"},
+        {"tap\n", "line 1: expected 'wait N', 'tap NAME', 'drag NAME DX DY N', 'key KEY', 'swipe X Y DX DY "
+                  "N' or 'shot FILE', got 'tap'"},
+        {"shot\n", "line 1: expected 'wait N', 'tap NAME', 'drag NAME DX DY N', 'key KEY', 'swipe X Y DX DY "
+                   "N' or 'shot FILE', got 'shot'"},
+        {"click SolveButton\n", "line 1: expected 'wait N', 'tap NAME', 'drag NAME DX DY N', 'key KEY', "
+                                "'swipe X Y DX DY N' or 'shot FILE', got 'click SolveButton'"},
     };
     for (const auto& c : cases)
     {

@@ -1,6 +1,8 @@
-// The program end to end, twice on one data folder: a fresh installation plays a level with the
-// solve boost and drives the car out; a second process started on the same folder finds the
-// clear, the stars, the balance and the boost stocks where the first one left them.
+// The program end to end on one data folder: a fresh installation plays a level with the
+// solve boost and drives the car out, and a second process finds the clear, the stars, the
+// balance and the boost stocks where the first one left them; the menus are played through from
+// the home screen to a win and back; and a process killed around a win never keeps the coins
+// of the win without its stars.
 #include "engine/storage/PlayerPrefs.h"
 #include "progress/SaveLoad.h"
 
@@ -10,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -131,8 +135,43 @@ protected:
                           dataDir / (name + ".out"));
     }
 
+    // A plain start (the home screen first) playing the script.
+    ProgramRun PlayFromHome(const std::string& name, const std::string& script, int frames)
+    {
+        const fs::path scriptFile = dataDir / (name + ".script");
+        WriteFile(scriptFile, script);
+        return RunProgram({"--headless", "--data-dir", dataDir.string(), "--seed", "1", "--input-script",
+                           scriptFile.string(), "--frames", std::to_string(frames)},
+                          dataDir / (name + ".out"));
+    }
+
+    // Levels whose only vehicle is the player's car, one move from the exit.
+    void UseOneMoveLevels()
+    {
+        std::string records;
+        for (int n = 0; n <= 3; ++n)
+            records += std::string(n ? ",\n" : "") +
+                       "{\"minmove\":1,\"pack\":0,\"board\":\"0,2,1,1,2\",\"solvedBoard\":\"\",\"puzzle\":" +
+                       std::to_string(n) + "}";
+        WriteFile(dataDir / "gamedata" / "Boards" / "puzzles.json", "{\"data\":[\n" + records + "\n]}\n");
+    }
+
     fs::path dataDir;
 };
+
+// What the popup reported: "WinPopup: 3 stars, 30 coins, ..." lines, in order.
+std::vector<std::pair<int, int>> Wins(const std::string& output)
+{
+    std::vector<std::pair<int, int>> wins;
+    for (std::size_t at = output.find("WinPopup: "); at != std::string::npos;
+         at = output.find("WinPopup: ", at + 1))
+    {
+        int stars = -1, coins = -1;
+        if (std::sscanf(output.c_str() + at, "WinPopup: %d stars, %d coins", &stars, &coins) == 2)
+            wins.emplace_back(stars, coins);
+    }
+    return wins;
+}
 
 int Count(const std::string& text, const std::string& what)
 {
@@ -171,7 +210,9 @@ TEST_F(RestartTest, AClearWonWithTheSolveBoostAndTheStocksSurviveARestart)
     EXPECT_EQ(afterFirst.numbers.at("LAST_DIFF"), 0);
     EXPECT_EQ(afterFirst.numbers.at("LAST_STAGE"), 0);
     EXPECT_EQ(afterFirst.numbers.at("LAST_LEVEL"), 1);
-    EXPECT_EQ(afterFirst.numbers.at("CURRENCY"), 0);
+    // Three stars (seven moves, under 1.35 x 6) at ten coins each, paid by the win popup.
+    EXPECT_EQ(afterFirst.numbers.at("CURRENCY"), 30);
+    EXPECT_EQ(afterFirst.numbers.at("CompletedLevels"), 1);
     EXPECT_EQ(afterFirst.texts.at("PROGRESSV3").rfind("Easy:1;", 0), 0u) << afterFirst.texts.at("PROGRESSV3");
     EXPECT_EQ(afterFirst.texts.at("LEVELSTARS").size(), 24000u);
 
@@ -242,4 +283,110 @@ TEST_F(RestartTest, TheGameStartsOnAForeignStoreAndOnValuesOutOfRange)
     EXPECT_EQ(engine::PlayerPrefs::GetString("LEVELSTARS"), std::string(24000, '3'));
     EXPECT_EQ(engine::PlayerPrefs::GetString("LEVELSTARS_UNREADABLE"), std::string(24000, '9'));
     engine::PlayerPrefs::Close();
+}
+
+TEST_F(RestartTest, FromHomeToAWinAndNextAndBackHomeAndARestartContinues)
+{
+    UseOneMoveLevels();
+    // The script starts with the Game scene, after the splash; every fade holds taps for 1.4 s.
+    const ProgramRun first = PlayFromHome("menus",
+                                          "wait 20\n"
+                                          "tap PlayButton\n"
+                                          "wait 100\n"
+                                          "drag Player 4 0 20\n"
+                                          "wait 200\n"
+                                          "tap NextButton\n"
+                                          "wait 100\n"
+                                          "tap HomeButton\n"
+                                          "wait 100\n",
+                                          900);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_EQ(first.output.find("[error]"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("[StartScreen] first level"), std::string::npos) << first.output;
+    const std::size_t opened1 = first.output.find("m_CurrentLevel = 0 1 1");
+    const std::size_t won = first.output.find("WinPopup: ");
+    const std::size_t opened2 = first.output.find("m_CurrentLevel = 0 1 2");
+    const std::size_t home = first.output.find("[StartScreen] continue: ");
+    ASSERT_NE(opened1, std::string::npos) << first.output;
+    ASSERT_NE(won, std::string::npos) << first.output;
+    ASSERT_NE(opened2, std::string::npos) << first.output;
+    ASSERT_NE(home, std::string::npos) << first.output;
+    EXPECT_LT(opened1, won);
+    EXPECT_LT(won, opened2);
+    EXPECT_LT(opened2, home);
+    const auto wins = Wins(first.output);
+    ASSERT_EQ(wins.size(), 1u) << first.output;
+    EXPECT_EQ(wins[0], (std::pair<int, int>{3, 30})) << "one move on a minimum of one";
+
+    // A new process: the home screen offers to continue at the second level.
+    const ProgramRun second = PlayFromHome("continue", "wait 20\n", 240);
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_NE(second.output.find("[StartScreen] continue: EASY. STAGE 1 | LEVEL 2/100"), std::string::npos)
+        << second.output;
+    EXPECT_EQ(second.output.find("[StartScreen] first level"), std::string::npos) << second.output;
+
+    // The store holds what the popup showed.
+    const Stored stored = ReadStore(dataDir);
+    EXPECT_EQ(stored.numbers.at("CURRENCY"), wins[0].second);
+    EXPECT_EQ(stored.numbers.at("CompletedLevels"), 1);
+    ASSERT_EQ(stored.texts.at("LEVELSTARS").size(), 24000u);
+    EXPECT_EQ(stored.texts.at("LEVELSTARS")[0] - '0', wins[0].first);
+    EXPECT_EQ(stored.texts.at("LEVELSTARS")[1], '0') << "the second level was left unplayed";
+}
+
+TEST_F(RestartTest, AKillAroundTheWinNeverKeepsTheCoinsWithoutTheStars)
+{
+    UseOneMoveLevels();
+    const fs::path scriptFile = dataDir / "kill.script";
+    WriteFile(scriptFile, "wait 10\ndrag Player 4 0 20\nwait 400\n");
+    // Killed at once when the level is won, and at later moments up to well past the popup.
+    int killedAfterThePopup = 0;
+    for (int delayMs : {0, 150, 300, 400, 450, 500, 600, 900})
+    {
+        fs::remove(dataDir / "preferences.db");
+        fs::remove(dataDir / "preferences.db-journal");
+        fs::remove(dataDir / "preferences.db-wal");
+        const fs::path out = dataDir / "kill.out";
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            if (!std::freopen(out.c_str(), "w", stdout) || dup2(fileno(stdout), STDERR_FILENO) < 0)
+                _exit(126);
+            setvbuf(stdout, nullptr, _IONBF, 0);
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            const std::string program = kProgram.string();
+            execl(program.c_str(), program.c_str(), "--headless", "--data-dir", dataDir.c_str(), "--level",
+                  "Easy", "1", "1", "--input-script", scriptFile.c_str(), "--frames", "600", nullptr);
+            _exit(127);
+        }
+        ASSERT_GT(child, 0);
+        // Wait for the win ("Easy;1;1" is logged as the level is recorded), then the delay.
+        bool wonSeen = false;
+        for (int i = 0; i < 3000 && !wonSeen; ++i)
+        {
+            wonSeen = ReadFile(out).find("Easy;1;1") != std::string::npos;
+            if (!wonSeen)
+                usleep(5000);
+        }
+        usleep(useconds_t(delayMs) * 1000);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(wonSeen) << ReadFile(out);
+        if (ReadFile(out).find("WinPopup: ") != std::string::npos)
+            ++killedAfterThePopup;
+
+        const Stored stored = ReadStore(dataDir);
+        engine::PlayerPrefs::Close();
+        const bool coins = stored.numbers.at("CURRENCY") == 30;
+        const bool stars =
+            stored.texts.at("LEVELSTARS").size() == 24000u && stored.texts.at("LEVELSTARS")[0] == '3';
+        EXPECT_TRUE(stored.numbers.at("CURRENCY") == 30 || stored.numbers.at("CURRENCY") <= 0)
+            << stored.numbers.at("CURRENCY");
+        EXPECT_EQ(coins, stars) << "killed " << delayMs << " ms after the win: coins "
+                                << stored.numbers.at("CURRENCY") << ", stars "
+                                << stored.texts.at("LEVELSTARS").substr(0, 3);
+    }
+    EXPECT_GT(killedAfterThePopup, 0) << "some kills come after the popup has paid";
 }

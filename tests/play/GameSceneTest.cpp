@@ -23,6 +23,7 @@
 #include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
 #include "shell/ProjectInstaller.h"
+#include "ui/LevelLists.h"
 #include "ui/UIController.h"
 
 #include <fstream>
@@ -73,6 +74,17 @@ TEST_F(GameSceneTest, WithoutARequestedLevelThePlayerContinuesWhereTheyLeftOff)
         RegisterScenes();
         engine::SceneManager::LoadScene(scenes::kGame);
         for (int i = 0; i < 3; ++i)
+            engine::Runtime::Get().Step(1.0f / 60.0f);
+        // A plain start shows the home screen; its play button (first level or continue) opens
+        // the level once the screen has faded to black.
+        UIController* ui = UIController::instance();
+        if (!ui || !ui->startScreen)
+            return std::vector<int>{};
+        if (ui->startScreen->showsContinue())
+            ui->startScreen->startNextLevelOnClick();
+        else
+            ui->startScreen->startFirstLevelOnClick();
+        for (int i = 0; i < 40; ++i)
             engine::Runtime::Get().Step(1.0f / 60.0f);
         GameController* game = GameController::instance();
         return game ? game->m_CurrentLevel : std::vector<int>{};

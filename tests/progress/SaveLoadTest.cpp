@@ -719,3 +719,17 @@ TEST_F(ProgressTest, TheFeedbackFormWritesItsSectionsInSortOrderToTheDataFolder)
                         "\r\n[Preferences]\r\nPlayer Prefs\r\nKnown Consent: 0\r\nLevel Cohorts: 2\r\n");
     engine::Application::SetPersistentDataPath(before);
 }
+
+TEST_F(ProgressTest, TheCountOfCompletedLevelsSurvivesARestart)
+{
+    SaveLoad::LoadProgress();
+    SaveLoad::completedLevels = 7;
+    SaveLoad::SaveStars(true);
+
+    // Every load ends in a save: the count read back must be the one that is written again.
+    Restart();
+    EXPECT_EQ(SaveLoad::completedLevels, 7);
+    Restart();
+    EXPECT_EQ(SaveLoad::completedLevels, 7);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(SaveLoad::kCompletedLevels, -1), 7);
+}

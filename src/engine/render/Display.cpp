@@ -28,6 +28,21 @@ private:
     Display* m_Display;
 };
 
+namespace
+{
+Display* s_Current = nullptr;
+}
+
+Display* Display::Current()
+{
+    return s_Current;
+}
+
+void Display::Screenshot(std::string path, std::function<void(bool)> done)
+{
+    m_Render->RequestScreenshot(std::move(path), std::move(done));
+}
+
 std::unique_ptr<Display> Display::Open(const DisplayOptions& options)
 {
     std::unique_ptr<Display> d(new Display());
@@ -61,11 +76,14 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options)
         d->m_Trigger = std::make_unique<ScreenshotTrigger>(*d);
         Runtime::Get().AddSystem(d->m_Trigger.get());
     }
+    s_Current = d.get();
     return d;
 }
 
 Display::~Display()
 {
+    if (s_Current == this)
+        s_Current = nullptr;
     // Systems leave the Runtime as they are destroyed; the renderer goes last.
     m_Trigger.reset();
     m_Input.reset();

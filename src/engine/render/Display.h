@@ -2,6 +2,7 @@
 // What the program shows on: a window (or, headless, an offscreen surface of the same size),
 // with the render and input systems registered with the Runtime, and an optional screenshot of
 // a chosen frame. The app opens one at start-up and closes it at the end.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,10 @@ public:
     Renderer& renderer() const { return *m_Renderer; }
     RenderSystem& renderSystem() const { return *m_Render; }
     bool screenshotWanted() const { return !m_Options.screenshot.empty(); }
+    // The display open now, or null.
+    static Display* Current();
+    // Writes the next drawn frame as PNG; `done` learns whether it was written.
+    void Screenshot(std::string path, std::function<void(bool)> done = {});
     bool screenshotWritten() const { return m_ScreenshotWritten; }
 
 private:

@@ -389,8 +389,14 @@ void Renderer::CopyRect(const Texture* texture, glm::vec2 center, glm::vec2 size
 {
     Flush();
     const float h = static_cast<float>(m_OutputSize.y);
-    // The unturned rectangle around the centre, in SDL's top-left coordinates.
-    const SDL_FRect dst{center.x - size.x * 0.5f, h - center.y - size.y * 0.5f, size.x, size.y};
+    // The unturned rectangle around the centre, in SDL's top-left coordinates. Its edges are put
+    // on whole pixels here: SDL turns a float rectangle into pixels by its corner and its size
+    // separately, so two rectangles that meet at a fraction of a pixel (the slices of a plate)
+    // could leave the pixel column between them to neither and show a seam.
+    const float left = std::round(center.x - size.x * 0.5f), right = std::round(center.x + size.x * 0.5f);
+    const float top = std::round(h - center.y - size.y * 0.5f),
+                bottom = std::round(h - center.y + size.y * 0.5f);
+    const SDL_FRect dst{left, top, right - left, bottom - top};
     const Uint8 r = Color::ToByte(color.r), g = Color::ToByte(color.g), b = Color::ToByte(color.b),
                 a = Color::ToByte(color.a);
     if (!texture)

@@ -140,3 +140,27 @@ TEST_F(UiDrawTest, NineSlicedPlatesShowNoSeamsAtFractionalSizesAndScales)
         Step();
     }
 }
+
+TEST_F(UiDrawTest, RectanglesMeetingAtAFractionOfAPixelLeaveNoGapBetweenThem)
+{
+    // Corner and size are both fractional, so a rectangle made of its corner and its size cut to
+    // whole pixels separately would end a pixel short of where its neighbour begins.
+    const struct
+    {
+        float x, split, end;
+    } cases[] = {{10.6f, 51.2f, 90.0f}, {3.7f, 40.8f, 77.9f}, {20.5f, 60.5f, 99.5f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE("split at " + std::to_string(c.split));
+        Image& a = Box(*root, c.x, 20.0f, c.split - c.x, 30.0f, Color::White());
+        Image& b = Box(*root, c.split, 20.0f, c.end - c.split, 30.0f, Color::White());
+        Step();
+        int gaps = 0;
+        for (int x = static_cast<int>(std::ceil(c.x)) + 1; x < static_cast<int>(c.end) - 1; ++x)
+            gaps += !Near(PixelAtLastFrame(x, 35), 255, 255, 255);
+        EXPECT_EQ(gaps, 0) << "pixels of the row between the two rectangles' outer edges that are not white";
+        Destroy(a.gameObject());
+        Destroy(b.gameObject());
+        Step();
+    }
+}
