@@ -19,6 +19,7 @@
 #include "progress/SkinManager.h"
 #include "scenes/GameScene.h"
 #include "scenes/SceneAudio.h"
+#include "scenes/SettingsPanel.h"
 #include "ui/LevelLists.h"
 #include "ui/Popups.h"
 #include "ui/UIController.h"
@@ -535,6 +536,14 @@ MenuScreens BuildMenuScreens(Scene& scene, UIController& ui, const PlayField& fi
 
     // The error popup, over everything but the fade.
     GameObject& dialogs = MakeCanvas(scene, ui, "DialogCanvas", 90);
+    // The settings screen and the language panel, opened by the home screen's settings button
+    // (their texts are identified texts, translated with the rest of the scene).
+    std::vector<LocalizationField> settingsTexts;
+    const SettingsPanels settings = BuildSettingsPanels(dialogs, &audio, settingsTexts);
+    GameObject& settingsButton =
+        Put(home, "SettingsButton", "Home/SettingsButton.svg", {0.5f, 0.0f}, {-220, 260});
+    GameObject* settingsScreen = settings.settings;
+    MakeButton(settingsButton).onClick.AddListener([settingsScreen] { settingsScreen->SetActive(true); });
     GameObject& error = dialogs.CreateChild("ErrorPopup");
     RectOf(error).Stretch();
     error.SetActive(false);
