@@ -57,10 +57,11 @@ _gridlock_web_import(GTest::gmock ARCHIVES libgmock.a)
 set(GRIDLOCK_WEB_NODE_LINK_OPTIONS -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
   -sTOTAL_STACK=8MB)
 
-# Desktop-only sources: the blocking frame loop and the fontconfig lookup. The browser's own
-# versions are in src/web.
+# Desktop-only sources: the blocking frame loop, the fontconfig lookup and the xdg-open handler.
+# The browser's own versions are in src/web.
 set_source_files_properties(
   "${CMAKE_SOURCE_DIR}/src/engine/app/AppLoop.cpp"
+  "${CMAKE_SOURCE_DIR}/src/engine/app/SystemHandler.cpp"
   "${CMAKE_SOURCE_DIR}/src/engine/text/FontFiles.cpp"
   PROPERTIES HEADER_FILE_ONLY ON)
 

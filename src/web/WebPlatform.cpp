@@ -4,15 +4,13 @@
 
 #include <string>
 
-#include "engine/app/Application.h"
+#include "engine/app/SystemHandler.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
 
-namespace engine::web
+namespace engine::SystemHandler
 {
-namespace
-{
-bool OpenInNewTab(const std::string& url)
+bool Open(const std::string& url)
 {
     // Application::OpenURL has already refused anything but http, https and mailto; noopener
     // keeps the opened page from reaching back into the game's (and makes window.open answer
@@ -21,7 +19,15 @@ bool OpenInNewTab(const std::string& url)
     Log::Info("[Application] Opened " + url + " in a new tab");
     return true;
 }
-} // namespace
+
+int WaitForAll()
+{
+    return 0; // a tab is nothing to wait for
+}
+} // namespace engine::SystemHandler
+
+namespace engine::web
+{
 
 void SyncDataFolder()
 {
@@ -37,7 +43,6 @@ void InstallPlatformHooks()
     if (installed)
         return;
     installed = true;
-    Application::SetURLLauncher(OpenInNewTab);
     PlayerPrefs::SetSavedHook(SyncDataFolder);
 }
 } // namespace engine::web

@@ -10,7 +10,7 @@
 
 namespace engine::web
 {
-// Installs the browser's hooks into the engine (the URL launcher, the save hook). Idempotent.
+// Installs the browser's hooks into the engine (the preference store's save hook). Idempotent.
 void InstallPlatformHooks();
 
 // Asks the page to copy the data folder to IndexedDB now. Writes already in flight finish

@@ -1,6 +1,6 @@
 // The browser build in headless Chromium, served from 127.0.0.1 only:
-//   - a phone (touch, high DPI): the page loads, the splash leads to the Game scene on Easy 1 1,
-//     a touch drag of the red car wins it, the progress reaches IndexedDB, and after a reload
+//   - a phone (touch, high DPI): the page loads, the splash leads to the home screen, its play
+//     button to Easy 1 1, a touch drag of the red car wins it, the progress reaches IndexedDB, and after a reload
 //     the game opens on Easy 1 2;
 //   - a desktop window (mouse): the same first level, won with a mouse drag.
 // On both, the loading screen goes once the game runs, the canvas fills the window in device
@@ -67,14 +67,12 @@ function readPng(buffer) {
   return { width, height, channels, pixels };
 }
 
-// The largest patch of the player's red in a screenshot: its bounding box in page pixels.
-function findRedCar(png, scale) {
+// The largest patch of a colour in a screenshot: its centre and size in page pixels.
+function findPatch(png, scale, what, isColour) {
   const { width, height, channels, pixels } = png;
   const red = new Uint8Array(width * height);
-  for (let i = 0; i < width * height; i++) {
-    const r = pixels[i * channels], g = pixels[i * channels + 1], b = pixels[i * channels + 2];
-    red[i] = r > 170 && g < 60 && b < 75 ? 1 : 0; // the car's red, not the orange-red of a button
-  }
+  for (let i = 0; i < width * height; i++)
+    red[i] = isColour(pixels[i * channels], pixels[i * channels + 1], pixels[i * channels + 2]) ? 1 : 0;
   const seen = new Uint8Array(width * height);
   let best = null;
   const stack = [];
@@ -97,7 +95,7 @@ function findRedCar(png, scale) {
     }
     if (!best || count > best.count) best = { count, x0, y0, x1, y1 };
   }
-  if (!best || best.count < 50) throw new Error("no red car found on the screen");
+  if (!best || best.count < 50) throw new Error("no " + what + " found on the screen");
   return { x: (best.x0 + best.x1) / 2 / scale, y: (best.y0 + best.y1) / 2 / scale,
            w: (best.x1 - best.x0) / scale, h: (best.y1 - best.y0) / scale };
 }
@@ -144,9 +142,27 @@ function watchLog(page) {
   };
 }
 
+// The player's red, not the orange-red of a button.
 async function carOnScreen(page, scale) {
   const png = readPng(await page.screenshot({ type: "png" }));
-  return findRedCar(png, scale);
+  return findPatch(png, scale, "red car", (r, g, b) => r > 170 && g < 60 && b < 75);
+}
+
+// The home screen's green play button.
+async function playButtonOnScreen(page, scale) {
+  const png = readPng(await page.screenshot({ type: "png" }));
+  return findPatch(png, scale, "play button", (r, g, b) => g > 140 && r < 120 && b < 90 && g - r > 60);
+}
+
+async function tapWithMouse(page, at) {
+  await page.mouse.click(at.x, at.y);
+}
+
+async function tapWithTouch(page, at) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: at.x, y: at.y, id: 1 }] });
+  await page.waitForTimeout(60);
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
 }
 
 // The drawing buffer matches the window in device pixels (waits for the game to follow a resize).
@@ -188,18 +204,21 @@ function check(name, fn) {
     (error) => { results.push([name, false]); console.log("FAIL " + name + "\n     " + String(error.stack || error).split("\n").join("\n     ")); });
 }
 
-async function playFirstLevel(browser, url, device, drag, shot, alsoReload) {
+async function playFirstLevel(browser, url, device, drag, tap, shot, alsoReload) {
   const context = await browser.newContext(device);
   const page = await context.newPage();
   const log = watchLog(page);
   try {
-    await check(device.name + ": the page loads and the splash leads to Easy 1 1", async () => {
+    await check(device.name + ": the page loads; the splash and the home screen lead to Easy 1 1", async () => {
       await page.goto(url, { waitUntil: "load" });
       await page.waitForFunction(() => window.Module && window.Module.calledRun === true, null, { timeout: 120000 });
       await log.waitFor(/scene "Splash" loaded/, 30000, "the splash");
       await page.waitForTimeout(800);
       await page.screenshot({ path: path.join(outDir, device.name + "-splash.png") });
       await log.waitFor(/scene "Game" loaded/, 30000, "the Game scene");
+      // The Game scene opens on the home screen; its play button leads to the player's level.
+      await page.waitForTimeout(1500);
+      await tap(page, await playButtonOnScreen(page, device.deviceScaleFactor || 1));
       await log.waitFor(/m_CurrentLevel = 0 1 1/, 10000, "Easy 1 1");
       const hidden = await page.evaluate(() => getComputedStyle(document.getElementById("loading")).opacity);
       if (Number(hidden) > 0.01) throw new Error("the loading screen is still shown");
@@ -237,6 +256,8 @@ async function playFirstLevel(browser, url, device, drag, shot, alsoReload) {
         await page.reload({ waitUntil: "load" });
         await page.waitForFunction(() => window.Module && window.Module.calledRun === true, null, { timeout: 120000 });
         await log.waitFor(/scene "Game" loaded/, 30000, "the Game scene after the reload");
+        await page.waitForTimeout(1500);
+        await tap(page, await playButtonOnScreen(page, device.deviceScaleFactor || 1));
         await log.waitFor(/m_CurrentLevel = 0 1 2/, 10000, "Easy 1 2 after the reload");
       });
     }
@@ -266,8 +287,8 @@ async function playFirstLevel(browser, url, device, drag, shot, alsoReload) {
     const phone = { name: "phone", viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
                     isMobile: true, hasTouch: true };
     const desktop = { name: "desktop", viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 };
-    await playFirstLevel(browser, url, phone, dragWithTouch, "phone-390x844@3x.png", true);
-    await playFirstLevel(browser, url, desktop, dragWithMouse, "desktop-1280x800.png", false);
+    await playFirstLevel(browser, url, phone, dragWithTouch, tapWithTouch, "phone-390x844@3x.png", true);
+    await playFirstLevel(browser, url, desktop, dragWithMouse, tapWithMouse, "desktop-1280x800.png", false);
   } finally {
     if (browser) await browser.close();
     server.kill();

@@ -1,8 +1,6 @@
 #include "engine/app/Application.h"
 
 #include <pwd.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,14 +12,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine/app/SystemHandler.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
 
 #ifndef GRIDLOCK_VERSION
 #define GRIDLOCK_VERSION "0.0.0"
 #endif
-
-extern char** environ;
 
 namespace engine
 {
@@ -33,7 +30,6 @@ struct State
     bool dataPathReady = false;
     bool headless = false;
     std::function<bool(const std::string&)> launcher;
-    std::vector<pid_t> launched; // xdg-open children still to be reaped
 };
 
 State& S()
@@ -71,32 +67,6 @@ constexpr std::array<LanguageCode, 49> kLanguages = {{
     {"uk", "Ukrainian"},     {"vi", "Vietnamese"},    {"hi", "Hindi"},         {"ga", "Irish"},
     {"ms", "Malay"},
 }};
-
-void ReapLaunched()
-{
-    auto& pids = S().launched;
-    pids.erase(std::remove_if(pids.begin(), pids.end(),
-                              [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; }),
-               pids.end());
-}
-
-bool LaunchWithXdgOpen(const std::string& url)
-{
-    ReapLaunched();
-    std::string program = "xdg-open";
-    std::string argument = url;
-    char* argv[] = {program.data(), argument.data(), nullptr};
-    pid_t pid = 0;
-    int rc = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-    if (rc != 0)
-    {
-        Log::Error("[Application] Could not start xdg-open for " + url + ": " +
-                   std::error_code(rc, std::generic_category()).message());
-        return false;
-    }
-    S().launched.push_back(pid);
-    return true;
-}
 
 std::string DefaultDataPath()
 {
@@ -254,7 +224,7 @@ bool Application::OpenURL(const std::string& url)
         Log::Info("[Application] Headless run: not opening " + url);
         return true;
     }
-    return LaunchWithXdgOpen(url);
+    return SystemHandler::Open(url);
 }
 
 void Application::SetURLLauncher(std::function<bool(const std::string&)> launcher)
@@ -277,12 +247,7 @@ void Application::CloseDataFolderServices()
 
 int Application::WaitForOpenedHandlers()
 {
-    auto& pids = S().launched;
-    const int count = static_cast<int>(pids.size());
-    for (pid_t pid : pids)
-        ::waitpid(pid, nullptr, 0);
-    pids.clear();
-    return count;
+    return SystemHandler::WaitForAll();
 }
 
 bool Application::headless()
