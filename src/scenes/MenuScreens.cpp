@@ -15,13 +15,16 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
 #include "play/Board.h"
+#include "play/GameController.h"
 #include "presentation/TweenSequencer.h"
 #include "progress/SkinManager.h"
 #include "scenes/GameScene.h"
 #include "scenes/SceneAudio.h"
 #include "scenes/SettingsPanel.h"
+#include "scenes/ShopScreens.h"
 #include "ui/LevelLists.h"
 #include "ui/Popups.h"
+#include "ui/ShopMenu.h"
 #include "ui/UIController.h"
 #include "ui/WinPopup.h"
 
@@ -533,6 +536,14 @@ MenuScreens BuildMenuScreens(Scene& scene, UIController& ui, const PlayField& fi
     built.winPopup = &BuildWin(end, ui, audio);
     ui._endGameCanvas = &end;
     built.endGameCanvas = &end;
+
+    // The shop over the menu and the play screen; the coin counter opens it on its Coins tab.
+    GameObject& shopCanvas = MakeCanvas(scene, ui, "ShopCanvas", 80);
+    ShopMenu& shop = ShopScreens::BuildShop(shopCanvas);
+    if (field.gameController)
+        field.gameController->m_ShopMenu = &shop;
+    if (GameObject* coins = game.FindChild("Coins"))
+        MakeButton(*coins).onClick.AddListener([&shop] { shop.Show(shop.m_FromCurrency); });
 
     // The error popup, over everything but the fade.
     GameObject& dialogs = MakeCanvas(scene, ui, "DialogCanvas", 90);
