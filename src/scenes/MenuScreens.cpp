@@ -544,6 +544,10 @@ MenuScreens BuildMenuScreens(Scene& scene, UIController& ui, const PlayField& fi
         field.gameController->m_ShopMenu = &shop;
     if (GameObject* coins = game.FindChild("Coins"))
         MakeButton(*coins).onClick.AddListener([&shop] { shop.Show(shop.m_FromCurrency); });
+    // An empty boost's badge lies over its button and opens the shop on the Boosts tab.
+    for (GameObject* badge : {ui.m_HintShopButton, ui.m_HighlightShopButton, ui.m_RemoveShopButton})
+        if (badge)
+            MakeButton(*badge).onClick.AddListener([&shop] { shop.Show(shop.m_FromBoost); });
 
     // The error popup, over everything but the fade.
     GameObject& dialogs = MakeCanvas(scene, ui, "DialogCanvas", 90);
