@@ -559,6 +559,8 @@ MenuScreens BuildMenuScreens(Scene& scene, UIController& ui, const PlayField& fi
         Put(home, "SettingsButton", "Home/SettingsButton.svg", {0.5f, 0.0f}, {-220, 260});
     GameObject* settingsScreen = settings.settings;
     MakeButton(settingsButton).onClick.AddListener([settingsScreen] { settingsScreen->SetActive(true); });
+    GameObject& shopButton = Put(home, "ShopButton", "Home/ShopButton.svg", {0.5f, 0.0f}, {220, 260});
+    MakeButton(shopButton).onClick.AddListener([&shop] { shop.Show(shop.m_FromTitlePage); });
     GameObject& error = dialogs.CreateChild("ErrorPopup");
     RectOf(error).Stretch();
     error.SetActive(false);
