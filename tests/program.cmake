@@ -117,6 +117,22 @@ gridlock_program_test(demo_ui_screenshot
   EXPECT_ONCE "screenshot written to [^\n]*ui\\.png"
   EXPECT "scene \"DemoUi\" loaded" "audio: output is SDL_mixer"
   REJECT "\\[error\\]" "\\[warning\\]")
+# The menu screens on their own: a drag over the paged select pages once, and a pack the coins do
+# not pay for shows the warning; nothing is missing on the way.
+gridlock_program_test(menu_screen_paged_swipe
+  ARGS --headless --menu-screen paged-swipe --pref LocalLanguage=German --frames 40 --size 1080x2340
+       --screenshot ${GRIDLOCK_PROGRAM_TEST_DATA}/menu-paged/paged.png --data-dir ${GRIDLOCK_PROGRAM_TEST_DATA}/menu-paged
+  CLEAN_DIR ${GRIDLOCK_PROGRAM_TEST_DATA}/menu-paged
+  EXPECT_ONCE "Scrollview shop Left " "screenshot written to [^\n]*paged\\.png"
+  EXPECT "scene \"MenuScreenPreview\" loaded"
+  REJECT "\\[error\\]" "\\[warning\\]")
+gridlock_program_test(menu_screen_shop_warning
+  ARGS --headless --menu-screen shop-warning --pref LocalLanguage=German --frames 20 --size 1536x2048
+       --data-dir ${GRIDLOCK_PROGRAM_TEST_DATA}/menu-shop
+  CLEAN_DIR ${GRIDLOCK_PROGRAM_TEST_DATA}/menu-shop
+  EXPECT_ONCE "\\[ShopButton\\] Not enough coins for a pack of 100"
+  REJECT "\\[error\\]" "\\[warning\\]")
+gridlock_program_test(rejects_unknown_menu_screen ARGS --menu-screen store EXIT 2 EXPECT "'store' is not shop")
 gridlock_program_test(screenshot_unwritable
   ARGS --headless --frames 1 --screenshot ${GRIDLOCK_PROGRAM_TEST_DATA}/no-such-folder/x/shot.png
        --data-dir ${GRIDLOCK_PROGRAM_TEST_DATA}/unwritable

@@ -38,6 +38,7 @@
 #include "scenes/InputScript.h"
 #include "scenes/Scenes.h"
 #include "scenes/SettingsPreview.h"
+#include "scenes/ShopScreens.h"
 #include "ui/DebugPanel.h"
 
 namespace
@@ -51,6 +52,7 @@ struct RunOptions
     bool demoSprites = false;
     bool demoUi = false;
     std::string preview;                                    // a screen shown on its own
+    std::string menuScreen;                                 // a menu screen shown on its own
     std::vector<std::pair<std::string, std::string>> prefs; // stored before the first scene
     GameSceneDef game;                                      // the level asked for and the input script
 };
@@ -160,6 +162,22 @@ const std::vector<Option>& Options()
                  return Quoted(v[0]) + " is not a screen (settings, language)";
              o.preview = v[0];
              return std::string();
+         }},
+        {"--menu-screen", "NAME", 1,
+         "show one menu screen on its own: shop, shop-coins, shop-warning, paged, paged-swipe (Easy 1, one "
+         "swipe) or paged-harder (God, one step harder)",
+         [](RunOptions& o, char** v)
+         {
+             const std::string name = v[0];
+             for (const char* known :
+                  {"shop", "shop-coins", "shop-warning", "paged", "paged-swipe", "paged-harder"})
+                 if (name == known)
+                 {
+                     o.menuScreen = name;
+                     return std::string();
+                 }
+             return Quoted(v[0]) +
+                    " is not shop, shop-coins, shop-warning, paged, paged-swipe or paged-harder";
          }},
         {"--pref", "KEY=VALUE", 1,
          "store a preference before the game starts (a whole number is stored as one), e.g. soundlevel=3",
@@ -363,6 +381,12 @@ int main(int argc, char** argv)
         engine::SceneManager::Register(kSettingsPreviewScene, [screen](engine::Scene& scene)
                                        { BuildSettingsPreviewScene(scene, screen); });
         engine::SceneManager::LoadScene(kSettingsPreviewScene);
+    }
+    else if (!run.menuScreen.empty())
+    {
+        ShopScreens::SetShown(run.menuScreen);
+        engine::SceneManager::Register(ShopScreens::kScene, ShopScreens::BuildScene);
+        engine::SceneManager::LoadScene(ShopScreens::kScene);
     }
     else if (run.demoUi)
     {

@@ -90,7 +90,8 @@ void GameController::OnDestroy()
 
 void GameController::Update()
 {
-    levelTimer += engine::Time::deltaTime;
+    if (!TouchController::m_BoardCovered)
+        levelTimer += engine::Time::deltaTime;
 }
 
 int GameController::GetBoardNumber(Difficult diff, int stage, int level)

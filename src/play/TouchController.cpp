@@ -36,6 +36,8 @@ void TouchController::Process(std::span<const engine::Touch> touches)
     for (const engine::Touch& touch : touches)
     {
         const int f = touch.fingerId;
+        if (touch.phase == engine::TouchPhase::Began && m_BoardCovered)
+            continue;
         if (touch.phase == engine::TouchPhase::Began && int(activeTouchIDs.size()) < MAX_TOUCHES)
             activeTouchIDs.insert(f);
         else if (!activeTouchIDs.contains(f))

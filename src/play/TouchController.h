@@ -27,6 +27,9 @@ public:
     static inline int MAX_TOUCHES = 1;
     // Interface elements on this layer are not treated as interface.
     static constexpr int IGNORED_UI_LAYER = 9;
+    // True while a menu (the shop) lies over the board: a touch that begins then is not the
+    // board's, and the level's clock stands still.
+    static inline bool m_BoardCovered = false;
 
     TouchEventDelegate touchEvent;
 

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "engine/core/Random.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "progress/SaveLoad.h"
 
 int CurrencyController::Currency()
@@ -48,6 +49,19 @@ bool CurrencyController::BuyWithCurrency(int price)
     if (price < 0 || Currency() < price)
         return false;
     ModifyCurrency(-price);
+    OnCompleteCurrencyPurchase.Raise(Currency());
+    return true;
+}
+
+bool CurrencyController::BuyWithCurrency(int price, const std::function<void()>& deliver)
+{
+    if (price < 0 || Currency() < price)
+        return false;
+    SetCurrency(Currency() - price);
+    SaveLoad::SaveCurrency(false);
+    if (deliver)
+        deliver();
+    engine::PlayerPrefs::Save();
     OnCompleteCurrencyPurchase.Raise(Currency());
     return true;
 }

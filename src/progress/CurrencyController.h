@@ -3,6 +3,8 @@
 // announces the changes by events. The balance itself is the progress store's (SaveLoad), which
 // loads it and outlives the scene; this controller reads and sets that one value.
 
+#include <functional>
+
 #include "engine/core/Event.h"
 #include "shell/Singleton.h"
 
@@ -26,4 +28,8 @@ public:
     int GiveRandomCurrencyReward(int min, int max);
     // False, changing nothing, for a negative price or one above the balance.
     bool BuyWithCurrency(int price);
+    // The same purchase with its goods: `deliver` writes them to the store after the price is
+    // taken, and one save then makes payment and goods durable together, so that no crash can
+    // keep the one without the other.
+    bool BuyWithCurrency(int price, const std::function<void()>& deliver);
 };

@@ -15,13 +15,16 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
 #include "play/Board.h"
+#include "play/GameController.h"
 #include "presentation/TweenSequencer.h"
 #include "progress/SkinManager.h"
 #include "scenes/GameScene.h"
 #include "scenes/SceneAudio.h"
 #include "scenes/SettingsPanel.h"
+#include "scenes/ShopScreens.h"
 #include "ui/LevelLists.h"
 #include "ui/Popups.h"
+#include "ui/ShopMenu.h"
 #include "ui/UIController.h"
 #include "ui/WinPopup.h"
 
@@ -534,6 +537,18 @@ MenuScreens BuildMenuScreens(Scene& scene, UIController& ui, const PlayField& fi
     ui._endGameCanvas = &end;
     built.endGameCanvas = &end;
 
+    // The shop over the menu and the play screen; the coin counter opens it on its Coins tab.
+    GameObject& shopCanvas = MakeCanvas(scene, ui, "ShopCanvas", 80);
+    ShopMenu& shop = ShopScreens::BuildShop(shopCanvas);
+    if (field.gameController)
+        field.gameController->m_ShopMenu = &shop;
+    if (GameObject* coins = game.FindChild("Coins"))
+        MakeButton(*coins).onClick.AddListener([&shop] { shop.Show(shop.m_FromCurrency); });
+    // An empty boost's badge lies over its button and opens the shop on the Boosts tab.
+    for (GameObject* badge : {ui.m_HintShopButton, ui.m_HighlightShopButton, ui.m_RemoveShopButton})
+        if (badge)
+            MakeButton(*badge).onClick.AddListener([&shop] { shop.Show(shop.m_FromBoost); });
+
     // The error popup, over everything but the fade.
     GameObject& dialogs = MakeCanvas(scene, ui, "DialogCanvas", 90);
     // The settings screen and the language panel, opened by the home screen's settings button
@@ -544,6 +559,8 @@ MenuScreens BuildMenuScreens(Scene& scene, UIController& ui, const PlayField& fi
         Put(home, "SettingsButton", "Home/SettingsButton.svg", {0.5f, 0.0f}, {-220, 260});
     GameObject* settingsScreen = settings.settings;
     MakeButton(settingsButton).onClick.AddListener([settingsScreen] { settingsScreen->SetActive(true); });
+    GameObject& shopButton = Put(home, "ShopButton", "Home/ShopButton.svg", {0.5f, 0.0f}, {220, 260});
+    MakeButton(shopButton).onClick.AddListener([&shop] { shop.Show(shop.m_FromTitlePage); });
     GameObject& error = dialogs.CreateChild("ErrorPopup");
     RectOf(error).Stretch();
     error.SetActive(false);

@@ -105,3 +105,18 @@ TEST_F(TouchControllerTest, WithoutASubscriberNothingIsAdmitted)
     Feed({T(2, TouchPhase::Began)});
     EXPECT_EQ(seen.size(), 1u);
 }
+
+TEST_F(TouchControllerTest, AFingerThatLandsOnAMenuOverTheBoardIsNeverTheBoards)
+{
+    Listen();
+    TouchController::m_BoardCovered = true;
+    Feed({T(1, TouchPhase::Began)});
+    TouchController::m_BoardCovered = false; // the menu closes while the finger is still down
+    Feed({T(1, TouchPhase::Moved, {300, 500})});
+    Feed({T(1, TouchPhase::Ended, {300, 500})});
+    EXPECT_TRUE(seen.empty());
+
+    Feed({T(2, TouchPhase::Began)});
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].type, TouchType::Began);
+}
