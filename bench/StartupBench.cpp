@@ -1,6 +1,7 @@
 // The program itself, started as a player or a script would: wall time from start to exit of a
 // run that opens a level, draws one frame and quits (headless, 1080 x 1920), of the splash
-// opening the game, and of a one-line solve; with the peak resident memory of the process.
+// opening the game, of a one-line solve and of a tool's usage text (the start-up of a tool alone);
+// with the peak resident memory of the process.
 //
 // GRIDLOCK_BENCH_BASELINE=/path/to/another/gridlock adds the same runs of that program beside
 // this build's, so two builds are measured side by side in one run.
@@ -34,6 +35,7 @@ const std::vector<Run>& Runs()
         {"level", {"--headless", "--size", "1080x1920", "--level", "Easy", "1", "1", "--frames", "1"}},
         {"splash_to_game", {"--headless", "--size", "1080x1920", "--seconds", "3.2"}},
         {"solve", {"solve", "0,2,1,1,2 2,0,1,0,2"}},
+        {"catalogue_usage", {"catalogue", "--help"}},
     };
     return runs;
 }
@@ -44,7 +46,8 @@ bool RunOnce(const std::string& program, const std::vector<std::string>& argumen
 {
     std::vector<std::string> args{program};
     args.insert(args.end(), arguments.begin(), arguments.end());
-    if (arguments.front() != "solve")
+    const bool tool = arguments.front() == "solve" || arguments.front() == "catalogue";
+    if (!tool)
         args.insert(args.end(), {"--data-dir", dataDir});
     std::vector<char*> argv;
     for (std::string& a : args)
@@ -99,7 +102,7 @@ const bool registered = []
             benchmark::RegisterBenchmark(("BM_Program/" + std::string(run.name) + "/" + label).c_str(),
                                          BM_Program, path, run)
                 ->UseManualTime()
-                ->Iterations(run.arguments.front() == "solve" ? 40 : 8)
+                ->Iterations(run.arguments.front().front() != '-' ? 40 : 8)
                 ->Unit(benchmark::kMillisecond);
     return true;
 }();

@@ -207,3 +207,8 @@ gridlock_program_test(catalogue_check_folder
 gridlock_program_test(catalogue_check_missing
   ARGS catalogue check ${CMAKE_SOURCE_DIR}/tests/catalogue/data/no-such-catalogue.json
   EXIT 1 EXPECT "cannot read [^\n]*no-such-catalogue\\.json: No such file or directory")
+
+# The tools' program loads no graphics libraries, and finds the game beside its real file.
+add_test(NAME program.launcher
+  COMMAND ${CMAKE_COMMAND} "-DPROGRAM=$<TARGET_FILE:gridlock>"
+          "-DWORK_DIR=${GRIDLOCK_PROGRAM_TEST_DATA}/launcher" -P "${CMAKE_SOURCE_DIR}/tests/LauncherCheck.cmake")

@@ -1,4 +1,5 @@
-// Entry point of the gridlock program: a play run with its options, or a subcommand of the tools.
+// Entry point of the game program (gridlock-game, started by gridlock for everything but the
+// solver-only tools, see launcher.cpp): a play run with its options, or a subcommand of the tools.
 //
 // To add an option, add a row to Options() (and a field to RunOptions if it needs one); to add a
 // subcommand, add a row to Subcommands() pointing at the function in its layer.
