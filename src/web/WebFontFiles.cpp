@@ -1,7 +1,6 @@
 // Font files in the browser: no fontconfig, so the families the game asks for map to the font
 // files the site embeds (scripts/build-web copies them into the data under /fonts).
 #include <array>
-#include <cctype>
 #include <filesystem>
 
 #include "engine/text/Font.h"
@@ -31,15 +30,6 @@ constexpr std::array<EmbeddedFont, 8> kFonts = {{
     {"WenQuanYi Micro Hei", false, "/fonts/WenQuanYiMicroHei-Subset.ttf"},
 }};
 
-bool SameFamily(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 } // namespace
 
 std::optional<FontFile> FindFontFile(std::string_view family, bool bold)
@@ -48,7 +38,7 @@ std::optional<FontFile> FindFontFile(std::string_view family, bool bold)
     const EmbeddedFont* wanted = nullptr;
     for (const EmbeddedFont& f : kFonts)
     {
-        if (!SameFamily(f.family, family) || !std::filesystem::exists(f.file))
+        if (!SameFontFamily(f.family, family) || !std::filesystem::exists(f.file))
             continue;
         if (f.bold == bold)
             wanted = &f;
@@ -60,7 +50,7 @@ std::optional<FontFile> FindFontFile(std::string_view family, bool bold)
     {
         // A family with only a bold face (League Spartan) serves a regular request too.
         for (const EmbeddedFont& f : kFonts)
-            if (SameFamily(f.family, family) && std::filesystem::exists(f.file))
+            if (SameFontFamily(f.family, family) && std::filesystem::exists(f.file))
                 pick = &f;
     }
     if (!pick)

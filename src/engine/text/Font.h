@@ -36,6 +36,9 @@ struct FontFile
 // Looks up a family; nullopt when only a substitute of another family is offered.
 std::optional<FontFile> FindFontFile(std::string_view family, bool bold);
 
+// Family names compare without regard to ASCII case ("dejavu sans" is "DejaVu Sans").
+bool SameFontFamily(std::string_view a, std::string_view b);
+
 // One face at one pixel size (with synthetic bold applied when asked).
 class FontFace
 {

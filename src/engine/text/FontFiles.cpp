@@ -2,25 +2,10 @@
 // no fontconfig and supplies FindFontFile from a table of the files it embeds.)
 #include <fontconfig/fontconfig.h>
 
-#include <cctype>
-
 #include "engine/text/Font.h"
 
 namespace engine
 {
-namespace
-{
-bool SameFamily(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-} // namespace
-
 std::optional<FontFile> FindFontFile(std::string_view family, bool bold)
 {
     if (!FcInit())
@@ -56,7 +41,7 @@ std::optional<FontFile> FindFontFile(std::string_view family, bool bold)
         // A font may list several family names (localised ones); any of them may be ours.
         for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &matchedFamily) == FcResultMatch; ++i)
         {
-            if (SameFamily(reinterpret_cast<const char*>(matchedFamily), family))
+            if (SameFontFamily(reinterpret_cast<const char*>(matchedFamily), family))
             {
                 found = FontFile{reinterpret_cast<const char*>(file), index, fam, weight >= FC_WEIGHT_BOLD};
                 break;
