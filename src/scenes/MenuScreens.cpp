@@ -434,16 +434,19 @@ void BuildHud(GameObject& canvas, UIController& ui, GameController* game)
     GameObject& actions = canvas.CreateChild("PlayActions");
     RectOf(actions).Place({0.5f, 1.0f}, {0.5f, 0.5f}, {0, -290}, {280, 136});
     auto& row = actions.AddComponent<HorizontalLayoutGroup>();
-    row.spacing = 20.0f;
+    row.spacing = 16.0f;
     row.childAlignment = TextAnchor::MiddleCenter;
     row.childControlWidth = row.childControlHeight = false;
     row.childForceExpandWidth = row.childForceExpandHeight = false;
     if (game)
     {
-        GameObject& undo = Put(actions, "UndoButton", "Hud/UndoButton.svg", {0.5f, 0.5f}, {0, 0});
+        // A little under the art's size, so a gap stays between them and the plates beside.
+        const glm::vec2 size{122, 128};
+        GameObject& undo = Put(actions, "UndoButton", "Hud/UndoButton.svg", {0.5f, 0.5f}, {0, 0}, size);
         Button& undoButton = MakeButton(undo);
         undoButton.onClick.AddListener([game] { game->Undo(); });
-        GameObject& restart = Put(actions, "RestartButton", "Hud/RestartButton.svg", {0.5f, 0.5f}, {0, 0});
+        GameObject& restart =
+            Put(actions, "RestartButton", "Hud/RestartButton.svg", {0.5f, 0.5f}, {0, 0}, size);
         MakeButton(restart).onClick.AddListener([game] { game->RestartLevel(); });
         auto& state = actions.AddComponent<UndoState>();
         state.game = game;
