@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -371,30 +372,40 @@ private:
     Subscription m_Changed;
 };
 
-// Which keyboard reader has the keys: the error popup over everything, then the win popup, the
-// menu screen in view (none while screens slide), and otherwise the board. Nothing reads while
-// the screen fades.
+// Which keyboard reader has the keys: the first popup shown (in the order they were added:
+// the topmost first), then the menu screen in view (none while screens slide), and otherwise
+// the board. Nothing reads while the screen fades.
 class KeyRouting : public Behaviour
 {
 public:
     UIController* ui = nullptr;
     KeyboardPlay* play = nullptr;
     std::vector<KeyboardFocus*> screens;
-    KeyboardFocus* win = nullptr;
-    KeyboardFocus* error = nullptr;
+    // Popups, topmost first; each one's focus sits on the object that is shown with it.
+    std::vector<KeyboardFocus*> popups;
     // Escape's listeners, kept as long as the routing lives.
     std::vector<Subscription> backs;
+
+    // A popup whose focus is on `root`, Escape doing `back`.
+    KeyboardFocus& AddPopup(GameObject& root, std::function<void()> back)
+    {
+        auto& focus = root.AddComponent<KeyboardFocus>();
+        popups.push_back(&focus);
+        backs.push_back(focus.Cancelled.Subscribe(std::move(back)));
+        return focus;
+    }
 
     void LateUpdate() override
     {
         KeyboardFocus* reader = nullptr;
         bool board = false;
+        const auto popup =
+            std::find_if(popups.begin(), popups.end(),
+                         [](KeyboardFocus* f) { return f && f->gameObject().activeInHierarchy(); });
         if (!ui || ui->isFaded())
             ;
-        else if (error && error->gameObject().activeInHierarchy())
-            reader = error;
-        else if (win && win->gameObject().activeInHierarchy())
-            reader = win;
+        else if (popup != popups.end())
+            reader = *popup;
         else if (ui->menuCanvas && ui->menuCanvas->activeInHierarchy())
         {
             if (!ui->isSliding())
@@ -406,8 +417,8 @@ public:
             board = true;
         for (KeyboardFocus* focus : screens)
             Enable(focus, focus == reader);
-        Enable(win, win == reader);
-        Enable(error, error == reader);
+        for (KeyboardFocus* focus : popups)
+            Enable(focus, focus == reader);
         if (play && play->enabled() != board)
             play->SetEnabled(board);
     }
@@ -698,15 +709,18 @@ MenuScreens BuildMenuScreens(Scene& scene, UIController& ui, const PlayField& fi
                         controller->BackScreen(controller->screens[std::size_t(to)]);
                 }));
     }
-    keys.win = &built.winPopup->gameObject().AddComponent<KeyboardFocus>();
-    keys.backs.push_back(keys.win->Cancelled.Subscribe(
-        [winHome]
-        {
-            if (winHome)
-                winHome->Click();
-        }));
-    keys.error = &error.AddComponent<KeyboardFocus>();
-    keys.backs.push_back(keys.error->Cancelled.Subscribe([&popup] { popup.Close(); }));
+    keys.AddPopup(error, [&popup] { popup.Close(); });
+    if (settings.language && settings.cancel)
+        keys.AddPopup(*settings.language, [cancel = settings.cancel] { cancel->Click(); });
+    if (settings.settings && settings.close)
+        keys.AddPopup(*settings.settings, [close = settings.close] { close->Click(); });
+    keys.AddPopup(shop.gameObject(), [&shop] { shop.gameObject().SetActive(false); });
+    keys.AddPopup(built.winPopup->gameObject(),
+                  [winHome]
+                  {
+                      if (winHome)
+                          winHome->Click();
+                  });
     if (field.keyboard)
         keys.backs.push_back(field.keyboard->BackPressed.Subscribe(
             [controller = &ui]

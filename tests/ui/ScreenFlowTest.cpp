@@ -87,6 +87,15 @@ struct ScreenFlowTest : EngineTest
                     return &focus->focused()->gameObject();
         return nullptr;
     }
+    // The object of the screen or popup whose focus reads keys now.
+    static engine::GameObject* Reader()
+    {
+        for (engine::GameObject* root : engine::SceneManager::ActiveScene().roots())
+            for (auto* focus : root->GetComponentsInChildren<engine::KeyboardFocus>())
+                if (focus->enabled() && focus->gameObject().activeInHierarchy())
+                    return &focus->gameObject();
+        return nullptr;
+    }
     // Tabs until the control named `name` has the focus (a bounded number of times).
     static bool TabTo(const std::string& name)
     {
@@ -151,6 +160,7 @@ struct ScreenFlowTest : EngineTest
     }
 
     std::unique_ptr<engine::InputSystem> m_input;
+    engine::GameObject* opened = nullptr;
     UIController* ui = nullptr;
     int started = 0;
     engine::Subscription starts;
@@ -359,6 +369,38 @@ TEST_F(ScreenFlowTest, EscapeGoesBackOneStepFromWhereverItIsPressed)
          {
              EXPECT_FALSE(t.ui->_endGameCanvas->activeSelf());
              EXPECT_TRUE(t.ui->menuCanvas->activeSelf());
+             EXPECT_EQ(t.ui->currentScreen, t.ui->screens[UIController::kHomeScreen]);
+         }},
+        {"the settings screen over home: closes it",
+         [](ScreenFlowTest& t)
+         {
+             engine::GameObject* button = t.ui->screens[0]->gameObject().FindChild("SettingsButton");
+             ASSERT_TRUE(button);
+             button->GetComponent<engine::Button>()->Click();
+             Seconds(0.1f);
+             t.opened = Reader();
+             ASSERT_TRUE(t.opened);
+             ASSERT_NE(t.opened, &t.ui->screens[0]->gameObject()) << "the settings take the keys";
+         },
+         [](ScreenFlowTest& t)
+         {
+             EXPECT_FALSE(t.opened->activeInHierarchy());
+             EXPECT_EQ(Reader(), &t.ui->screens[0]->gameObject()) << "home has the keys again";
+         }},
+        {"the shop over home: closes it",
+         [](ScreenFlowTest& t)
+         {
+             engine::GameObject* button = t.ui->screens[0]->gameObject().FindChild("ShopButton");
+             ASSERT_TRUE(button);
+             button->GetComponent<engine::Button>()->Click();
+             Seconds(0.1f);
+             t.opened = Reader();
+             ASSERT_TRUE(t.opened);
+             ASSERT_NE(t.opened, &t.ui->screens[0]->gameObject()) << "the shop takes the keys";
+         },
+         [](ScreenFlowTest& t)
+         {
+             EXPECT_FALSE(t.opened->activeInHierarchy());
              EXPECT_EQ(t.ui->currentScreen, t.ui->screens[UIController::kHomeScreen]);
          }},
         {"the error popup over a level: closes it, the level stays",
