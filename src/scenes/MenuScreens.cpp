@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/KeyboardFocus.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/UiBuild.h"
 #include "play/Board.h"
 #include "play/GameController.h"
+#include "play/KeyboardPlay.h"
 #include "presentation/TweenSequencer.h"
 #include "progress/SkinManager.h"
 #include "scenes/GameScene.h"
@@ -30,9 +32,12 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -336,7 +341,97 @@ void BuildHome(GameObject& screen, UIController& ui, const PlayField& field)
     RectOf(levelsLabel.gameObject()).Place({0.5f, 0.0f}, {0.5f, 0.5f}, {0, 380}, {700, 60});
 }
 
-void BuildHud(GameObject& canvas, UIController& ui)
+// Undo shows greyed while there is nothing to take back; it follows the game's history.
+class UndoState : public Behaviour
+{
+public:
+    GameController* game = nullptr;
+    Button* undo = nullptr;
+
+    void OnEnable() override
+    {
+        if (!game)
+            return;
+        m_Changed = game->HistoryChanged.Subscribe([this] { Refresh(); });
+        Refresh();
+    }
+    // Wired after it was added: the first subscription may wait for Start.
+    void Start() override
+    {
+        if (!m_Changed.active())
+            OnEnable();
+    }
+    void OnDisable() override { m_Changed.Reset(); }
+    void Refresh()
+    {
+        if (game && undo)
+            undo->SetInteractable(game->canUndo());
+    }
+
+private:
+    Subscription m_Changed;
+};
+
+// Which keyboard reader has the keys: the first popup shown (in the order they were added:
+// the topmost first), then the menu screen in view (none while screens slide), and otherwise
+// the board. Nothing reads while the screen fades.
+class KeyRouting : public Behaviour
+{
+public:
+    UIController* ui = nullptr;
+    KeyboardPlay* play = nullptr;
+    std::vector<KeyboardFocus*> screens;
+    // Popups, topmost first; each one's focus sits on the object that is shown with it.
+    std::vector<KeyboardFocus*> popups;
+    // Escape's listeners, kept as long as the routing lives.
+    std::vector<Subscription> backs;
+
+    // A popup whose focus is on `root`, Escape doing `back`.
+    KeyboardFocus& AddPopup(GameObject& root, std::function<void()> back)
+    {
+        auto& focus = root.AddComponent<KeyboardFocus>();
+        popups.push_back(&focus);
+        backs.push_back(focus.Cancelled.Subscribe(std::move(back)));
+        return focus;
+    }
+
+    void LateUpdate() override
+    {
+        KeyboardFocus* reader = nullptr;
+        bool board = false;
+        const auto popup =
+            std::find_if(popups.begin(), popups.end(),
+                         [](KeyboardFocus* f) { return f && f->gameObject().activeInHierarchy(); });
+        if (!ui || ui->isFaded())
+            ;
+        else if (popup != popups.end())
+            reader = *popup;
+        else if (ui->menuCanvas && ui->menuCanvas->activeInHierarchy())
+        {
+            if (!ui->isSliding())
+                for (std::size_t i = 0; i < screens.size() && i < ui->screens.size(); ++i)
+                    if (ui->screens[i] == ui->currentScreen)
+                        reader = screens[i];
+        }
+        else
+            board = true;
+        for (KeyboardFocus* focus : screens)
+            Enable(focus, focus == reader);
+        for (KeyboardFocus* focus : popups)
+            Enable(focus, focus == reader);
+        if (play && play->enabled() != board)
+            play->SetEnabled(board);
+    }
+
+private:
+    static void Enable(KeyboardFocus* focus, bool on)
+    {
+        if (focus && focus->enabled() != on)
+            focus->SetEnabled(on);
+    }
+};
+
+void BuildHud(GameObject& canvas, UIController& ui, GameController* game)
 {
     GameObject& heading = Put(canvas, "Heading", "Hud/HeadingPlate.svg", {0.5f, 1.0f}, {0, -130});
     ui.m_LevelText = &Say(heading, "LevelHeading", "", {0, 26}, {660, 70}, 60);
@@ -350,10 +445,24 @@ void BuildHud(GameObject& canvas, UIController& ui)
     GameObject& actions = canvas.CreateChild("PlayActions");
     RectOf(actions).Place({0.5f, 1.0f}, {0.5f, 0.5f}, {0, -290}, {280, 136});
     auto& row = actions.AddComponent<HorizontalLayoutGroup>();
-    row.spacing = 20.0f;
+    row.spacing = 16.0f;
     row.childAlignment = TextAnchor::MiddleCenter;
     row.childControlWidth = row.childControlHeight = false;
     row.childForceExpandWidth = row.childForceExpandHeight = false;
+    if (game)
+    {
+        // A little under the art's size, so a gap stays between them and the plates beside.
+        const glm::vec2 size{122, 128};
+        GameObject& undo = Put(actions, "UndoButton", "Hud/UndoButton.svg", {0.5f, 0.5f}, {0, 0}, size);
+        Button& undoButton = MakeButton(undo);
+        undoButton.onClick.AddListener([game] { game->Undo(); });
+        GameObject& restart =
+            Put(actions, "RestartButton", "Hud/RestartButton.svg", {0.5f, 0.5f}, {0, 0}, size);
+        MakeButton(restart).onClick.AddListener([game] { game->RestartLevel(); });
+        auto& state = actions.AddComponent<UndoState>();
+        state.game = game;
+        state.undo = &undoButton;
+    }
     for (int i = 0; i < 3; ++i)
     {
         GameObject& plate =
@@ -363,7 +472,7 @@ void BuildHud(GameObject& canvas, UIController& ui)
     }
 }
 
-WinPopup& BuildWin(GameObject& canvas, UIController& ui, AudioController& audio)
+WinPopup& BuildWin(GameObject& canvas, UIController& ui, AudioController& audio, Button*& homeButton)
 {
     // The menu's backdrop under the dimming, as the skin goes with the board.
     Put(canvas, "Background", "Home/Background.svg", {0.5f, 0.5f}, {0, 0}).AddComponent<CoverParent>();
@@ -465,7 +574,8 @@ WinPopup& BuildWin(GameObject& canvas, UIController& ui, AudioController& audio)
     };
     MakeButton(next).onClick.AddListener(leave(&UIController::NextLevel));
     MakeButton(replay).onClick.AddListener(leave(&UIController::ReplayLevel));
-    MakeButton(home).onClick.AddListener(
+    homeButton = &MakeButton(home);
+    homeButton->onClick.AddListener(
         [controller, outroObject]
         {
             if (controller->isFaded())
@@ -526,14 +636,15 @@ MenuScreens BuildMenuScreens(Scene& scene, UIController& ui, const PlayField& fi
     built.menuCanvas = &menu;
 
     GameObject& game = MakeCanvas(scene, ui, "GameCanvas", 15);
-    BuildHud(game, ui);
+    BuildHud(game, ui, field.gameController);
     ui._gameCanvas = &game;
     built.gameCanvas = &game;
 
     GameObject& end = MakeCanvas(scene, ui, "EndGameCanvas", 30);
     // Hidden until a win: showing it shows the popup, which evaluates the win.
     end.SetActive(false);
-    built.winPopup = &BuildWin(end, ui, audio);
+    Button* winHome = nullptr;
+    built.winPopup = &BuildWin(end, ui, audio, winHome);
     ui._endGameCanvas = &end;
     built.endGameCanvas = &end;
 
@@ -577,6 +688,46 @@ MenuScreens BuildMenuScreens(Scene& scene, UIController& ui, const PlayField& fi
     Say(ok, "loc_button_ok", "OK", {0, 8}, {300, 90}, 56);
     MakeButton(ok).onClick.AddListener([&popup] { popup.Close(); });
     ui._errorPopup = &popup;
+
+    // Keys: each screen and popup moves a focus between its buttons; Escape goes back one
+    // screen, takes the win popup home, closes the error popup and leaves a level for home.
+    auto& keys = scene.CreateObject("KeyRouting").AddComponent<KeyRouting>();
+    keys.ui = &ui;
+    keys.play = field.keyboard;
+    const int backTo[] = {-1, UIController::kHomeScreen, UIController::kDifficultyScreen,
+                          UIController::kStageScreen};
+    for (std::size_t i = 0; i < ui.screens.size(); ++i)
+    {
+        auto& focus = ui.screens[i]->gameObject().AddComponent<KeyboardFocus>();
+        keys.screens.push_back(&focus);
+        const int to = i < std::size(backTo) ? backTo[i] : -1;
+        if (to >= 0)
+            keys.backs.push_back(focus.Cancelled.Subscribe(
+                [controller = &ui, to]
+                {
+                    if (!controller->isFaded())
+                        controller->BackScreen(controller->screens[std::size_t(to)]);
+                }));
+    }
+    keys.AddPopup(error, [&popup] { popup.Close(); });
+    if (settings.language && settings.cancel)
+        keys.AddPopup(*settings.language, [cancel = settings.cancel] { cancel->Click(); });
+    if (settings.settings && settings.close)
+        keys.AddPopup(*settings.settings, [close = settings.close] { close->Click(); });
+    keys.AddPopup(shop.gameObject(), [&shop] { shop.gameObject().SetActive(false); });
+    keys.AddPopup(built.winPopup->gameObject(),
+                  [winHome]
+                  {
+                      if (winHome)
+                          winHome->Click();
+                  });
+    if (field.keyboard)
+        keys.backs.push_back(field.keyboard->BackPressed.Subscribe(
+            [controller = &ui]
+            {
+                if (!controller->isFaded())
+                    controller->BackHome(true);
+            }));
 
     GameObject& fade = MakeCanvas(scene, ui, "FadeCanvas", 100);
     GameObject& overlay = fade.CreateChild("Fade");

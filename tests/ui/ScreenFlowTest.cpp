@@ -4,19 +4,29 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/KeyboardFocus.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "play/Board.h"
 #include "play/GameController.h"
+#include "play/KeyboardPlay.h"
 #include "progress/PuzzlesLoader.h"
 #include "progress/SaveLoad.h"
 #include "progress/SkinManager.h"
 #include "scenes/Scenes.h"
+#include "solver/BoardString.h"
+#include "solver/OptimalSearch.h"
 #include "ui/LevelLists.h"
 #include "ui/Popups.h"
 #include "ui/UIController.h"
+
+#include <functional>
+#include <memory>
 
 using playtest::EngineTest;
 
@@ -29,6 +39,8 @@ struct ScreenFlowTest : EngineTest
     void SetUp() override
     {
         EngineTest::SetUp();
+        m_input = std::make_unique<engine::InputSystem>(); // keys reach the frame
+        engine::Runtime::Get().AddSystem(m_input.get());
         PuzzlesLoader::boardsData.clear(); // the scene's loader reads the game's catalogue
         RegisterScenes();
         engine::SceneManager::LoadScene(scenes::kGame);
@@ -42,6 +54,8 @@ struct ScreenFlowTest : EngineTest
     {
         starts.Reset();
         SkinManager::skinId = 0;
+        m_input.reset();
+        engine::Input::Reset();
         EngineTest::TearDown();
     }
     static void Seconds(float s)
@@ -59,6 +73,94 @@ struct ScreenFlowTest : EngineTest
         return hits.empty() ? nullptr : hits.front().gameObject;
     }
 
+    static void Press(engine::KeyCode key, int modifiers = engine::ModNone)
+    {
+        engine::Input::KeyDown(key, modifiers);
+        engine::Runtime::Get().Step(FRAME);
+    }
+    // The focused control of the screen or popup whose focus reads keys now.
+    static engine::GameObject* FocusedControl()
+    {
+        for (engine::GameObject* root : engine::SceneManager::ActiveScene().roots())
+            for (auto* focus : root->GetComponentsInChildren<engine::KeyboardFocus>())
+                if (focus->enabled() && focus->gameObject().activeInHierarchy() && focus->focused())
+                    return &focus->focused()->gameObject();
+        return nullptr;
+    }
+    // The object of the screen or popup whose focus reads keys now.
+    static engine::GameObject* Reader()
+    {
+        for (engine::GameObject* root : engine::SceneManager::ActiveScene().roots())
+            for (auto* focus : root->GetComponentsInChildren<engine::KeyboardFocus>())
+                if (focus->enabled() && focus->gameObject().activeInHierarchy())
+                    return &focus->gameObject();
+        return nullptr;
+    }
+    // Tabs until the control named `name` has the focus (a bounded number of times).
+    static bool TabTo(const std::string& name)
+    {
+        for (int i = 0; i < 12; ++i)
+        {
+            if (FocusedControl() && FocusedControl()->name() == name)
+                return true;
+            Press(engine::KeyCode::Tab);
+        }
+        return false;
+    }
+    // Plays the loaded level's shortest solution with Tab, the arrows and Enter.
+    static void SolveWithKeys()
+    {
+        GameController* game = GameController::instance();
+        ASSERT_TRUE(game && game->board && game->m_CurrentLevel.size() == 3);
+        const auto& level = game->m_CurrentLevel;
+        const auto& record = PuzzlesLoader::boardsData.at(
+            std::size_t(GameController::GetBoardNumber(Difficult(level[0]), level[1], level[2])));
+        const OptimalResult best = FindOptimalSolution(ParseBoardString(record.board).vehicles);
+        ASSERT_TRUE(best.solvable);
+        KeyboardPlay* keys = game->gameObject().scene().FindObjectOfType<KeyboardPlay>();
+        ASSERT_TRUE(keys);
+        for (std::size_t m = 0; m < best.solution.size(); ++m)
+        {
+            const OptimalMove& move = best.solution[m];
+            Block* target = game->board->blocks[std::size_t(move.vehicle - 1)];
+            for (std::size_t tabs = 0; keys->focused() != target && tabs <= game->board->blocks.size();
+                 ++tabs)
+                Press(engine::KeyCode::Tab);
+            ASSERT_EQ(keys->focused(), target);
+            if (m + 1 == best.solution.size() && target->player && move.direction == Directions::RIGHT)
+                Press(engine::KeyCode::Enter);
+            else
+                for (int cell = 0; cell < move.distance; ++cell)
+                    Press(move.direction == Directions::LEFT    ? engine::KeyCode::Left
+                          : move.direction == Directions::RIGHT ? engine::KeyCode::Right
+                          : move.direction == Directions::UP    ? engine::KeyCode::Up
+                                                                : engine::KeyCode::Down);
+        }
+    }
+    void StartFirstLevel()
+    {
+        ui->startScreen->startFirstLevelOnClick();
+        Seconds(1.6f);
+        ASSERT_EQ(started, 1);
+        ASSERT_FALSE(ui->isFaded());
+    }
+    // Some vehicle other than the player's slid one cell by a key move; null when none can move.
+    static Block* SlideAnyVehicle()
+    {
+        GameController* game = GameController::instance();
+        for (Block* block : game->board->blocks)
+            for (Directions d : {Directions::LEFT, Directions::RIGHT, Directions::UP, Directions::DOWN})
+                if (!block->player && game->KeySlide(*block, d))
+                {
+                    game->EndKeyMove();
+                    Seconds(0.3f);
+                    return block;
+                }
+        return nullptr;
+    }
+
+    std::unique_ptr<engine::InputSystem> m_input;
+    engine::GameObject* opened = nullptr;
     UIController* ui = nullptr;
     int started = 0;
     engine::Subscription starts;
@@ -196,4 +298,197 @@ TEST_F(ScreenFlowTest, AnErrorShownTwiceShowsTheSecondTitleAndMessageAndItsContr
     EXPECT_EQ(popup.m_BodyText->text(), "second message");
     popup.Close();
     EXPECT_FALSE(popup.gameObject().activeSelf());
+}
+
+TEST_F(ScreenFlowTest, KeysAloneGoFromHomeIntoALevelToItsWinAndBackHome)
+{
+    ASSERT_TRUE(TabTo("PlayButton")) << "the home screen's play button takes the focus";
+    Press(engine::KeyCode::Enter);
+    Seconds(1.6f);
+    ASSERT_EQ(started, 1);
+    EXPECT_TRUE(ui->_gameCanvas->activeSelf());
+    EXPECT_EQ(FocusedControl(), nullptr) << "no menu focus reads keys during play";
+
+    SolveWithKeys();
+    Seconds(2.0f);
+    ASSERT_TRUE(ui->_endGameCanvas->activeSelf()) << "the win popup is shown";
+    ASSERT_TRUE(TabTo("HomeButton"));
+    Press(engine::KeyCode::Enter);
+    Seconds(1.6f);
+    EXPECT_TRUE(ui->menuCanvas->activeSelf());
+    EXPECT_FALSE(ui->_endGameCanvas->activeSelf());
+    EXPECT_EQ(ui->currentScreen, ui->screens[UIController::kHomeScreen]);
+    EXPECT_EQ(started, 1);
+}
+
+TEST_F(ScreenFlowTest, EscapeGoesBackOneStepFromWhereverItIsPressed)
+{
+    using Check = std::function<void(ScreenFlowTest&)>;
+    const auto onScreen = [](int screen)
+    {
+        return [screen](ScreenFlowTest& t)
+        {
+            ASSERT_TRUE(t.ui->NextScreen(t.ui->screens[std::size_t(screen)]));
+            Seconds(0.5f);
+        };
+    };
+    const auto expectScreen = [](int screen)
+    {
+        return [screen](ScreenFlowTest& t)
+        {
+            EXPECT_TRUE(t.ui->menuCanvas->activeSelf());
+            EXPECT_EQ(t.ui->currentScreen, t.ui->screens[std::size_t(screen)]);
+        };
+    };
+    struct Case
+    {
+        const char* where;
+        Check setUp;
+        Check expect;
+    };
+    const Case cases[] = {
+        {"home screen: stays", [](ScreenFlowTest&) {}, expectScreen(UIController::kHomeScreen)},
+        {"difficulties", onScreen(UIController::kDifficultyScreen), expectScreen(UIController::kHomeScreen)},
+        {"stages", onScreen(UIController::kStageScreen), expectScreen(UIController::kDifficultyScreen)},
+        {"levels", onScreen(UIController::kLevelScreen), expectScreen(UIController::kStageScreen)},
+        {"a level", [](ScreenFlowTest& t) { t.StartFirstLevel(); },
+         [](ScreenFlowTest& t)
+         {
+             EXPECT_FALSE(t.ui->_gameCanvas->activeSelf());
+             EXPECT_EQ(t.ui->currentScreen, t.ui->screens[UIController::kHomeScreen]);
+         }},
+        {"the win popup: its home action",
+         [](ScreenFlowTest& t)
+         {
+             t.StartFirstLevel();
+             SolveWithKeys();
+             Seconds(2.0f);
+             ASSERT_TRUE(t.ui->_endGameCanvas->activeSelf());
+         },
+         [](ScreenFlowTest& t)
+         {
+             EXPECT_FALSE(t.ui->_endGameCanvas->activeSelf());
+             EXPECT_TRUE(t.ui->menuCanvas->activeSelf());
+             EXPECT_EQ(t.ui->currentScreen, t.ui->screens[UIController::kHomeScreen]);
+         }},
+        {"the settings screen over home: closes it",
+         [](ScreenFlowTest& t)
+         {
+             engine::GameObject* button = t.ui->screens[0]->gameObject().FindChild("SettingsButton");
+             ASSERT_TRUE(button);
+             button->GetComponent<engine::Button>()->Click();
+             Seconds(0.1f);
+             t.opened = Reader();
+             ASSERT_TRUE(t.opened);
+             ASSERT_NE(t.opened, &t.ui->screens[0]->gameObject()) << "the settings take the keys";
+         },
+         [](ScreenFlowTest& t)
+         {
+             EXPECT_FALSE(t.opened->activeInHierarchy());
+             EXPECT_EQ(Reader(), &t.ui->screens[0]->gameObject()) << "home has the keys again";
+         }},
+        {"the shop over home: closes it",
+         [](ScreenFlowTest& t)
+         {
+             engine::GameObject* button = t.ui->screens[0]->gameObject().FindChild("ShopButton");
+             ASSERT_TRUE(button);
+             button->GetComponent<engine::Button>()->Click();
+             Seconds(0.1f);
+             t.opened = Reader();
+             ASSERT_TRUE(t.opened);
+             ASSERT_NE(t.opened, &t.ui->screens[0]->gameObject()) << "the shop takes the keys";
+         },
+         [](ScreenFlowTest& t)
+         {
+             EXPECT_FALSE(t.opened->activeInHierarchy());
+             EXPECT_EQ(t.ui->currentScreen, t.ui->screens[UIController::kHomeScreen]);
+         }},
+        {"the error popup over a level: closes it, the level stays",
+         [](ScreenFlowTest& t)
+         {
+             t.StartFirstLevel();
+             t.ui->ShowError("reason", "heading");
+             Seconds(0.1f);
+             ASSERT_TRUE(t.ui->_errorPopup->gameObject().activeInHierarchy());
+             const int moves = GameController::instance()->moves;
+             // The board's keys are off under the popup.
+             Press(engine::KeyCode::Tab);
+             Press(engine::KeyCode::Right);
+             Press(engine::KeyCode::Left);
+             Seconds(0.3f);
+             EXPECT_EQ(GameController::instance()->moves, moves);
+         },
+         [](ScreenFlowTest& t)
+         {
+             EXPECT_FALSE(t.ui->_errorPopup->gameObject().activeInHierarchy());
+             EXPECT_TRUE(t.ui->_gameCanvas->activeSelf());
+             EXPECT_FALSE(t.ui->menuCanvas->activeSelf());
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.where);
+        TearDown();
+        started = 0;
+        SetUp();
+        c.setUp(*this);
+        if (HasFatalFailure())
+            return;
+        Press(engine::KeyCode::Escape);
+        Seconds(1.6f);
+        c.expect(*this);
+    }
+}
+
+TEST_F(ScreenFlowTest, TheHudsUndoAndRestartButtonsActAndUndoIsGreyWithNothingToTakeBack)
+{
+    ui->FillLevelsList(int(Difficult::Super), 2);
+    Seconds(FRAME);
+    auto* tile = ui->levelsList->gameObject().children().at(4)->GetComponent<LevelButtonScript>();
+    ASSERT_TRUE(tile);
+    tile->OnClick();
+    Seconds(1.6f);
+    ASSERT_EQ(started, 1);
+    engine::GameObject* undoObject = ui->_gameCanvas->FindChild("PlayActions/UndoButton");
+    engine::GameObject* restartObject = ui->_gameCanvas->FindChild("PlayActions/RestartButton");
+    ASSERT_TRUE(undoObject && restartObject);
+    auto* undo = undoObject->GetComponent<engine::Button>();
+    auto* restart = restartObject->GetComponent<engine::Button>();
+    ASSERT_TRUE(undo && restart);
+    GameController* game = GameController::instance();
+    EXPECT_FALSE(undo->IsInteractable()) << "a fresh level has nothing to undo";
+    EXPECT_TRUE(restart->IsInteractable());
+
+    std::vector<std::pair<int, int>> before;
+    for (Block* block : game->board->blocks)
+        before.emplace_back(block->row, block->column);
+    const auto cells = [game]
+    {
+        std::vector<std::pair<int, int>> now;
+        for (Block* block : game->board->blocks)
+            now.emplace_back(block->row, block->column);
+        return now;
+    };
+    ASSERT_TRUE(SlideAnyVehicle());
+    ASSERT_NE(cells(), before);
+    const int moves = game->moves;
+    EXPECT_TRUE(undo->IsInteractable());
+
+    undo->Click();
+    Seconds(0.4f);
+    EXPECT_EQ(cells(), before) << "the button took the slide back";
+    EXPECT_EQ(game->moves, moves) << "an undo keeps the count";
+    EXPECT_FALSE(undo->IsInteractable());
+    undo->Click();
+    EXPECT_EQ(cells(), before) << "a grey button does nothing";
+
+    ASSERT_TRUE(SlideAnyVehicle());
+    ASSERT_TRUE(SlideAnyVehicle());
+    ASSERT_GT(game->moves, 0);
+    restart->Click();
+    Seconds(0.4f);
+    EXPECT_EQ(cells(), before) << "restart lays the level out again";
+    EXPECT_EQ(game->moves, 0);
+    EXPECT_EQ(GameController::m_MovesTaken, 0);
+    EXPECT_FALSE(undo->IsInteractable());
 }
