@@ -25,6 +25,13 @@ public:
     // A rewarded video has loaded; true for a precached one.
     engine::Event<bool> RewardedVideoLoadedEvent;
 
+    // The player's last consent answer: 1 granted, 0 declined; absent until answered.
+    static constexpr const char* kKnownConsentKey = "KnownConsent";
+
+    // Records the player's consent answer. Starting advertising with it arrives with the
+    // ad-mediation service; until then advertising stays off whatever the answer.
+    void DoConsent(bool consent);
+
     // Injection method: the per-store settings (the ad-mediation service's app key).
     void Init(ILocalSettingsProvider& settingsProvider);
 

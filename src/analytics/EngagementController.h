@@ -16,6 +16,11 @@ public:
     // controller when it is created). Does nothing until the rating-prompt service exists.
     static void EnableReviewRequest();
 
+    // After each completed level: reports a significant event to the rating-prompt service and
+    // asks for the in-app review when the service says its conditions are met (never, while no
+    // service is bound).
+    static void LevelCompleted();
+
     // The application's store identifier and the store it was installed from, once known.
     static inline std::string _applicationID;
     static inline std::string _implementation;

@@ -2,6 +2,7 @@
 
 #include "ads/AdsManager.h"
 #include "analytics/AnalyticsController.h"
+#include "analytics/EngagementController.h"
 #include "analytics/FirebaseController.h"
 #include "audio/AudioController.h"
 #include "engine/core/GameObject.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTween.h"
 #include "localisation/LocalizationController.h"
+#include "notifications/NotificationController.h"
 #include "play/GameController.h"
 #include "progress/BoostCounters.h"
 #include "progress/PuzzlesLoader.h"
@@ -34,6 +36,8 @@ namespace
 constexpr float kLogoPulseSeconds = 1.5f;
 constexpr float kLogoPulseScale = 1.06f;
 constexpr int kStages = 40;
+// The player's age as confirmed on the age form.
+constexpr const char* kStoredAgeKey = "StoredAge";
 constexpr int kLevels = 100;
 constexpr std::array<const char*, 6> kDifficultyKeys{"difficulty_easy",    "difficulty_normal",
                                                      "difficulty_hard",    "difficulty_super",
@@ -83,6 +87,11 @@ std::string DifficultyCaption(int difficulty)
     return Localised(kDifficultyKeys[std::size_t(difficulty)], {}, upper);
 }
 
+void UIController::Construct(NotificationController& notificationController)
+{
+    _notificationController = &notificationController;
+}
+
 void UIController::Awake()
 {
     m_CanvasScaleCurve.preWrapMode = engine::WrapMode::Clamp;
@@ -109,12 +118,51 @@ void UIController::Start()
                              kLogoPulseSeconds)
             .SetEase(engine::EaseType::easeOutBounce)
             .SetLoops(-1, engine::LoopType::PingPong);
+    ShowNeutralAgePanel();
     RefreshMenuCanvas();
     BoostCounters::GrantFirstBoosts();
     FillDifficultList();
     for (std::size_t i = 1; i < screens.size(); ++i)
         if (screens[i])
             SetActive(&screens[i]->gameObject(), m_UseLegacyLevelSelect);
+    NotificationController::init();
+}
+
+void UIController::OnApplicationPause(bool paused)
+{
+    if (paused && _notificationController)
+        _notificationController->CreateNotification(false);
+}
+
+void UIController::ShowNeutralAgePanel()
+{
+    engine::Log::Info("ShowNeutralAgePanel()");
+    if (!engine::PlayerPrefs::HasKey(kStoredAgeKey))
+    {
+        SetActive(_neutralAgePanel, true);
+        return;
+    }
+    engine::Log::Info("HasKey(\"StoredAge\")");
+    const bool adult = engine::PlayerPrefs::GetInt(kStoredAgeKey) > 12;
+    SetActive(_withdrawConsentButton, adult);
+    if (adult)
+        ShowConsentDialog(false);
+}
+
+void UIController::ShowConsentDialog(bool requested)
+{
+    if (!engine::PlayerPrefs::HasKey(AdsManager::kKnownConsentKey) || requested)
+    {
+        SetActive(_consentCanvas, true);
+        return;
+    }
+    if (AdsManager* ads = AdsManager::instance())
+        ads->DoConsent(engine::PlayerPrefs::GetInt(AdsManager::kKnownConsentKey) == 1);
+}
+
+void UIController::HideConsentDialog()
+{
+    SetActive(_consentCanvas, false);
 }
 
 void UIController::OnDestroy()
@@ -300,7 +348,7 @@ void UIController::OnStopGame(Difficult, int, int, int)
             if (skinManager)
                 skinManager->hideCanvas();
             SetActive(_endGameCanvas, true);
-            // The rating prompt joins here once its service exists.
+            EngagementController::LevelCompleted();
             FadeOut();
         });
 }

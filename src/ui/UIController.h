@@ -35,6 +35,7 @@ class Text;
 class DifficultButton;
 class ErrorPopup;
 class LevelButtonScript;
+class NotificationController;
 class SkinManager;
 class StartScreenUI;
 
@@ -68,6 +69,10 @@ public:
     std::vector<engine::RectTransform*> screens;
     engine::GameObject* _gameCanvas = nullptr;
     engine::GameObject* _endGameCanvas = nullptr;
+    // The age form, the consent dialog and the menu control that withdraws consent.
+    engine::GameObject* _neutralAgePanel = nullptr;
+    engine::GameObject* _consentCanvas = nullptr;
+    engine::GameObject* _withdrawConsentButton = nullptr;
     // The board's object, scaled to the screen shape, and the skin (backdrop) it is dressed in.
     engine::GameObject* m_Board = nullptr;
     SkinManager* skinManager = nullptr;
@@ -116,6 +121,9 @@ public:
     engine::RectTransform* currentScreen = nullptr;
     float _panelWidth = -1.0f;
 
+    // Injection method: the reminder notifications, scheduled when the application is paused.
+    void Construct(NotificationController& notificationController);
+
     void Awake() override;
     // The start-up of the interface: board and canvas scale, canvases, logo pulse, menu
     // positions, first boost grants, the difficulty list.
@@ -123,6 +131,8 @@ public:
     void OnDestroy() override;
     // Follows a change of the screen's size: canvas match, board scale, menu positions.
     void LateUpdate() override;
+    // Leaving the game (paused) schedules the reminder; coming back does nothing.
+    void OnApplicationPause(bool paused) override;
     // Enables, never disables, the buttons whose boost is available while no boost runs.
     void FixedUpdate() override;
 
@@ -138,6 +148,14 @@ public:
     // Leave the win popup for the next level, or play the same level again.
     void NextLevel();
     void ReplayLevel();
+    // The start-up age and consent decision: the age form while no age is stored; otherwise the
+    // withdraw control for players over 12, who also get the consent dialog (or, with a known
+    // answer, have it applied at once).
+    void ShowNeutralAgePanel();
+    // The consent dialog when no answer is known or `requested`; else the known answer is applied.
+    void ShowConsentDialog(bool requested);
+    void HideConsentDialog();
+
     // The error popup with body `reason` and title `heading`.
     void ShowError(const std::string& reason, const std::string& heading);
     // The home screen in view, every other screen off to the right.
@@ -189,6 +207,7 @@ private:
     bool m_FadingIn = false;
     std::array<int, 2> m_ScreenSize{0, 0};
     engine::RectTransform* difficultLevel = nullptr;
+    NotificationController* _notificationController = nullptr;
     engine::TimerHandle m_RevealTimer;
     engine::Subscription m_RewardedLoadedSubscription;
     engine::Subscription m_LevelStartSubscription;

@@ -3,6 +3,7 @@
 #include "play/PlayFixtures.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
@@ -309,9 +310,16 @@ TEST_F(ScreenFlowTest, KeysAloneGoFromHomeIntoALevelToItsWinAndBackHome)
     EXPECT_TRUE(ui->_gameCanvas->activeSelf());
     EXPECT_EQ(FocusedControl(), nullptr) << "no menu focus reads keys during play";
 
+    int reviewEvents = 0;
+    engine::Subscription review = engine::Log::AddSink(
+        [&](engine::Log::Level, std::string_view line) {
+            reviewEvents +=
+                line.find("[ApplicationRater] User Did Significant Event.") != std::string_view::npos;
+        });
     SolveWithKeys();
     Seconds(2.0f);
     ASSERT_TRUE(ui->_endGameCanvas->activeSelf()) << "the win popup is shown";
+    EXPECT_EQ(reviewEvents, 1) << "the win counts once towards the review prompt";
     ASSERT_TRUE(TabTo("HomeButton"));
     Press(engine::KeyCode::Enter);
     Seconds(1.6f);
