@@ -334,8 +334,9 @@ void BuildHome(GameObject& screen, UIController& ui, const PlayField& field)
         [controller]
         {
             if (!controller->isFaded() &&
-                controller->screens.size() > std::size_t(UIController::kDifficultyScreen))
-                controller->NextScreen(controller->screens[UIController::kDifficultyScreen]);
+                controller->screens.size() > std::size_t(UIController::kDifficultyScreen) &&
+                controller->NextScreen(controller->screens[UIController::kDifficultyScreen]))
+                controller->ShowEffectDifficultLevel(controller->difficultList);
         });
     Text& levelsLabel = Say(screen, "loc_level_select_heading", "SELECT LEVEL", {0, 0}, {700, 60}, 44);
     RectOf(levelsLabel.gameObject()).Place({0.5f, 0.0f}, {0.5f, 0.5f}, {0, 380}, {700, 60});

@@ -500,3 +500,44 @@ TEST_F(ScreenFlowTest, TheHudsUndoAndRestartButtonsActAndUndoIsGreyWithNothingTo
     EXPECT_EQ(GameController::m_MovesTaken, 0);
     EXPECT_FALSE(undo->IsInteractable());
 }
+
+TEST_F(ScreenFlowTest, OpeningTheDifficultyListRevealsItsEntriesOneByOneEachInItsPlaceFromItsFirstFrame)
+{
+    engine::GameObject& list = ui->difficultList->gameObject();
+    ASSERT_EQ(list.children().size(), 6u);
+    // Where the laid-out list keeps each entry at rest.
+    std::vector<glm::vec3> rest;
+    for (engine::GameObject* entry : list.children())
+        rest.push_back(entry->GetComponent<engine::RectTransform>()->GetWorldCorners()[0] -
+                       ui->difficultList->GetWorldCorners()[0]);
+
+    for (int visit = 0; visit < 2; ++visit)
+    {
+        ASSERT_TRUE(TabTo("LevelsButton"));
+        Press(engine::KeyCode::Enter);
+        for (engine::GameObject* entry : list.children())
+            EXPECT_FALSE(entry->activeSelf()) << "hidden as the screen slides in";
+        std::vector<int> shownAtFrame(6, -1);
+        for (int frame = 0; frame < 120; ++frame)
+        {
+            engine::Runtime::Get().Step(FRAME);
+            for (std::size_t i = 0; i < 6; ++i)
+            {
+                engine::GameObject* entry = list.children()[i];
+                if (!entry->activeSelf() || shownAtFrame[i] >= 0)
+                    continue;
+                shownAtFrame[i] = frame;
+                const glm::vec3 at = entry->GetComponent<engine::RectTransform>()->GetWorldCorners()[0] -
+                                     ui->difficultList->GetWorldCorners()[0];
+                EXPECT_NEAR(at.x, rest[i].x, 0.5f) << "entry " << i << ", visit " << visit;
+                EXPECT_NEAR(at.y, rest[i].y, 0.5f) << "entry " << i << ", visit " << visit;
+            }
+        }
+        // A quarter second after the tap, then one entry every quarter second, top to bottom.
+        for (std::size_t i = 0; i < 6; ++i)
+            EXPECT_NEAR(shownAtFrame[i], 15 + 15 * int(i), 1) << "entry " << i << ", visit " << visit;
+        Press(engine::KeyCode::Escape);
+        Seconds(0.6f);
+        ASSERT_EQ(ui->currentScreen, ui->screens[UIController::kHomeScreen]);
+    }
+}
