@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "ui/UIController.h"
 
 void AdsManager::Init(ILocalSettingsProvider& settingsProvider)
 {
@@ -12,4 +13,12 @@ void AdsManager::DoConsent(bool consent)
 {
     engine::Log::Info(std::string("Handling Consent Data. Consent ") + (consent ? "Granted" : "Denied"));
     engine::PlayerPrefs::SetInt(kKnownConsentKey, consent ? 1 : 0);
+    // The dialog stays a moment after the answer.
+    Invoke(
+        []
+        {
+            if (UIController* ui = UIController::instance())
+                ui->HideConsentDialog();
+        },
+        kHideConsentDelay);
 }

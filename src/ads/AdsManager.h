@@ -28,8 +28,11 @@ public:
     // The player's last consent answer: 1 granted, 0 declined; absent until answered.
     static constexpr const char* kKnownConsentKey = "KnownConsent";
 
-    // Records the player's consent answer. Starting advertising with it arrives with the
-    // ad-mediation service; until then advertising stays off whatever the answer.
+    // Seconds from the consent answer to the dialog's hiding.
+    static constexpr float kHideConsentDelay = 1.5f;
+
+    // Records the player's consent answer and hides the consent dialog shortly after. Starting advertising
+    // with it arrives with the ad-mediation service; until then advertising stays off whatever the answer.
     void DoConsent(bool consent);
 
     // Injection method: the per-store settings (the ad-mediation service's app key).

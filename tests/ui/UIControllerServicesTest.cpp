@@ -189,3 +189,22 @@ TEST_F(UIControllerServicesTest, EachPauseReplacesTheReminderWithADifferentMessa
         EXPECT_TRUE(calls.empty());
     }
 }
+
+TEST_F(UIControllerServicesTest, TheConsentDialogStaysAMomentAfterTheAnswerWhichIsStored)
+{
+    PlayerPrefs::SetInt("StoredAge", 30);
+    Start();
+    ASSERT_TRUE(consent->activeSelf()) << "no answer known yet";
+    for (const bool answer : {false, true})
+    {
+        consent->SetActive(true);
+        AdsManager::instance()->DoConsent(answer);
+        EXPECT_EQ(PlayerPrefs::GetInt("KnownConsent", -1), answer ? 1 : 0);
+        for (int frame = 0; frame < 84; ++frame) // 1.4 s
+            Frame();
+        EXPECT_TRUE(consent->activeSelf()) << answer;
+        for (int frame = 0; frame < 12; ++frame) // 1.6 s
+            Frame();
+        EXPECT_FALSE(consent->activeSelf()) << answer;
+    }
+}
