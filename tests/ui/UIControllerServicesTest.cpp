@@ -169,6 +169,16 @@ TEST_F(UIControllerServicesTest, TheAgeDecidesOnConsentBeforeTheRemindersAreLoad
     }
 }
 
+TEST_F(UIControllerServicesTest, APauseBeforeTheRemindersAreLoadedSchedulesNothing)
+{
+    NotificationController* shared = NotificationController::instance;
+    ASSERT_TRUE(shared);
+    ASSERT_FALSE(shared->messages());
+    shared->CreateNotification(false);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(NotificationController::LastMessageID(), -1);
+}
+
 TEST_F(UIControllerServicesTest, EachPauseReplacesTheReminderWithADifferentMessageAndResumingDoesNothing)
 {
     Start();
@@ -183,6 +193,8 @@ TEST_F(UIControllerServicesTest, EachPauseReplacesTheReminderWithADifferentMessa
         const int id = NotificationController::LastMessageID();
         EXPECT_NE(id, previous) << "pause " << pause;
         EXPECT_GE(id, 0);
+        // The empty piece after the closing line feed is never a message.
+        EXPECT_LT(id, int(NotificationController::instance->messages()->size()) - 1);
         previous = id;
         calls.clear();
         engine::Runtime::Get().Pause(false);
