@@ -652,14 +652,18 @@ MenuScreens BuildMenuScreens(Scene& scene, UIController& ui, const PlayField& fi
     // The shop over the menu and the play screen; the coin counter opens it on its Coins tab.
     GameObject& shopCanvas = MakeCanvas(scene, ui, "ShopCanvas", 80);
     ShopMenu& shop = ShopScreens::BuildShop(shopCanvas);
+    ui._shopCanvas = &shop;
     if (field.gameController)
         field.gameController->m_ShopMenu = &shop;
+    UIController* controller = &ui;
     if (GameObject* coins = game.FindChild("Coins"))
-        MakeButton(*coins).onClick.AddListener([&shop] { shop.Show(shop.m_FromCurrency); });
+        MakeButton(*coins).onClick.AddListener([controller, &shop]
+                                               { controller->ShowShop(shop.m_FromCurrency); });
     // An empty boost's badge lies over its button and opens the shop on the Boosts tab.
     for (GameObject* badge : {ui.m_HintShopButton, ui.m_HighlightShopButton, ui.m_RemoveShopButton})
         if (badge)
-            MakeButton(*badge).onClick.AddListener([&shop] { shop.Show(shop.m_FromBoost); });
+            MakeButton(*badge).onClick.AddListener([controller, &shop]
+                                                   { controller->ShowShop(shop.m_FromBoost); });
 
     // The error popup, over everything but the fade.
     GameObject& dialogs = MakeCanvas(scene, ui, "DialogCanvas", 90);
@@ -672,7 +676,8 @@ MenuScreens BuildMenuScreens(Scene& scene, UIController& ui, const PlayField& fi
     GameObject* settingsScreen = settings.settings;
     MakeButton(settingsButton).onClick.AddListener([settingsScreen] { settingsScreen->SetActive(true); });
     GameObject& shopButton = Put(home, "ShopButton", "Home/ShopButton.svg", {0.5f, 0.0f}, {220, 260});
-    MakeButton(shopButton).onClick.AddListener([&shop] { shop.Show(shop.m_FromTitlePage); });
+    MakeButton(shopButton)
+        .onClick.AddListener([controller, &shop] { controller->ShowShop(shop.m_FromTitlePage); });
     GameObject& error = dialogs.CreateChild("ErrorPopup");
     RectOf(error).Stretch();
     error.SetActive(false);

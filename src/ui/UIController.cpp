@@ -26,6 +26,7 @@
 #include "ui/LevelLists.h"
 #include "ui/Popups.h"
 #include "ui/ScrollviewController.h"
+#include "ui/ShopMenu.h"
 #include "ui/WinRating.h"
 
 #include <algorithm>
@@ -377,6 +378,15 @@ void UIController::ReplayLevel()
             ShowMenu(false);
             FadeOut();
         });
+}
+
+void UIController::ShowShop(const std::string& from)
+{
+    ShopMenu::s_Origin = from;
+    if (_shopCanvas)
+        _shopCanvas->Show(from);
+    else
+        engine::Log::Error("[UIController] no shop to show (from " + from + ")");
 }
 
 void UIController::BackHome(bool /*fromGameScreen*/)

@@ -36,6 +36,7 @@ class DifficultButton;
 class ErrorPopup;
 class LevelButtonScript;
 class NotificationController;
+class ShopMenu;
 class SkinManager;
 class StartScreenUI;
 
@@ -83,6 +84,8 @@ public:
     engine::AnimationCurve m_CanvasScaleCurve;
     // The list-style level select is the one built so far.
     bool m_UseLegacyLevelSelect = true;
+    // The shop, opened by ShowShop.
+    ShopMenu* _shopCanvas = nullptr;
 
     // The HUD.
     engine::Text* m_LevelText = nullptr;
@@ -156,6 +159,8 @@ public:
     void ShowConsentDialog(bool requested);
     void HideConsentDialog();
 
+    // Opens the shop, remembering `from` as its origin (which picks the tab it opens on).
+    void ShowShop(const std::string& from);
     // The error popup with body `reason` and title `heading`.
     void ShowError(const std::string& reason, const std::string& heading);
     // The home screen in view, every other screen off to the right.

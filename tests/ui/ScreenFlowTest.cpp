@@ -24,6 +24,7 @@
 #include "solver/OptimalSearch.h"
 #include "ui/LevelLists.h"
 #include "ui/Popups.h"
+#include "ui/ShopMenu.h"
 #include "ui/UIController.h"
 
 #include <functional>
@@ -540,4 +541,29 @@ TEST_F(ScreenFlowTest, OpeningTheDifficultyListRevealsItsEntriesOneByOneEachInIt
         Seconds(0.6f);
         ASSERT_EQ(ui->currentScreen, ui->screens[UIController::kHomeScreen]);
     }
+}
+
+TEST_F(ScreenFlowTest, TheHomeShopButtonAndTheCoinCounterOpenTheShopOnTheirTabs)
+{
+    ASSERT_TRUE(ui->_shopCanvas);
+    ShopMenu& shop = *ui->_shopCanvas;
+    auto press = [&shop](engine::GameObject* control)
+    {
+        ASSERT_TRUE(control);
+        shop.gameObject().SetActive(false);
+        control->GetComponent<engine::Button>()->Click();
+        Seconds(0.1f);
+        EXPECT_TRUE(shop.gameObject().activeInHierarchy());
+    };
+    press(ui->screens[UIController::kHomeScreen]->gameObject().FindChild("ShopButton"));
+    EXPECT_EQ(ShopMenu::s_Origin, "MainScreenClick");
+    EXPECT_EQ(shop.m_LastSelected, ShopMenu::LastSelected::Boosts);
+
+    shop.gameObject().SetActive(false);
+    ui->startScreen->startFirstLevelOnClick();
+    Seconds(1.5f);
+    ASSERT_TRUE(ui->_gameCanvas->activeSelf());
+    press(ui->_gameCanvas->FindChild("Coins"));
+    EXPECT_EQ(ShopMenu::s_Origin, "CurrencyClick");
+    EXPECT_EQ(shop.m_LastSelected, ShopMenu::LastSelected::Coins);
 }
