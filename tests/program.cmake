@@ -133,6 +133,7 @@ gridlock_program_test(menu_screen_shop_warning
   EXPECT_ONCE "\\[ShopButton\\] Not enough coins for a pack of 100"
   REJECT "\\[error\\]" "\\[warning\\]")
 gridlock_program_test(rejects_unknown_menu_screen ARGS --menu-screen store EXIT 2 EXPECT "'store' is not shop")
+gridlock_program_test(rejects_unknown_level_select ARGS --level-select grid EXIT 2 EXPECT "'grid' is not lists or pages")
 gridlock_program_test(screenshot_unwritable
   ARGS --headless --frames 1 --screenshot ${GRIDLOCK_PROGRAM_TEST_DATA}/no-such-folder/x/shot.png
        --data-dir ${GRIDLOCK_PROGRAM_TEST_DATA}/unwritable

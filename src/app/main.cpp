@@ -235,6 +235,15 @@ const std::vector<Option>& Options()
              o.game.startLevel = address;
              return std::string();
          }},
+        {"--level-select", "STYLE", 1, "the home screen's level select: lists (the default) or pages",
+         [](RunOptions& o, char** v)
+         {
+             const std::string style = v[0];
+             if (style != "lists" && style != "pages")
+                 return Quoted(v[0]) + " is not lists or pages";
+             o.game.legacyLevelSelect = style == "lists";
+             return std::string();
+         }},
     };
     return options;
 }

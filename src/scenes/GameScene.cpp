@@ -31,6 +31,7 @@
 #include "scenes/SceneLocalization.h"
 #include "shell/InstanceController.h"
 #include "shell/ProjectInstaller.h"
+#include "ui/UIController.h"
 
 #include <algorithm>
 #include <string>
@@ -277,6 +278,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneDef& def)
     field.winTrigger->m_AudioController = &audio;
     const BoostButtons boosts = BuildBoostButtons(scene, registry, *field.board);
     // The win effect is the exit trigger's; the popup brings the win music.
+    boosts.ui->m_UseLegacyLevelSelect = def.legacyLevelSelect;
     BuildMenuScreens(scene, *boosts.ui, field, audio);
     AddFeedbackForm(scene);
     AddInputScriptPlayer(scene, def.inputScript);

@@ -29,6 +29,9 @@ struct GameSceneDef
     // Touches to play once the scene has started (the --input-script option). Empty, the
     // default: none, and no script player is added.
     std::vector<InputScriptStep> inputScript;
+    // The home screen's level select (the --level-select option): true, the default, the
+    // lists; false, the pages.
+    bool legacyLevelSelect = true;
 };
 
 // The main scene: the registry object with every controller beneath it, the board and screens.

@@ -26,6 +26,7 @@
 #include "scenes/ShopScreens.h"
 #include "ui/LevelLists.h"
 #include "ui/Popups.h"
+#include "ui/ScrollviewController.h"
 #include "ui/ShopMenu.h"
 #include "ui/UIController.h"
 #include "ui/WinPopup.h"
@@ -338,6 +339,11 @@ void BuildHome(GameObject& screen, UIController& ui, const PlayField& field)
                 controller->NextScreen(controller->screens[UIController::kDifficultyScreen]))
                 controller->ShowEffectDifficultLevel(controller->difficultList);
         });
+    ui.m_OldLevelSelectButton = &levels;
+    // The same place and look for the paged select; the style shows one of the two.
+    GameObject& pages = Put(screen, "PagesButton", "Home/LevelsButton.svg", {0.5f, 0.0f}, {0, 260});
+    MakeButton(pages).onClick.AddListener([controller] { controller->ShowLevelSelect(true); });
+    ui.m_NewLevelSelectButton = &pages;
     Text& levelsLabel = Say(screen, "loc_level_select_heading", "SELECT LEVEL", {0, 0}, {700, 60}, 44);
     RectOf(levelsLabel.gameObject()).Place({0.5f, 0.0f}, {0.5f, 0.5f}, {0, 380}, {700, 60});
 }
@@ -633,6 +639,18 @@ MenuScreens BuildMenuScreens(Scene& scene, UIController& ui, const PlayField& fi
         tile->gameObject().AddComponent<TileNumberColour>();
         return tile;
     };
+    // The paged level select, over the screens; its back arrow returns to the home screen.
+    ScrollviewController& pages = ShopScreens::BuildPagedSelect(menu);
+    AddImage(pages.gameObject(), nullptr, Color::Clear()).raycastTarget = true;
+    GameObject& backdrop = Put(pages.gameObject(), "Backdrop", "Home/Background.svg", {0.5f, 0.5f}, {0, 0});
+    backdrop.AddComponent<CoverParent>();
+    backdrop.SetAsFirstSibling();
+    UIController* owner = &ui;
+    GameObject& pagesBack =
+        Put(pages.gameObject(), "BackButton", "Lists/BackButton.svg", {0.0f, 1.0f}, {100, -105});
+    MakeButton(pagesBack).onClick.AddListener([owner] { owner->ShowLevelSelect(false); });
+    ui.m_NewLevelSelectCanvas = &pages.gameObject();
+    ui.m_LevelSelectPages = &pages;
     ui.menuCanvas = &menu;
     built.menuCanvas = &menu;
 
@@ -721,6 +739,9 @@ MenuScreens BuildMenuScreens(Scene& scene, UIController& ui, const PlayField& fi
     if (settings.settings && settings.close)
         keys.AddPopup(*settings.settings, [close = settings.close] { close->Click(); });
     keys.AddPopup(shop.gameObject(), [&shop] { shop.gameObject().SetActive(false); });
+    // The paged select lies over the home screen: it has the keys while shown, Escape leaves it.
+    if (ui.m_NewLevelSelectCanvas)
+        keys.AddPopup(*ui.m_NewLevelSelectCanvas, [controller = &ui] { controller->ShowLevelSelect(false); });
     keys.AddPopup(built.winPopup->gameObject(),
                   [winHome]
                   {

@@ -126,6 +126,11 @@ void UIController::Start()
     for (std::size_t i = 1; i < screens.size(); ++i)
         if (screens[i])
             SetActive(&screens[i]->gameObject(), m_UseLegacyLevelSelect);
+    SetActive(m_OldLevelSelectButton, m_UseLegacyLevelSelect);
+    SetActive(m_NewLevelSelectButton, !m_UseLegacyLevelSelect);
+    if (m_LevelSelectPages)
+        m_LevelChosenSubscription = m_LevelSelectPages->OnLevelChosen.Subscribe(
+            [this](Difficult d, int s, int l) { OnLevelChosen(d, s, l); });
     NotificationController::init();
 }
 
@@ -171,6 +176,7 @@ void UIController::OnDestroy()
     m_RewardedLoadedSubscription.Reset();
     m_LevelStartSubscription.Reset();
     m_LevelCompleteSubscription.Reset();
+    m_LevelChosenSubscription.Reset();
 }
 
 void UIController::LateUpdate()
@@ -389,12 +395,45 @@ void UIController::ShowShop(const std::string& from)
         engine::Log::Error("[UIController] no shop to show (from " + from + ")");
 }
 
+void UIController::ShowLevelSelect(bool show)
+{
+    if (show && (m_Sliding || isFaded()))
+        return;
+    SetActive(m_NewLevelSelectCanvas, show);
+}
+
+void UIController::OnLevelChosen(Difficult diff, int stage, int level)
+{
+    if (m_Sliding || isFaded())
+        return;
+    if (AudioController* audio = AudioController::instance())
+        audio->PlaySFXByName("start_game");
+    FadeIn(
+        [this, diff, stage, level]
+        {
+            // The select leaves with the menu; home brings it back while the play lasts.
+            SetActive(m_NewLevelSelectCanvas, false);
+            GameController* game = GameController::instance();
+            if (!game)
+                return;
+            game->m_CurrentLevel = {int(diff), stage, level};
+            if (SkinManager* skins = skinManager ? skinManager : game->skinManager)
+                skins->changeSkin(int(diff));
+            game->LoadLevel(diff, stage, level, false);
+        });
+}
+
 void UIController::BackHome(bool /*fromGameScreen*/)
 {
     FadeIn(
         [this]
         {
             FillDifficultList();
+            // Play begun on a page of the paged select comes back to it, placed at once.
+            const bool pages = ScrollviewController::m_StartFromLevelSelect && m_NewLevelSelectCanvas;
+            SetActive(m_NewLevelSelectCanvas, pages);
+            if (pages && m_LevelSelectPages)
+                m_LevelSelectPages->ActivateImmediate();
             SetActive(_endGameCanvas, false);
             if (m_Board)
                 m_Board->SetActive(false);

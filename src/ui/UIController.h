@@ -36,6 +36,7 @@ class DifficultButton;
 class ErrorPopup;
 class LevelButtonScript;
 class NotificationController;
+class ScrollviewController;
 class ShopMenu;
 class SkinManager;
 class StartScreenUI;
@@ -82,8 +83,15 @@ public:
     // The canvases whose width-or-height match follows the screen shape through the curve.
     std::vector<engine::CanvasScaler*> m_CanvasScalers;
     engine::AnimationCurve m_CanvasScaleCurve;
-    // The list-style level select is the one built so far.
+    // true: the home screen leads to the list-style level select (the screens from index 1
+    // on); false: to the paged level select.
     bool m_UseLegacyLevelSelect = true;
+    // The home-screen buttons of the two level selects; one of them is shown, by the style.
+    engine::GameObject* m_NewLevelSelectButton = nullptr;
+    engine::GameObject* m_OldLevelSelectButton = nullptr;
+    // The paged level select's object and its scroller.
+    engine::GameObject* m_NewLevelSelectCanvas = nullptr;
+    ScrollviewController* m_LevelSelectPages = nullptr;
     // The shop, opened by ShowShop.
     ShopMenu* _shopCanvas = nullptr;
 
@@ -161,6 +169,8 @@ public:
 
     // Opens the shop, remembering `from` as its origin (which picks the tab it opens on).
     void ShowShop(const std::string& from);
+    // Shows or hides the paged level select over the home screen.
+    void ShowLevelSelect(bool show);
     // The error popup with body `reason` and title `heading`.
     void ShowError(const std::string& reason, const std::string& heading);
     // The home screen in view, every other screen off to the right.
@@ -194,6 +204,8 @@ private:
     void MoveScreen(engine::RectTransform* current, engine::RectTransform* next, bool back);
     void OnStartGame(Difficult diff, int stage, int level, bool solved);
     void OnStopGame(Difficult diff, int stage, int level, int moves);
+    // A level tile of the paged select: the level in its skin, behind a fade.
+    void OnLevelChosen(Difficult diff, int stage, int level);
     // Menu shown, game canvas and skin hidden; or the other way round.
     void ShowMenu(bool menu);
     void ApplyScreenShape();
@@ -217,4 +229,5 @@ private:
     engine::Subscription m_RewardedLoadedSubscription;
     engine::Subscription m_LevelStartSubscription;
     engine::Subscription m_LevelCompleteSubscription;
+    engine::Subscription m_LevelChosenSubscription;
 };

@@ -19,11 +19,13 @@
 #include "progress/PuzzlesLoader.h"
 #include "progress/SaveLoad.h"
 #include "progress/SkinManager.h"
+#include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
 #include "solver/BoardString.h"
 #include "solver/OptimalSearch.h"
 #include "ui/LevelLists.h"
 #include "ui/Popups.h"
+#include "ui/ScrollviewController.h"
 #include "ui/ShopMenu.h"
 #include "ui/UIController.h"
 
@@ -44,7 +46,7 @@ struct ScreenFlowTest : EngineTest
         m_input = std::make_unique<engine::InputSystem>(); // keys reach the frame
         engine::Runtime::Get().AddSystem(m_input.get());
         PuzzlesLoader::boardsData.clear(); // the scene's loader reads the game's catalogue
-        RegisterScenes();
+        RegisterScenes(Def());
         engine::SceneManager::LoadScene(scenes::kGame);
         Seconds(0.1f);
         ui = UIController::instance();
@@ -52,10 +54,12 @@ struct ScreenFlowTest : EngineTest
         ASSERT_GE(ui->screens.size(), 4u);
         starts = GameController::LevelStart.Subscribe([this](Difficult, int, int, bool) { ++started; });
     }
+    virtual GameSceneDef Def() const { return {}; }
     void TearDown() override
     {
         starts.Reset();
         SkinManager::skinId = 0;
+        ScrollviewController::m_StartFromLevelSelect = false;
         m_input.reset();
         engine::Input::Reset();
         EngineTest::TearDown();
@@ -166,6 +170,17 @@ struct ScreenFlowTest : EngineTest
     UIController* ui = nullptr;
     int started = 0;
     engine::Subscription starts;
+};
+
+// The scene with the home screen leading to the paged level select.
+struct PagedSelectFlowTest : ScreenFlowTest
+{
+    GameSceneDef Def() const override
+    {
+        GameSceneDef def;
+        def.legacyLevelSelect = false;
+        return def;
+    }
 };
 } // namespace
 
@@ -566,4 +581,76 @@ TEST_F(ScreenFlowTest, TheHomeShopButtonAndTheCoinCounterOpenTheShopOnTheirTabs)
     press(ui->_gameCanvas->FindChild("Coins"));
     EXPECT_EQ(ShopMenu::s_Origin, "CurrencyClick");
     EXPECT_EQ(shop.m_LastSelected, ShopMenu::LastSelected::Coins);
+}
+
+TEST_F(PagedSelectFlowTest, PlayStartedOnAPageComesHomeToThatPageAfterNextAndOnlyThen)
+{
+    ASSERT_TRUE(ui->m_NewLevelSelectButton && ui->m_OldLevelSelectButton && ui->m_LevelSelectPages);
+    EXPECT_TRUE(ui->m_NewLevelSelectButton->activeInHierarchy());
+    EXPECT_FALSE(ui->m_OldLevelSelectButton->activeSelf());
+    EXPECT_FALSE(ui->screens[UIController::kDifficultyScreen]->gameObject().activeSelf());
+    ScrollviewController& pages = *ui->m_LevelSelectPages;
+    EXPECT_FALSE(pages.gameObject().activeInHierarchy());
+
+    ui->m_NewLevelSelectButton->GetComponent<engine::Button>()->Click();
+    Seconds(0.1f);
+    ASSERT_TRUE(pages.gameObject().activeInHierarchy());
+    // Normal, then one page back from stage 1: stage 40.
+    pages.IncreaseDifficulty();
+    Seconds(0.5f);
+    pages.ScrollLeft(1);
+    Seconds(0.5f);
+    ASSERT_EQ(pages.m_Difficulty, Difficult::Normal);
+    ASSERT_EQ(pages.m_StageNumber, 40);
+
+    pages.ChooseLevel(100);
+    Seconds(0.45f);
+    ASSERT_EQ(started, 1);
+    GameController* game = GameController::instance();
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->m_CurrentLevel, (std::vector<int>{int(Difficult::Normal), 40, 100}));
+    EXPECT_EQ(SkinManager::skinId, int(Difficult::Normal));
+    EXPECT_FALSE(ui->menuCanvas->activeSelf());
+    EXPECT_TRUE(ui->_gameCanvas->activeSelf());
+    EXPECT_FALSE(pages.gameObject().activeSelf()) << "the select leaves with the menu";
+    Seconds(1.1f);
+
+    // Won; next after the last level of the last stage is the next difficulty's first level.
+    game->GameWin();
+    Seconds(1.5f);
+    ASSERT_TRUE(ui->_endGameCanvas->activeSelf());
+    ui->NextLevel();
+    Seconds(1.5f);
+    EXPECT_EQ(started, 2);
+    EXPECT_EQ(game->m_CurrentLevel, (std::vector<int>{int(Difficult::Hard), 1, 1}));
+
+    ui->BackHome(true);
+    Seconds(1.5f);
+    EXPECT_TRUE(ui->menuCanvas->activeSelf());
+    EXPECT_FALSE(ui->_gameCanvas->activeSelf());
+    ASSERT_TRUE(pages.gameObject().activeInHierarchy()) << "home returns to the paged select";
+    EXPECT_EQ(pages.m_Difficulty, Difficult::Normal);
+    EXPECT_EQ(pages.m_StageNumber, 40);
+    EXPECT_FALSE(pages.Moving());
+    EXPECT_NEAR(pages.Position(), 0.5f, 0.001f) << "placed on the middle panel, not sliding in";
+
+    // Back to the home screen and into play by its own button: home is the home screen again.
+    Press(engine::KeyCode::Escape);
+    Seconds(0.1f);
+    EXPECT_FALSE(pages.gameObject().activeSelf()) << "Escape leaves the paged select";
+    ui->m_NewLevelSelectButton->GetComponent<engine::Button>()->Click();
+    Seconds(0.1f);
+    ASSERT_TRUE(pages.gameObject().activeInHierarchy());
+    engine::GameObject* back = pages.gameObject().FindChild("BackButton");
+    ASSERT_TRUE(back);
+    back->GetComponent<engine::Button>()->Click();
+    EXPECT_FALSE(pages.gameObject().activeSelf());
+    ui->startScreen->startNextLevelOnClick();
+    Seconds(1.5f);
+    EXPECT_EQ(started, 3);
+    EXPECT_FALSE(ScrollviewController::m_StartFromLevelSelect);
+    ui->BackHome(true);
+    Seconds(1.5f);
+    EXPECT_TRUE(ui->menuCanvas->activeSelf());
+    EXPECT_FALSE(pages.gameObject().activeSelf());
 }
