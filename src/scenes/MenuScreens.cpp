@@ -161,16 +161,6 @@ Text& Say(GameObject& parent, const std::string& name, const std::string& text, 
     return label;
 }
 
-Button& MakeButton(GameObject& go)
-{
-    auto* image = go.GetComponent<Image>();
-    if (image)
-        image->raycastTarget = true;
-    Button& button = go.AddComponent<Button>();
-    button.targetGraphic = image;
-    return button;
-}
-
 GameObject& MakeCanvas(Scene& scene, UIController& ui, const char* name, int order)
 {
     GameObject& object = scene.CreateObject(name);

@@ -63,16 +63,6 @@ Text& Label(GameObject& parent, const std::string& key, glm::vec2 position, glm:
     return text;
 }
 
-Button& MakeButton(GameObject& go)
-{
-    Image* image = go.GetComponent<Image>();
-    if (image)
-        image->raycastTarget = true;
-    Button& button = go.AddComponent<Button>();
-    button.targetGraphic = image;
-    return button;
-}
-
 std::shared_ptr<AnimationClip> KnobClip(const char* name, float from, float to, float length)
 {
     auto clip = std::make_shared<AnimationClip>(name, length);

@@ -146,16 +146,6 @@ Text& Formatted(GameObject& parent, const std::string& key, const std::string& f
     return label;
 }
 
-Button& MakeButton(GameObject& go)
-{
-    Image* image = go.GetComponent<Image>();
-    if (image)
-        image->raycastTarget = true;
-    Button& button = go.AddComponent<Button>();
-    button.targetGraphic = image;
-    return button;
-}
-
 std::string g_Shown = "shop";
 
 // The shown scene's one scripted step: a sustained drag to the right over the shown panel, or

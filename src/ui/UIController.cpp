@@ -44,18 +44,6 @@ constexpr std::array<const char*, 6> kDifficultyKeys{"difficulty_easy",    "diff
                                                      "difficulty_hard",    "difficulty_super",
                                                      "difficulty_special", "difficulty_god"};
 
-std::string Localised(const std::string& key, const std::vector<std::string>& args,
-                      const std::string& fallback)
-{
-    if (const LocalizationController* texts = LocalizationController::instance())
-    {
-        std::string text = texts->GetLocalizationByTag(key, args);
-        if (!text.empty() && text != key)
-            return text;
-    }
-    return fallback;
-}
-
 void SetText(engine::Text* text, const std::string& value)
 {
     if (text)
@@ -85,7 +73,7 @@ std::string DifficultyCaption(int difficulty)
         upper += char(std::toupper(static_cast<unsigned char>(c)));
     if (difficulty < 0 || difficulty >= int(kDifficultyKeys.size()))
         return upper;
-    return Localised(kDifficultyKeys[std::size_t(difficulty)], {}, upper);
+    return LocalisedText(kDifficultyKeys[std::size_t(difficulty)], {}, upper);
 }
 
 void UIController::Construct(NotificationController& notificationController)
@@ -332,10 +320,10 @@ void UIController::OnStartGame(Difficult diff, int stage, int level, bool /*solv
 {
     ShowMenu(false);
     SetText(m_LevelText,
-            Localised("game_level_heading", {std::to_string(level)}, "LEVEL " + std::to_string(level)));
+            LocalisedText("game_level_heading", {std::to_string(level)}, "LEVEL " + std::to_string(level)));
     const std::string diffName = DifficultyCaption(int(diff));
-    SetText(m_StageText, Localised("game_stage_heading", {diffName, std::to_string(stage)},
-                                   diffName + " " + std::to_string(stage)));
+    SetText(m_StageText, LocalisedText("game_stage_heading", {diffName, std::to_string(stage)},
+                                       diffName + " " + std::to_string(stage)));
     const PuzzlesLoader::Puzzle* record =
         PuzzlesLoader::TryGetPuzzle(GameController::GetBoardNumber(diff, stage, level), nullptr);
     const std::array<std::string, 3> labels = WinRating::ThresholdLabels(record ? record->minmove : 0);
@@ -518,7 +506,7 @@ void UIController::FillStageList(int diff)
         return;
     ClearList(stageList);
     SetText(m_StageListTitle, DifficultyCaption(diff));
-    const std::string word = Localised("stage_label", {}, "STAGE");
+    const std::string word = LocalisedText("stage_label", {}, "STAGE");
     for (int s = 1; s <= kStages; ++s)
     {
         DifficultButton* entry = stageButton(*stageList, diff);
@@ -549,8 +537,8 @@ void UIController::FillLevelsList(int diff, int stage)
     if (!levelsList || !levelButton)
         return;
     ClearList(levelsList);
-    SetText(m_LevelListTitle, DifficultyCaption(diff) + "  " + Localised("stage_label", {}, "STAGE") + " " +
-                                  std::to_string(stage));
+    SetText(m_LevelListTitle, DifficultyCaption(diff) + "  " + LocalisedText("stage_label", {}, "STAGE") +
+                                  " " + std::to_string(stage));
     const Stage& progress = SaveLoad::GetStage(diff, stage);
     for (int l = 1; l <= kLevels; ++l)
     {

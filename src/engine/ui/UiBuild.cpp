@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
 namespace engine
@@ -13,6 +14,16 @@ Image& AddImage(GameObject& go, std::shared_ptr<Sprite> sprite, Color color, boo
     image.color = color;
     image.type = sliced ? Image::Type::Sliced : Image::Type::Simple;
     return image;
+}
+
+Button& MakeButton(GameObject& go)
+{
+    Image* image = go.GetComponent<Image>();
+    if (image)
+        image->raycastTarget = true;
+    Button& button = go.AddComponent<Button>();
+    button.targetGraphic = image;
+    return button;
 }
 
 Text& AddLabel(GameObject& go, const std::string& text, float size, Color color, std::shared_ptr<Font> font,
