@@ -1,36 +1,12 @@
 // World-space geometry of the board: resting positions, snapping, drag limits.
 #include "play/BoardGeometry.h"
+#include "solver/GridFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-struct V
-{
-    int id = 1;
-    int row = 0;
-    int column = 0;
-    int length = 2;
-    bool isHorizontal = true;
-};
-
-V H(int id, int row, int column, int length)
-{
-    return {id, row, column, length, true};
-}
-// Vertical vehicles are anchored at their bottom cell.
-V Vt(int id, int bottomRow, int column, int length)
-{
-    return {id, bottomRow, column, length, false};
-}
-
-BoardGrid With(std::initializer_list<V> vehicles)
-{
-    BoardGrid cells{};
-    for (const V& v : vehicles)
-        GridRules::Insert(cells, v, -1);
-    return cells;
-}
+using namespace gridtest;
 
 constexpr float S = BoardGeometry::DEFAULT_STEP;
 } // namespace
