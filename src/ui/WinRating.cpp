@@ -64,7 +64,8 @@ std::array<std::string, 3> ThresholdLabels(int minimum)
 {
     const std::string a = std::to_string(ThreeStarBound(minimum));
     const std::string b = std::to_string(TwoStarBound(minimum));
-    return {"<" + a, a + "-" + b, ">" + b};
+    // A two-star band of a single count reads as that count, not "2-2".
+    return {"<" + a, a == b ? a : a + "-" + b, ">" + b};
 }
 
 } // namespace WinRating

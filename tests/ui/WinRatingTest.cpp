@@ -66,6 +66,7 @@ TEST(WinRatingTest, TheHudBoundsSayWhichMovesEarnWhichStars)
     using Labels = std::array<std::string, 3>;
     EXPECT_EQ(WinRating::ThresholdLabels(10), (Labels{"<14", "14-18", ">18"}));
     EXPECT_EQ(WinRating::ThresholdLabels(7), (Labels{"<10", "10-13", ">13"}));
+    EXPECT_EQ(WinRating::ThresholdLabels(1), (Labels{"<2", "2", ">2"}));
     // The labels and the rating agree on both sides of each bound.
     for (int minimum : {1, 5, 7, 10, 23})
     {
