@@ -7,9 +7,11 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <sstream>
 
@@ -35,7 +37,15 @@ bool ReadCount(const std::string& text, int& out)
     return true;
 }
 
-// Where the object lies on the screen, in the touch system's pixels.
+bool OnScreen(glm::vec2 p)
+{
+    return p.x >= 0.0f && p.y >= 0.0f && p.x < float(engine::Screen::width()) &&
+           p.y < float(engine::Screen::height());
+}
+
+// Where the object lies on the screen, in the touch system's pixels. Interface objects that share
+// a name (the same tile on each page of a carousel) are told apart by where they lie: the first
+// one whose centre is on the screen is taken, else the first one found.
 std::optional<glm::vec2> ScreenPointOf(const std::string& name)
 {
     engine::GameObject* object = engine::SceneManager::ActiveScene().Find(name);
@@ -43,8 +53,24 @@ std::optional<glm::vec2> ScreenPointOf(const std::string& name)
         return std::nullopt;
     if (auto* rect = object->GetComponent<engine::RectTransform>())
     {
-        const engine::Rect r = rect->WorldRect();
-        return glm::vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+        const auto centre = [](const engine::RectTransform& t)
+        {
+            const engine::Rect r = t.WorldRect();
+            return glm::vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+        };
+        glm::vec2 point = centre(*rect);
+        if (!OnScreen(point) && name.find('/') == std::string::npos)
+            engine::SceneManager::ActiveScene().VisitComponents(
+                false,
+                [&](engine::Component& c)
+                {
+                    auto* t = dynamic_cast<engine::RectTransform*>(&c);
+                    if (!t || t->gameObject().name() != name || !OnScreen(centre(*t)))
+                        return true;
+                    point = centre(*t);
+                    return false;
+                });
+        return point;
     }
     const engine::Camera* camera = engine::Camera::main();
     if (!camera)
@@ -155,13 +181,35 @@ std::optional<std::string> ParseInputScript(std::string_view text, std::vector<I
     while (std::getline(lines, line))
     {
         ++number;
-        std::istringstream words(line);
-        std::vector<std::string> w;
-        for (std::string word; words >> word;)
-            w.push_back(word);
-        if (w.empty() || w[0][0] == '#')
-            continue;
         const std::string where = "line " + std::to_string(number) + ": ";
+        // Words part at blanks; a word in double quotes keeps its blanks ("Level 5").
+        std::vector<std::string> w;
+        for (std::size_t at = 0; at < line.size();)
+        {
+            if (std::isspace(static_cast<unsigned char>(line[at])))
+            {
+                ++at;
+                continue;
+            }
+            if (w.empty() && line[at] == '#')
+                break;
+            if (line[at] == '"')
+            {
+                const std::size_t close = line.find('"', at + 1);
+                if (close == std::string::npos)
+                    return where + "a quote is not closed";
+                w.push_back(line.substr(at + 1, close - at - 1));
+                at = close + 1;
+                continue;
+            }
+            std::size_t end = at;
+            while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end])))
+                ++end;
+            w.push_back(line.substr(at, end - at));
+            at = end;
+        }
+        if (w.empty())
+            continue;
         InputScriptStep step;
         if (w[0] == "wait" && w.size() == 2)
         {
@@ -172,6 +220,8 @@ std::optional<std::string> ParseInputScript(std::string_view text, std::vector<I
         {
             step.kind = InputScriptStep::Kind::Tap;
             step.object = w[1];
+            if (step.object.empty())
+                return where + "an empty name names no object";
         }
         else if (w[0] == "drag" && w.size() == 5)
         {

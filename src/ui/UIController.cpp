@@ -421,7 +421,12 @@ void UIController::BackHome(bool /*fromGameScreen*/)
             const bool pages = ScrollviewController::m_StartFromLevelSelect && m_NewLevelSelectCanvas;
             SetActive(m_NewLevelSelectCanvas, pages);
             if (pages && m_LevelSelectPages)
+            {
                 m_LevelSelectPages->ActivateImmediate();
+                engine::Log::Info("[UIController] back to the paged level select on " +
+                                  std::string(DifficultName(m_LevelSelectPages->m_Difficulty)) + " stage " +
+                                  std::to_string(m_LevelSelectPages->m_StageNumber));
+            }
             SetActive(_endGameCanvas, false);
             if (m_Board)
                 m_Board->SetActive(false);

@@ -51,6 +51,24 @@ TEST(InputScriptTest, ReadsSwipesInScreenPixelsAndShots)
     EXPECT_EQ(steps[1].object, "/tmp/home.png");
 }
 
+TEST(InputScriptTest, ANameInQuotesKeepsItsBlanks)
+{
+    std::vector<InputScriptStep> steps;
+    ASSERT_EQ(ParseInputScript("tap \"Level 5\"\n  tap   \"Panel 1/Viewport/Buttons/Level  12\"  \n"
+                               "drag \"Red car\" 2 0 10\nshot \"/tmp/a b.png\"\ntap \"#1\"\n",
+                               steps),
+              std::nullopt);
+    ASSERT_EQ(steps.size(), 5u);
+    EXPECT_EQ(steps[0].object, "Level 5");
+    EXPECT_EQ(steps[1].object, "Panel 1/Viewport/Buttons/Level  12");
+    EXPECT_EQ(steps[2].kind, InputScriptStep::Kind::Drag);
+    EXPECT_EQ(steps[2].object, "Red car");
+    EXPECT_FLOAT_EQ(steps[2].dx, 2.0f);
+    EXPECT_EQ(steps[2].frames, 10);
+    EXPECT_EQ(steps[3].object, "/tmp/a b.png");
+    EXPECT_EQ(steps[4].object, "#1") << "a quoted word is a name, not a comment";
+}
+
 TEST(InputScriptTest, ABadLineIsNamedAndNothingIsTaken)
 {
     const struct
@@ -71,6 +89,11 @@ TEST(InputScriptTest, ABadLineIsNamedAndNothingIsTaken)
                   "N' or 'shot FILE', got 'tap'"},
         {"shot\n", "line 1: expected 'wait N', 'tap NAME', 'drag NAME DX DY N', 'key KEY', 'swipe X Y DX DY "
                    "N' or 'shot FILE', got 'shot'"},
+        {"tap \"Level 5\n", "line 1: a quote is not closed"},
+        {"wait 1\ntap \"\"\n", "line 2: an empty name names no object"},
+        {"tap \"Level\" 5\n",
+         "line 1: expected 'wait N', 'tap NAME', 'drag NAME DX DY N', 'key KEY', 'swipe X Y "
+         "DX DY N' or 'shot FILE', got 'tap \"Level\" 5'"},
         {"click SolveButton\n", "line 1: expected 'wait N', 'tap NAME', 'drag NAME DX DY N', 'key KEY', "
                                 "'swipe X Y DX DY N' or 'shot FILE', got 'click SolveButton'"},
     };

@@ -1,8 +1,8 @@
 // The program end to end on one data folder: a fresh installation plays a level with the
 // solve boost and drives the car out, and a second process finds the clear, the stars, the
 // balance and the boost stocks where the first one left them; the menus are played through from
-// the home screen to a win and back; and a process killed around a win never keeps the coins
-// of the win without its stars.
+// the home screen to a win and back, through the lists and through the paged select; and a process
+// killed around a win never keeps the coins of the win without its stars.
 #include "engine/storage/PlayerPrefs.h"
 #include "progress/SaveLoad.h"
 
@@ -136,13 +136,16 @@ protected:
     }
 
     // A plain start (the home screen first) playing the script.
-    ProgramRun PlayFromHome(const std::string& name, const std::string& script, int frames)
+    ProgramRun PlayFromHome(const std::string& name, const std::string& script, int frames,
+                            const std::vector<std::string>& more = {})
     {
         const fs::path scriptFile = dataDir / (name + ".script");
         WriteFile(scriptFile, script);
-        return RunProgram({"--headless", "--data-dir", dataDir.string(), "--seed", "1", "--input-script",
-                           scriptFile.string(), "--frames", std::to_string(frames)},
-                          dataDir / (name + ".out"));
+        std::vector<std::string> args = {
+            "--headless",        "--data-dir", dataDir.string(),      "--seed", "1", "--input-script",
+            scriptFile.string(), "--frames",   std::to_string(frames)};
+        args.insert(args.end(), more.begin(), more.end());
+        return RunProgram(args, dataDir / (name + ".out"));
     }
 
     // Levels whose only vehicle is the player's car, one move from the exit.
@@ -389,4 +392,36 @@ TEST_F(RestartTest, AKillAroundTheWinNeverKeepsTheCoinsWithoutTheStars)
                                 << stored.texts.at("LEVELSTARS").substr(0, 3);
     }
     EXPECT_GT(killedAfterThePopup, 0) << "some kills come after the popup has paid";
+}
+
+TEST_F(RestartTest, FromThePagedSelectToAWinAndNextAndHomeReturnsToTheSelectInPlace)
+{
+    UseOneMoveLevels();
+    const ProgramRun run = PlayFromHome("pages",
+                                        "wait 20\n"
+                                        "tap PagesButton\n"
+                                        "wait 100\n"
+                                        "tap \"Level 1\"\n"
+                                        "wait 100\n"
+                                        "drag Player 4 0 20\n"
+                                        "wait 200\n"
+                                        "tap NextButton\n"
+                                        "wait 100\n"
+                                        "tap HomeButton\n"
+                                        "wait 100\n",
+                                        900, {"--level-select", "pages"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+    const std::size_t opened1 = run.output.find("m_CurrentLevel = 0 1 1");
+    const std::size_t won = run.output.find("WinPopup: ");
+    const std::size_t opened2 = run.output.find("m_CurrentLevel = 0 1 2");
+    const std::size_t back = run.output.find("[UIController] back to the paged level select on Easy stage 1");
+    ASSERT_NE(opened1, std::string::npos) << run.output;
+    ASSERT_NE(won, std::string::npos) << run.output;
+    ASSERT_NE(opened2, std::string::npos) << run.output;
+    ASSERT_NE(back, std::string::npos) << run.output;
+    EXPECT_LT(opened1, won);
+    EXPECT_LT(won, opened2);
+    EXPECT_LT(opened2, back);
+    EXPECT_EQ(Count(run.output, "[UIController] back to the paged level select"), 1) << run.output;
 }
