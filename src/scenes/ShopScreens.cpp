@@ -279,6 +279,7 @@ ShopMenu& BuildShop(GameObject& parent)
         const Pack& p = packs[i];
         GameObject& card =
             Put(boosts, "Shop/BoostCard.svg", {0.5f, 0.5f}, {-310.0f + i * 310.0f, 250}, {290, 420});
+        card.SetName(std::string(p.icon) + "Pack");
         GameObject& badge = Put(card, "Common/RoundWhite.svg", {0.5f, 0.5f}, {0, 70}, {150, 156}, p.tint);
         Put(badge, std::string("Boosts/") + p.icon + ".svg", {0.5f, 0.5f}, {0, 8}, {84, 84});
         const int count = *std::max_element(p.quantity.begin(), p.quantity.end());

@@ -2,7 +2,7 @@
 // solve boost and drives the car out, and a second process finds the clear, the stars, the
 // balance and the boost stocks where the first one left them; the menus are played through from
 // the home screen to a win and back, through the lists and through the paged select; and a process
-// killed around a win never keeps the coins of the win without its stars.
+// killed around a win or a purchase never keeps the coins without what they paid for.
 #include "engine/storage/PlayerPrefs.h"
 #include "progress/SaveLoad.h"
 
@@ -424,4 +424,69 @@ TEST_F(RestartTest, FromThePagedSelectToAWinAndNextAndHomeReturnsToTheSelectInPl
     EXPECT_LT(won, opened2);
     EXPECT_LT(opened2, back);
     EXPECT_EQ(Count(run.output, "[UIController] back to the paged level select"), 1) << run.output;
+}
+
+TEST_F(RestartTest, AKillAroundAPurchaseNeverKeepsThePaymentWithoutTheGoods)
+{
+    // A first run makes the store (and its first boosts); then each try starts from 100 coins.
+    ASSERT_EQ(PlayFromHome("first", "wait 10\n", 240).exitCode, 0);
+    Stored before = ReadStore(dataDir);
+    engine::PlayerPrefs::Close();
+    const int highlights = before.numbers.at("HighlightUses");
+    ASSERT_GE(highlights, 0);
+    const fs::path scriptFile = dataDir / "buy.script";
+    WriteFile(scriptFile, "wait 20\ntap ShopButton\nwait 100\ntap HighlightPack\nwait 200\n");
+    int killedAfterThePurchase = 0;
+    for (int delayMs : {0, 5, 10, 20, 40, 80, 300})
+    {
+        engine::PlayerPrefs::Open((dataDir / "preferences.db").string());
+        engine::PlayerPrefs::SetInt("CURRENCY", 100);
+        engine::PlayerPrefs::SetInt("HighlightUses", highlights);
+        engine::PlayerPrefs::Save();
+        engine::PlayerPrefs::Close();
+        const fs::path out = dataDir / "buy.out";
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            if (!std::freopen(out.c_str(), "w", stdout) || dup2(fileno(stdout), STDERR_FILENO) < 0)
+                _exit(126);
+            setvbuf(stdout, nullptr, _IONBF, 0);
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            const std::string program = kProgram.string();
+            execl(program.c_str(), program.c_str(), "--headless", "--data-dir", dataDir.c_str(),
+                  "--input-script", scriptFile.c_str(), "--frames", "600", nullptr);
+            _exit(127);
+        }
+        ASSERT_GT(child, 0);
+        // The tap on the pack is logged as its finger goes down; the purchase follows a frame later.
+        bool tapSeen = false;
+        for (int i = 0; i < 3000 && !tapSeen; ++i)
+        {
+            tapSeen = ReadFile(out).find("[InputScript] tap HighlightPack") != std::string::npos;
+            if (!tapSeen)
+                usleep(1000);
+        }
+        usleep(useconds_t(delayMs) * 1000);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(tapSeen) << ReadFile(out);
+        const bool purchaseLogged = ReadFile(out).find("spend_virtual_currency") != std::string::npos;
+
+        const Stored stored = ReadStore(dataDir);
+        engine::PlayerPrefs::Close();
+        const int coins = stored.numbers.at("CURRENCY"), stock = stored.numbers.at("HighlightUses");
+        const bool paid = coins == 0, delivered = stock == highlights + 5;
+        EXPECT_TRUE((coins == 100 && stock == highlights) || (paid && delivered))
+            << "killed " << delayMs << " ms after the tap: coins " << coins << ", highlights " << stock
+            << " (from " << highlights << ")";
+        if (purchaseLogged)
+        {
+            EXPECT_TRUE(paid && delivered) << "the purchase was reported, so it was stored";
+        }
+        if (paid)
+            ++killedAfterThePurchase;
+    }
+    EXPECT_GT(killedAfterThePurchase, 0) << "some kills come after the purchase";
 }
