@@ -51,8 +51,8 @@ struct ProgramRun
     std::string output;
 };
 
-// Runs the program in a process of its own, its output (the log) captured.
-ProgramRun RunProgram(const std::vector<std::string>& arguments, const fs::path& outputFile)
+// Starts the program in a process of its own, its output (the log) going to `outputFile`.
+pid_t StartProgram(const std::vector<std::string>& arguments, const fs::path& outputFile)
 {
     std::vector<char*> argv;
     std::string program = kProgram.string();
@@ -73,6 +73,35 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, const fs::path&
         execv(argv[0], argv.data());
         _exit(127);
     }
+    return child;
+}
+
+// Starts the program, waits until its log holds `marker` (polling every `pollUs`), lets it run
+// `delayMs` more and kills it outright. False when the marker never showed.
+bool KillProgramAfter(const std::vector<std::string>& arguments, const fs::path& outputFile,
+                      const std::string& marker, useconds_t pollUs, int delayMs)
+{
+    const pid_t child = StartProgram(arguments, outputFile);
+    if (child <= 0)
+        return false;
+    bool seen = false;
+    for (int i = 0; i < 3000 && !seen; ++i)
+    {
+        seen = ReadFile(outputFile).find(marker) != std::string::npos;
+        if (!seen)
+            usleep(pollUs);
+    }
+    usleep(useconds_t(delayMs) * 1000);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return seen;
+}
+
+// Runs the program to its end, its output (the log) captured.
+ProgramRun RunProgram(const std::vector<std::string>& arguments, const fs::path& outputFile)
+{
+    const pid_t child = StartProgram(arguments, outputFile);
     ProgramRun run;
     int status = 0;
     if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
@@ -350,32 +379,11 @@ TEST_F(RestartTest, AKillAroundTheWinNeverKeepsTheCoinsWithoutTheStars)
         fs::remove(dataDir / "preferences.db-journal");
         fs::remove(dataDir / "preferences.db-wal");
         const fs::path out = dataDir / "kill.out";
-        const pid_t child = fork();
-        if (child == 0)
-        {
-            if (!std::freopen(out.c_str(), "w", stdout) || dup2(fileno(stdout), STDERR_FILENO) < 0)
-                _exit(126);
-            setvbuf(stdout, nullptr, _IONBF, 0);
-            setenv("SDL_VIDEODRIVER", "dummy", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            const std::string program = kProgram.string();
-            execl(program.c_str(), program.c_str(), "--headless", "--data-dir", dataDir.c_str(), "--level",
-                  "Easy", "1", "1", "--input-script", scriptFile.c_str(), "--frames", "600", nullptr);
-            _exit(127);
-        }
-        ASSERT_GT(child, 0);
-        // Wait for the win ("Easy;1;1" is logged as the level is recorded), then the delay.
-        bool wonSeen = false;
-        for (int i = 0; i < 3000 && !wonSeen; ++i)
-        {
-            wonSeen = ReadFile(out).find("Easy;1;1") != std::string::npos;
-            if (!wonSeen)
-                usleep(5000);
-        }
-        usleep(useconds_t(delayMs) * 1000);
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
+        // Killed once the win is recorded ("Easy;1;1" is logged as the level is), after the delay.
+        const bool wonSeen =
+            KillProgramAfter({"--headless", "--data-dir", dataDir.string(), "--level", "Easy", "1", "1",
+                              "--input-script", scriptFile.string(), "--frames", "600"},
+                             out, "Easy;1;1", 5000, delayMs);
         ASSERT_TRUE(wonSeen) << ReadFile(out);
         if (ReadFile(out).find("WinPopup: ") != std::string::npos)
             ++killedAfterThePopup;
@@ -445,32 +453,10 @@ TEST_F(RestartTest, AKillAroundAPurchaseNeverKeepsThePaymentWithoutTheGoods)
         engine::PlayerPrefs::Save();
         engine::PlayerPrefs::Close();
         const fs::path out = dataDir / "buy.out";
-        const pid_t child = fork();
-        if (child == 0)
-        {
-            if (!std::freopen(out.c_str(), "w", stdout) || dup2(fileno(stdout), STDERR_FILENO) < 0)
-                _exit(126);
-            setvbuf(stdout, nullptr, _IONBF, 0);
-            setenv("SDL_VIDEODRIVER", "dummy", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            const std::string program = kProgram.string();
-            execl(program.c_str(), program.c_str(), "--headless", "--data-dir", dataDir.c_str(),
-                  "--input-script", scriptFile.c_str(), "--frames", "600", nullptr);
-            _exit(127);
-        }
-        ASSERT_GT(child, 0);
         // The tap on the pack is logged as its finger goes down; the purchase follows a frame later.
-        bool tapSeen = false;
-        for (int i = 0; i < 3000 && !tapSeen; ++i)
-        {
-            tapSeen = ReadFile(out).find("[InputScript] tap HighlightPack") != std::string::npos;
-            if (!tapSeen)
-                usleep(1000);
-        }
-        usleep(useconds_t(delayMs) * 1000);
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
+        const bool tapSeen = KillProgramAfter({"--headless", "--data-dir", dataDir.string(), "--input-script",
+                                               scriptFile.string(), "--frames", "600"},
+                                              out, "[InputScript] tap HighlightPack", 1000, delayMs);
         ASSERT_TRUE(tapSeen) << ReadFile(out);
         const bool purchaseLogged = ReadFile(out).find("spend_virtual_currency") != std::string::npos;
 
