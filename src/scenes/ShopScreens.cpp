@@ -45,13 +45,13 @@ const Color kGold = Color::Hex(0xffd86b);
 glm::vec4 Insets(const std::string& name)
 {
     static const std::vector<std::pair<std::string, glm::vec4>> table = {
-        {"Common/Panel.svg", {96, 96, 96, 96}},      {"Lists/HeaderPlate.svg", {60, 50, 60, 50}},
-        {"Shop/BoostCard.svg", {60, 60, 60, 60}},    {"Shop/CoinCard.svg", {60, 60, 60, 60}},
-        {"Shop/VideoCard.svg", {60, 60, 60, 60}},    {"Shop/PriceTag.svg", {90, 48, 36, 48}},
-        {"Shop/VideoTag.svg", {90, 48, 36, 48}},     {"Shop/TabOn.svg", {50, 20, 50, 50}},
-        {"Shop/TabOff.svg", {50, 20, 50, 50}},       {"Paged/ProgressTrack.svg", {22, 22, 22, 22}},
-        {"Paged/HeaderPlate.svg", {64, 60, 64, 60}}, {"Paged/PagePanel.svg", {70, 70, 70, 70}},
-        {"Hud/CoinPlate.svg", {110, 55, 110, 55}},
+        {"Common/Panel.svg", {96, 96, 96, 96}},        {"Shop/BoostCard.svg", {60, 60, 60, 60}},
+        {"Shop/CoinCard.svg", {60, 60, 60, 60}},       {"Shop/VideoCard.svg", {60, 60, 60, 60}},
+        {"Shop/PriceTag.svg", {90, 48, 36, 48}},       {"Shop/VideoTag.svg", {90, 48, 36, 48}},
+        {"Shop/TabOn.svg", {50, 20, 50, 50}},          {"Shop/TabOff.svg", {50, 20, 50, 50}},
+        {"Paged/ProgressTrack.svg", {22, 22, 22, 22}}, {"Paged/HeaderPlate.svg", {64, 60, 64, 60}},
+        {"Paged/PagePanel.svg", {70, 70, 70, 70}},     {"Hud/CoinPlate.svg", {110, 55, 110, 55}},
+        {"Shop/TitlePlate.svg", {64, 50, 64, 50}},
     };
     for (const auto& [piece, insets] : table)
         if (piece == name)
@@ -204,8 +204,8 @@ ShopMenu& BuildShop(GameObject& parent)
     ShopMenu& shop = root.AddComponent<ShopMenu>();
 
     Put(root, "Common/Panel.svg", {0.5f, 0.5f}, {0, 20}, {1000, 1340});
-    GameObject& title = Put(root, "Lists/HeaderPlate.svg", {0.5f, 0.5f}, {0, 760}, {700, 140});
-    Label(title, "shop_heading", "SHOP", {0, 0}, {620, 110}, 64);
+    GameObject& title = Put(root, "Shop/TitlePlate.svg", {0.5f, 0.5f}, {0, 760}, {700, 140});
+    Label(title, "shop_heading", "SHOP", {0, 6}, {600, 100}, 64);
     GameObject& close = Put(root, "Common/CloseButton.svg", {0.5f, 0.5f}, {440, 630});
     MakeButton(close).onClick.AddListener([&root] { root.SetActive(false); });
 

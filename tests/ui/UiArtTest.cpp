@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -60,6 +61,28 @@ float CoveredShare(Renderer& renderer, Sprite& sprite)
     return static_cast<float>(covered) / static_cast<float>(w * h);
 }
 
+// The least opacity (0-255) over the middle of the picture, its rounded corners and rim left out.
+int LeastOpacityInside(Renderer& renderer, Sprite& sprite)
+{
+    const glm::vec2 size = sprite.size();
+    renderer.BeginFrame(Color(0, 0, 0, 0));
+    const Texture* texture = sprite.TextureFor(renderer, size);
+    if (!texture)
+        return 0;
+    renderer.DrawQuad(texture, {glm::vec2(0, 0), glm::vec2(0, size.y), size, glm::vec2(size.x, 0)},
+                      {glm::vec2(0, 1), glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1)}, Color::White());
+    SDL_Surface* pixels = renderer.ReadPixels();
+    int least = 255;
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    for (int y = pixels->h - h + h / 5; y < pixels->h - h / 5; ++y)
+        for (int x = w / 10; x < w - w / 10 && x < pixels->w; ++x)
+            if (y >= 0)
+                least = std::min<int>(
+                    least, static_cast<const Uint8*>(pixels->pixels)[y * pixels->pitch + x * 4 + 3]);
+    SDL_FreeSurface(pixels);
+    return least;
+}
+
 TEST(UiArtTest, EveryPieceLoadsWithItsSizeAndDrawsSomething)
 {
     std::vector<std::filesystem::path> files;
@@ -87,6 +110,21 @@ TEST(UiArtTest, EveryPieceLoadsWithItsSizeAndDrawsSomething)
         EXPECT_NEAR(sprite->size().y, height, 1.0f);
         // Thin pieces (a ring, a sprinkle of confetti) cover little, but never nothing.
         EXPECT_GT(CoveredShare(*renderer, *sprite), 0.02f);
+    }
+}
+
+TEST(UiArtTest, PlatesThatLieOverOtherScreensAreSolid)
+{
+    // The shop opens over the home screen and over a level: nothing of those may show through
+    // its panel or its title.
+    auto renderer = Renderer::CreateOffscreen(1024, 1024);
+    ASSERT_TRUE(renderer);
+    for (const char* piece : {"Shop/TitlePlate.svg", "Common/Panel.svg"})
+    {
+        SCOPED_TRACE(piece);
+        auto sprite = Sprite::FromFile(ArtRoot() / piece);
+        ASSERT_TRUE(sprite);
+        EXPECT_EQ(LeastOpacityInside(*renderer, *sprite), 255);
     }
 }
 } // namespace

@@ -1119,6 +1119,23 @@ def shop():
     body += circle(60, 58, 54, fill=d.lin([(0, "#c38bff", 1), (1, "#7a2fc4", 1)]))
     body += g("Video", 24, 24, 72)
     piece("Shop/VideoBadge.svg", svg(120, 120, body, d), "picture of the video card")
+    d = Defs()
+    piece("Shop/TitlePlate.svg", title_plate(d), "the shop's title plate above its panel: opaque, as it "
+          "lies over whatever screen the shop was opened from", (64, 50, 64, 50))
+
+
+def title_plate(d, w=720, h=150, r=46):
+    """A title plate in the panel's colours, solid so that nothing behind it shows through."""
+    body = soft_shadow(4, 2, w - 8, h - 6, r, depth=8, strength=0.3)
+    body += rect(0, 0, w, h, r, fill="#0d1220")
+    face = d.lin([(0, NAVY_LIGHT, 1), (0.45, "#2b3a69", 1), (1, NAVY, 1)])
+    body += rect(5, 5, w - 10, h - 10, r - 4, fill=face)
+    body += rect(10, 10, w - 20, h - 20, r - 8, fill="none", stroke="#5a70b5", stroke_width=3,
+                 stroke_opacity=0.8)
+    top = d.lin([(0, WHITE, 0.16), (1, WHITE, 0)])
+    body += rect(14, 13, w - 28, h * 0.4, r - 12, fill=top)
+    body += rect(60, h - 22, w - 120, 6, 3, fill=GOLD, fill_opacity=0.9)
+    return svg(w, h, body, d)
 
 
 # --- paged level select ---------------------------------------------------------------------
