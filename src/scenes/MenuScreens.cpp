@@ -21,6 +21,7 @@
 #include "presentation/TweenSequencer.h"
 #include "progress/SkinManager.h"
 #include "scenes/GameScene.h"
+#include "scenes/LevelTile.h"
 #include "scenes/SceneAudio.h"
 #include "scenes/SettingsPanel.h"
 #include "scenes/ShopScreens.h"
@@ -260,35 +261,6 @@ DifficultButton* MakeListEntry(RectTransform& list, int difficulty, bool stage)
     }
     return &script;
 }
-
-LevelButtonScript* MakeLevelTile(RectTransform& list, int difficulty)
-{
-    const std::string tier = kTiers[std::size_t(std::clamp(difficulty, 0, 5))];
-    GameObject& tile = Put(list.gameObject(), "Level", "Lists/LevelTile.svg", {0.5f, 1.0f}, {0, 0});
-    auto& script = tile.AddComponent<LevelButtonScript>();
-    script.button = &MakeButton(tile);
-    script.clearImage = &Put(tile, "Clear", "Lists/LevelTileClear" + tier + ".svg", {0.5f, 0.5f}, {0, 0});
-    script.m_StageValue = &Say(tile, "Number", "", {0, 38}, {160, 86}, 64, kNavy);
-    script.emptyStarsImage = &Put(tile, "StarsEmpty", "Lists/StarsEmpty.svg", {0.5f, 0.5f}, {0, -48});
-    for (int s = 0; s < 4; ++s)
-        script.m_StarsImages[std::size_t(s)] =
-            &Put(tile, "Stars" + std::to_string(s), "Lists/Stars" + std::to_string(s) + ".svg", {0.5f, 0.5f},
-                 {0, -48});
-    script.lockImage = &Put(tile, "Lock", "Lists/Lock.svg", {0.5f, 0.5f}, {52, 62}, {56, 67});
-    return &script;
-}
-
-// Keeps a tile's number readable: white on a cleared tile's colour, navy on the plain one.
-class TileNumberColour : public Behaviour
-{
-public:
-    void LateUpdate() override
-    {
-        auto* tile = gameObject().GetComponent<LevelButtonScript>();
-        if (tile && tile->m_StageValue && tile->clearImage)
-            tile->m_StageValue->color = tile->clearImage->activeSelf() ? Color::White() : kNavy;
-    }
-};
 
 void BuildHome(GameObject& screen, UIController& ui, const PlayField& field)
 {
@@ -624,11 +596,7 @@ MenuScreens BuildMenuScreens(Scene& scene, UIController& ui, const PlayField& fi
     ui.difficultButton = [](RectTransform& list, int d) { return MakeListEntry(list, d, false); };
     ui.stageButton = [](RectTransform& list, int d) { return MakeListEntry(list, d, true); };
     ui.levelButton = [](RectTransform& list, int d)
-    {
-        LevelButtonScript* tile = MakeLevelTile(list, d);
-        tile->gameObject().AddComponent<TileNumberColour>();
-        return tile;
-    };
+    { return &LevelTile::Build(list.gameObject(), "Level", d); };
     // The paged level select, over the screens; its back arrow returns to the home screen.
     ScrollviewController& pages = ShopScreens::BuildPagedSelect(menu);
     AddImage(pages.gameObject(), nullptr, Color::Clear()).raycastTarget = true;

@@ -25,8 +25,10 @@
 #include "progress/BoostCounters.h"
 #include "progress/CurrencyController.h"
 #include "progress/SaveLoad.h"
+#include "scenes/LevelTile.h"
 #include "scenes/SceneLocalization.h"
 #include "shell/InstanceController.h"
+#include "ui/LevelLists.h"
 #include "ui/Popups.h"
 #include "ui/ScrollviewController.h"
 #include "ui/ScrollviewPassthrough.h"
@@ -438,31 +440,18 @@ ScrollviewController& BuildPagedSelect(GameObject& parent)
         drag.horizontal = false;
         drag.m_ScrollViewController = &paged;
         for (int level = 1; level <= Globals::LEVELS_IN_STAGE; ++level)
-        {
-            GameObject& tile = buttons.CreateChild("Level " + std::to_string(level));
-            RectOf(tile);
-            AddImage(tile, Sprite::Load("Ui/Lists/LevelTile.svg"), Color::White());
-            GameObject& clear = tile.CreateChild("Cleared");
-            RectOf(clear).Stretch(0, 0, 0, 0);
-            AddImage(clear, Sprite::Load("Ui/Lists/LevelTileClearEasy.svg"), Color::White());
-            GameObject& number = tile.CreateChild("Number");
-            RectOf(number).Stretch(6, 60, 6, 20);
-            AddLabel(number, std::to_string(level), 56, kNavy, Font::Display());
-            MakeButton(tile).onClick.AddListener([&paged, level] { paged.ChooseLevel(level); });
-        }
+            LevelTile::Build(buttons, "Level " + std::to_string(level), 0).m_ScrollviewController = &paged;
         paged.m_LevelButtonContainers.push_back(&buttons);
         paged.m_VerticalContentItems.push_back(&RectOf(panel));
     }
     paged.m_ApplyButton = [](GameObject& tile, const ScrollviewController::LevelButtonState& state)
     {
-        if (!tile.children().empty())
-            tile.children()[0]->SetActive(state.cleared);
-        if (tile.children().size() > 1)
-            if (Text* number = tile.children()[1]->GetComponent<Text>())
-            {
-                number->SetText(std::to_string(state.level));
-                number->color = state.cleared ? Color::White() : kNavy;
-            }
+        if (auto* script = tile.GetComponent<LevelButtonScript>())
+        {
+            LevelTile::Dress(*script, int(state.difficulty));
+            script->Initialize(state.level, state.stage, state.unlocked, state.cleared, Color::Black(),
+                               state.difficulty);
+        }
     };
 
     auto arrow = [&](const char* art, glm::vec2 anchor, glm::vec2 at, auto action)

@@ -174,8 +174,12 @@ void LevelButtonScript::Initialize(int number_, int stage_, bool unlock, bool cl
     SetActive(clearImage, false);
     if (button)
     {
+        // Tiles of the paged select are filled again page after page: one action each time.
         button->onClick.RemoveAllListeners();
-        button->onClick.AddListener([this] { OnClick(); });
+        if (m_ScrollviewController)
+            button->onClick.AddListener([this] { m_ScrollviewController->ChooseLevel(number); });
+        else
+            button->onClick.AddListener([this] { OnClick(); });
     }
     if (clear)
     {

@@ -15,6 +15,7 @@ class Button;
 class GameObject;
 class Text;
 } // namespace engine
+class ScrollviewController;
 class SkinManager;
 
 // The difficulty's name in the player's language ("EASY" until the texts are loaded).
@@ -80,13 +81,16 @@ public:
     engine::Text* m_StarsText = nullptr;
     // Star strips for 0, 1, 2 and 3 stars.
     std::array<engine::GameObject*, 4> m_StarsImages{};
+    // Set on the tiles of the paged level select: a click starts the level from there.
+    ScrollviewController* m_ScrollviewController = nullptr;
     Difficult difficult = Difficult::Easy;
     int stage = 1;
     int number = 1;
 
     // `unlock` false shows the lock and takes the click away.
     void Initialize(int number, int stage, bool unlock, bool clear, engine::Color textColor, Difficult diff);
-    // The tile's click: fade to black, then the level in its difficulty's skin.
+    // The list tile's click: fade to black, then the level in its difficulty's skin. (A paged
+    // tile's click goes to its select instead.)
     void OnClick();
     // The stored stars of the tile's level, 0 to 3.
     int stars() const { return m_Stars; }

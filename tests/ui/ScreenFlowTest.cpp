@@ -2,11 +2,14 @@
 // hold back, and the way into a level from the lists.
 #include "play/PlayFixtures.h"
 
+#include "common/LevelAddress.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/KeyboardFocus.h"
@@ -653,4 +656,62 @@ TEST_F(PagedSelectFlowTest, PlayStartedOnAPageComesHomeToThatPageAfterNextAndOnl
     Seconds(1.5f);
     EXPECT_TRUE(ui->menuCanvas->activeSelf());
     EXPECT_FALSE(pages.gameObject().activeSelf());
+}
+
+TEST_F(PagedSelectFlowTest, APageTileShowsTheBestStarsOfItsLevelAndStartsItWithOneClick)
+{
+    const auto stars = [](int stage, int level, int best)
+    {
+        SaveLoad::UpdateProgress(int(Difficult::Hard), stage, level);
+        SaveLoad::m_LevelStarsArray[std::size_t(LevelAddress{Difficult::Hard, stage, level}.GlobalNumber() -
+                                                1)] = best;
+    };
+    stars(3, 1, 2);
+    stars(3, 2, 3);
+    stars(4, 1, 1);
+    // Stored but not cleared: the empty strip.
+    SaveLoad::m_LevelStarsArray[std::size_t(LevelAddress{Difficult::Hard, 3, 3}.GlobalNumber() - 1)] = 2;
+    engine::PlayerPrefs::SetInt(SaveLoad::kLastDiff, int(Difficult::Hard));
+    engine::PlayerPrefs::SetInt(SaveLoad::kLastStage, 2);
+    ScrollviewController& pages = *ui->m_LevelSelectPages;
+    int chosen = 0;
+    engine::Subscription counting = pages.OnLevelChosen.Subscribe([&](Difficult, int, int) { ++chosen; });
+
+    ui->m_NewLevelSelectButton->GetComponent<engine::Button>()->Click();
+    Seconds(0.5f);
+    ASSERT_EQ(pages.m_StageNumber, 3);
+    const auto tile = [&](int level)
+    {
+        engine::GameObject* container = pages.m_LevelButtonContainers[std::size_t(pages.ShownContainer())];
+        return container->children().at(std::size_t(level - 1))->GetComponent<LevelButtonScript>();
+    };
+    const auto shownStrip = [](const LevelButtonScript* t)
+    {
+        int shown = -1;
+        for (int s = 0; s < 4; ++s)
+            if (t->m_StarsImages[std::size_t(s)]->activeInHierarchy())
+                shown = shown == -1 ? s : 99;
+        return shown;
+    };
+    ASSERT_TRUE(tile(1) && tile(2) && tile(3));
+    EXPECT_EQ(shownStrip(tile(1)), 2);
+    EXPECT_EQ(shownStrip(tile(2)), 3);
+    EXPECT_EQ(shownStrip(tile(3)), -1);
+    EXPECT_TRUE(tile(3)->emptyStarsImage->activeInHierarchy());
+    EXPECT_TRUE(tile(1)->clearImage->activeInHierarchy());
+    EXPECT_EQ(tile(1)->clearImage->GetComponent<engine::Image>()->sprite,
+              engine::Sprite::Load("Ui/Lists/LevelTileClearHard.svg"))
+        << "a cleared tile wears its difficulty's colour";
+
+    // Paged on and back: the tiles are filled again and keep one click action each.
+    pages.ScrollRight(1);
+    Seconds(0.5f);
+    EXPECT_EQ(shownStrip(tile(1)), 1);
+    pages.ScrollLeft(1);
+    Seconds(0.5f);
+    pages.ScrollRight(1);
+    Seconds(0.5f);
+    ASSERT_EQ(pages.m_StageNumber, 4);
+    tile(1)->button->Click();
+    EXPECT_EQ(chosen, 1);
 }
