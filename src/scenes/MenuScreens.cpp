@@ -262,8 +262,16 @@ DifficultButton* MakeListEntry(RectTransform& list, int difficulty, bool stage)
     return &script;
 }
 
-void BuildHome(GameObject& screen, UIController& ui, const PlayField& field)
+// The home screen's two ways into play (the first level, or continue).
+struct HomePlayButtons
 {
+    Button* first = nullptr;
+    Button* next = nullptr;
+};
+
+HomePlayButtons BuildHome(GameObject& screen, UIController& ui, const PlayField& field)
+{
+    HomePlayButtons entry;
     GameObject& logo = Put(screen, "Logo", "Home/Logo.svg", {0.5f, 1.0f}, {0, -420});
     ui.logo = &RectOf(logo);
 
@@ -276,7 +284,8 @@ void BuildHome(GameObject& screen, UIController& ui, const PlayField& field)
     GameObject& first = area.CreateChild("FirstLevel");
     RectOf(first).Stretch();
     GameObject& play = Put(first, "PlayButton", "Home/PlayButton.svg", {0.5f, 0.5f}, {0, -120}, {640, 190});
-    MakeButton(play).onClick.AddListener([&start] { start.startFirstLevelOnClick(); });
+    entry.first = &MakeButton(play);
+    entry.first->onClick.AddListener([&start] { start.startFirstLevelOnClick(); });
     Say(play, "loc_play_button", "PLAY", {60, 6}, {420, 120}, 80);
     start.firstLevelButton = &first;
 
@@ -284,7 +293,8 @@ void BuildHome(GameObject& screen, UIController& ui, const PlayField& field)
     RectOf(again).Stretch();
     GameObject& next =
         Put(again, "ContinueButton", "Home/PlayButton.svg", {0.5f, 0.5f}, {0, -120}, {700, 190});
-    MakeButton(next).onClick.AddListener([&start] { start.startNextLevelOnClick(); });
+    entry.next = &MakeButton(next);
+    entry.next->onClick.AddListener([&start] { start.startNextLevelOnClick(); });
     Say(next, "loc_continue_button", "CONTINUE", {70, 6}, {480, 120}, 72);
     GameObject& info = Put(again, "Info", "Home/InfoPlate.svg", {0.5f, 0.5f}, {0, -320}, {760, 150});
     start.nextDiffStageText = &Say(info, "NextStage", "", {0, 28}, {680, 56}, 44, kGold);
@@ -308,6 +318,7 @@ void BuildHome(GameObject& screen, UIController& ui, const PlayField& field)
     ui.m_NewLevelSelectButton = &pages;
     Text& levelsLabel = Say(screen, "loc_level_select_heading", "SELECT LEVEL", {0, 0}, {700, 60}, 44);
     RectOf(levelsLabel.gameObject()).Place({0.5f, 0.0f}, {0.5f, 0.5f}, {0, 380}, {700, 60});
+    return entry;
 }
 
 // Undo shows greyed while there is nothing to take back; it follows the game's history.
@@ -570,7 +581,7 @@ MenuScreens BuildMenuScreens(Scene& scene, UIController& ui, const PlayField& fi
     GameObject& screens = menu.CreateChild("Screens");
     RectOf(screens).Stretch();
     GameObject& home = MakeScreen(screens, "HomeScreen", ui);
-    BuildHome(home, ui, field);
+    const HomePlayButtons homePlay = BuildHome(home, ui, field);
 
     GameObject& difficulties = MakeScreen(screens, "DifficultyScreen", ui);
     Header(difficulties, "loc_difficulty_heading", "DIFFICULTY", ui, UIController::kHomeScreen);
@@ -607,6 +618,10 @@ MenuScreens BuildMenuScreens(Scene& scene, UIController& ui, const PlayField& fi
     GameObject& pagesBack =
         Put(pages.gameObject(), "BackButton", "Lists/BackButton.svg", {0.0f, 1.0f}, {100, -105});
     MakeButton(pagesBack).onClick.AddListener([owner] { owner->ShowLevelSelect(false); });
+    // Play entered from the home screen: the next visit of the paged select opens on the stage
+    // of the last level cleared, and home is the home screen again.
+    for (Button* entry : {homePlay.first, homePlay.next})
+        entry->onClick.AddListener([&pages] { pages.StartFromTitlePage(); });
     ui.m_NewLevelSelectCanvas = &pages.gameObject();
     ui.m_LevelSelectPages = &pages;
     ui.menuCanvas = &menu;

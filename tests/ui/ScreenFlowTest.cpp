@@ -715,3 +715,56 @@ TEST_F(PagedSelectFlowTest, APageTileShowsTheBestStarsOfItsLevelAndStartsItWithO
     tile(1)->button->Click();
     EXPECT_EQ(chosen, 1);
 }
+
+TEST_F(PagedSelectFlowTest, PlayEnteredFromHomeMakesTheNextVisitOpenOnTheLastStageCleared)
+{
+    ScrollviewController& pages = *ui->m_LevelSelectPages;
+    engine::Button* open = ui->m_NewLevelSelectButton->GetComponent<engine::Button>();
+    GameController* game = GameController::instance();
+    ASSERT_TRUE(game);
+    const auto visitAndLeaveOn = [&](Difficult difficulty, int stage)
+    {
+        open->Click();
+        Seconds(0.6f);
+        pages.m_Difficulty = difficulty;
+        pages.ScrollRight(stage - pages.m_StageNumber);
+        Seconds(0.5f);
+        ASSERT_EQ(pages.m_StageNumber, stage);
+        Press(engine::KeyCode::Escape);
+        Seconds(0.6f);
+        ASSERT_FALSE(pages.gameObject().activeSelf());
+    };
+    const auto winAndGoHome = [&]
+    {
+        Seconds(1.5f);
+        game->GameWin();
+        Seconds(1.5f);
+        ui->BackHome(false);
+        Seconds(1.5f);
+        ASSERT_FALSE(pages.gameObject().activeSelf()) << "play from home returns to the home screen";
+    };
+
+    // Both ways into play from home: the first level (nothing cleared yet), then continue.
+    const struct
+    {
+        const char* entry;
+        std::vector<int> played;
+    } cases[] = {{"FirstLevel/PlayButton", {0, 1, 1}}, {"Continue/ContinueButton", {0, 1, 2}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.entry);
+        visitAndLeaveOn(Difficult::Super, 9);
+        engine::GameObject* button = ui->startScreen->gameObject().FindChild(c.entry);
+        ASSERT_TRUE(button && button->activeInHierarchy());
+        button->GetComponent<engine::Button>()->Click();
+        winAndGoHome();
+        EXPECT_EQ(game->m_CurrentLevel, c.played);
+
+        open->Click();
+        Seconds(0.6f);
+        EXPECT_EQ(pages.m_Difficulty, Difficult::Easy);
+        EXPECT_EQ(pages.m_StageNumber, 1) << "not the Super 9 the select was left on";
+        Press(engine::KeyCode::Escape);
+        Seconds(0.6f);
+    }
+}
