@@ -608,8 +608,11 @@ MenuScreens BuildMenuScreens(Scene& scene, UIController& ui, const PlayField& fi
     ui.stageButton = [](RectTransform& list, int d) { return MakeListEntry(list, d, true); };
     ui.levelButton = [](RectTransform& list, int d)
     { return &LevelTile::Build(list.gameObject(), "Level", d); };
-    // The paged level select, over the screens; its back arrow returns to the home screen.
-    ScrollviewController& pages = ShopScreens::BuildPagedSelect(menu);
+    // The paged level select, over the screens on a canvas of its own: a level chosen on it is
+    // laid out at once, and the select's exit plays over the level's screen. Its back arrow
+    // returns to the home screen.
+    GameObject& pagesCanvas = MakeCanvas(scene, ui, "LevelSelectCanvas", 25);
+    ScrollviewController& pages = ShopScreens::BuildPagedSelect(pagesCanvas);
     AddImage(pages.gameObject(), nullptr, Color::Clear()).raycastTarget = true;
     GameObject& backdrop = Put(pages.gameObject(), "Backdrop", "Home/Background.svg", {0.5f, 0.5f}, {0, 0});
     backdrop.AddComponent<CoverParent>();

@@ -22,6 +22,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
+#include "presentation/TweenSequencer.h"
 #include "progress/BoostCounters.h"
 #include "progress/CurrencyController.h"
 #include "progress/SaveLoad.h"
@@ -192,6 +193,114 @@ private:
     ShopMenu& m_Shop;
     int m_Frames = 0;
 };
+// Hides the select from the frame its entry is switched on: the entry's scripts run at the end
+// of that frame, and the select would otherwise be drawn once in its final place first.
+class HiddenUntilPlayed : public Behaviour
+{
+public:
+    CanvasGroup* group = nullptr;
+    void OnEnable() override
+    {
+        if (group)
+            group->alpha = 0.0f;
+    }
+};
+
+std::string XY(glm::vec2 p)
+{
+    return std::to_string(p.x) + ", " + std::to_string(p.y);
+}
+
+// The paged select's entry, exit and instant placement. The entry fades the select in over
+// the home screen while the header drops into place, the pages rise and the arrows pop up; the
+// exit sends them the other way, fading out, and hides the select at its end; the instant one
+// puts everything where the entry leaves it (coming back from a level, under the fade).
+void BuildPagedTransitions(ScrollviewController& paged, RectTransform& header, RectTransform& pages)
+{
+    GameObject& root = paged.gameObject();
+    CanvasGroup& group = root.AddComponent<CanvasGroup>();
+    RectTransform* select = &RectOf(root);
+    RectTransform* headerRect = &header;
+    RectTransform* pagesRect = &pages;
+    const std::string headerHome = XY(header.anchoredPosition());
+    const std::string headerAway = XY(header.anchoredPosition() + glm::vec2(0.0f, 420.0f));
+    const std::string pagesHome = XY(pages.anchoredPosition());
+    const std::string pagesAway = XY(pages.anchoredPosition() - glm::vec2(0.0f, 320.0f));
+    std::vector<RectTransform*> arrows;
+    for (Button* button : paged.m_Buttons)
+        arrows.push_back(&RectOf(button->gameObject()));
+    using Script = std::vector<Sequence::Action>;
+    const auto place = [](std::string at) -> Script
+    {
+        return {[](TweenSequencer& t) { t.SetSpeedAndEase("0, linear"); },
+                [at](TweenSequencer& t) { t.MoveLocalXY(at); }};
+    };
+    const auto then = [](Script script, Script more)
+    {
+        script.insert(script.end(), more.begin(), more.end());
+        return script;
+    };
+    const auto move = [](std::string timing, std::string at) -> Script
+    {
+        return {[timing](TweenSequencer& t) { t.SetSpeedEaseOvershootAndPeriod(timing); },
+                [at](TweenSequencer& t) { t.MoveLocalXY(at); }};
+    };
+    const auto scale = [](std::string timing, std::string to, float delay) -> Script
+    {
+        return {[delay](TweenSequencer& t) { t.SetDelay(delay); },
+                [timing](TweenSequencer& t) { t.SetSpeedEaseOvershootAndPeriod(timing); },
+                [to](TweenSequencer& t) { t.ScaleLocalXY(to); }};
+    };
+    const auto alpha = [](std::string timing, float to) -> Script
+    {
+        return {[timing](TweenSequencer& t) { t.SetSpeedAndEase(timing); },
+                [to](TweenSequencer& t) { t.SetAlpha(to); }};
+    };
+
+    GameObject& intro = root.CreateChild("Intro");
+    intro.SetActive(false);
+    intro.AddComponent<HiddenUntilPlayed>().group = &group;
+    auto& in = intro.AddComponent<TweenSequencer>();
+    in.m_Canvas = select;
+    in.AddStep("header drops in", headerRect).m_SequenceEvent =
+        then(place(headerAway), move("0.45, easeOutBack, 1, 0.3", headerHome));
+    in.AddStep("pages rise", pagesRect).m_SequenceEvent =
+        then(place(pagesAway), move("0.4, easeOutCubic, 1, 0.3", pagesHome));
+    for (RectTransform* arrow : arrows)
+        in.AddStep("arrow pops up", arrow).m_SequenceEvent = then(
+            scale("0, linear, 1, 0.3", "0.2, 0.2", 0.0f), scale("0.3, easeOutBack, 1.4, 0.3", "1, 1", 0.15f));
+    in.AddStep("select fades in", select).m_SequenceEvent =
+        then(alpha("0, linear", 0.0f), alpha("0.25, easeOutQuad", 1.0f));
+
+    GameObject& outro = root.CreateChild("Outro");
+    outro.SetActive(false);
+    auto& out = outro.AddComponent<TweenSequencer>();
+    out.m_Canvas = select;
+    out.AddStep("header rises away", headerRect).m_SequenceEvent =
+        move("0.28, easeInBack, 1, 0.3", headerAway);
+    out.AddStep("pages drop away", pagesRect).m_SequenceEvent = move("0.28, easeInCubic, 1, 0.3", pagesAway);
+    for (RectTransform* arrow : arrows)
+        out.AddStep("arrow shrinks", arrow).m_SequenceEvent =
+            scale("0.2, easeInBack, 1, 0.3", "0.2, 0.2", 0.0f);
+    GameObject* selectObject = &root;
+    out.AddStep("select fades out and goes", select).m_SequenceEvent =
+        then(alpha("0.3, easeInQuad", 0.0f),
+             {[selectObject](TweenSequencer& t) { t.DisableObject(selectObject); }});
+
+    GameObject& instant = root.CreateChild("Instant");
+    instant.SetActive(false);
+    auto& now = instant.AddComponent<TweenSequencer>();
+    now.m_Canvas = select;
+    now.AddStep("header in place", headerRect).m_SequenceEvent = place(headerHome);
+    now.AddStep("pages in place", pagesRect).m_SequenceEvent = place(pagesHome);
+    for (RectTransform* arrow : arrows)
+        now.AddStep("arrow in place", arrow).m_SequenceEvent = scale("0, linear, 1, 0.3", "1, 1", 0.0f);
+    now.AddStep("select shown", select).m_SequenceEvent = alpha("0, linear", 1.0f);
+
+    paged.m_TweenIntro = &intro;
+    paged.m_TweenOutro = &outro;
+    paged.m_TweenInstant = &instant;
+}
 } // namespace
 
 namespace ShopScreens
@@ -365,6 +474,7 @@ ScrollviewController& BuildPagedSelect(GameObject& parent)
     column.SetSizeDelta({1080.0f, 0.0f});
 
     GameObject& header = Put(root, "Paged/HeaderPlate.svg", {0.5f, 1.0f}, {0, -330}, {760, 260});
+    header.SetName("Header");
     Text& difficulty = Label(header, "", "EASY", {0, 78}, {520, 76}, 62);
     Label(header, "stage_label", "STAGE", {-130, 18}, {360, 56}, 44, kGold, TextAlign::Right);
     Text& stage = Label(header, "", "1", {110, 18}, {100, 56}, 44, kGold, TextAlign::Left);
@@ -465,6 +575,7 @@ ScrollviewController& BuildPagedSelect(GameObject& parent)
     arrow("Paged/PageRight.svg", {0.5f, 0.0f}, {300, 170}, [&paged] { paged.ScrollRight(1); });
     arrow("Paged/DifficultyDown.svg", {0.5f, 1.0f}, {-330, -250}, [&paged] { paged.DecreaseDifficulty(); });
     arrow("Paged/DifficultyUp.svg", {0.5f, 1.0f}, {330, -250}, [&paged] { paged.IncreaseDifficulty(); });
+    BuildPagedTransitions(paged, RectOf(header), RectOf(view));
     return paged;
 }
 
@@ -500,6 +611,7 @@ void BuildScene(Scene& scene)
             paged.gameObject().AddComponent<ScriptedPaging>(swipe);
         }
         paged.gameObject().SetActive(true);
+        paged.ActivateIntro();
         return;
     }
     GameObject& registry = scene.CreateObject("InstanceController");

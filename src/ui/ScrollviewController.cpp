@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
@@ -63,6 +64,17 @@ void ScrollviewController::OnEnable()
     if (m_GameMenu == GameMenu::LevelSelect)
         Initialise();
     m_PlaceInFrames = 2;
+}
+
+void ScrollviewController::OnDisable()
+{
+    // Hidden, by the end of its exit or with the menu: the next show picks its own entry, and a
+    // sequencer left on would otherwise play again as soon as the select is shown.
+    for (engine::GameObject* sequencer : {m_TweenIntro, m_TweenOutro, m_TweenInstant})
+        if (sequencer)
+            sequencer->SetActive(false);
+    if (auto* group = gameObject().GetComponent<engine::CanvasGroup>())
+        group->interactable = true;
 }
 
 void ScrollviewController::Initialise()
@@ -323,9 +335,8 @@ void ScrollviewController::SizePanels()
             panel->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, width);
 }
 
-namespace
-{
-void ActivateOnly(engine::GameObject* on, engine::GameObject* off1, engine::GameObject* off2)
+void ScrollviewController::ActivateOnly(engine::GameObject* on, engine::GameObject* off1,
+                                        engine::GameObject* off2)
 {
     if (off1)
         off1->SetActive(false);
@@ -336,8 +347,10 @@ void ActivateOnly(engine::GameObject* on, engine::GameObject* off1, engine::Game
         on->SetActive(false); // a sequencer plays each time it is activated
         on->SetActive(true);
     }
+    // Nothing of a select on its way out reacts any more; it comes back with the next entry.
+    if (auto* group = gameObject().GetComponent<engine::CanvasGroup>())
+        group->interactable = !Leaving();
 }
-} // namespace
 
 void ScrollviewController::ActivateIntro()
 {
@@ -360,9 +373,14 @@ void ScrollviewController::StartFromTitlePage()
     m_StartFromLevelSelect = false;
 }
 
+bool ScrollviewController::Leaving() const
+{
+    return m_TweenOutro && m_TweenOutro->activeSelf();
+}
+
 void ScrollviewController::ChooseLevel(int level)
 {
-    if (level < 1 || level > Globals::LEVELS_IN_STAGE)
+    if (level < 1 || level > Globals::LEVELS_IN_STAGE || Moving() || Leaving())
         return;
     m_StartFromLevelSelect = true;
     ActivateOutro();

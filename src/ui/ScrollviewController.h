@@ -93,6 +93,7 @@ public:
     void Awake() override;
     void Start() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
     void ScrollLeft(int step) { ScrollLeft(step, false); }
@@ -107,6 +108,8 @@ public:
     void StartFromTitlePage();
     // A level button of the shown panel: play starts from here (next and home come back to
     // this select, on this stage), the exit sequencer plays and the menu is told which level.
+    // Refused while a page change runs (the tile may belong to the page being left) and while
+    // the select is leaving.
     void ChooseLevel(int level);
     engine::Event<Difficult, int, int> OnLevelChosen; // difficulty, stage, level
 
@@ -121,6 +124,8 @@ public:
     // Horizontal position now (0 leftmost page, 1 rightmost).
     float Position() const;
     bool Moving() const { return m_MoveLeft || m_MoveRight; }
+    // The exit sequencer is on: the select is on its way out and takes no more input.
+    bool Leaving() const;
     // The container whose panel is shown.
     int ShownContainer() const { return (m_PanelOffset + 1) % 3; }
     // Seconds a page change takes with the multiplier in force.
@@ -131,6 +136,7 @@ private:
     void BeginChange(float target);
     void Arrive();
     void SizePanels();
+    void ActivateOnly(engine::GameObject* on, engine::GameObject* off1, engine::GameObject* off2);
 
     float m_From = 0.0f, m_Target = 0.0f, m_Elapsed = 0.0f;
     int m_PlaceInFrames = -1; // frames until the placement; -1 none pending

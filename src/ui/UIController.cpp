@@ -385,9 +385,25 @@ void UIController::ShowShop(const std::string& from)
 
 void UIController::ShowLevelSelect(bool show)
 {
-    if (show && (m_Sliding || isFaded()))
+    if (!m_NewLevelSelectCanvas)
         return;
-    SetActive(m_NewLevelSelectCanvas, show);
+    if (show)
+    {
+        if (m_Sliding || isFaded() || m_NewLevelSelectCanvas->activeSelf())
+            return;
+        SetActive(m_NewLevelSelectCanvas, true);
+        if (m_LevelSelectPages)
+            m_LevelSelectPages->ActivateIntro();
+        return;
+    }
+    // The exit sequence hides the select when it ends; without one it goes at once.
+    if (m_LevelSelectPages && m_LevelSelectPages->m_TweenOutro && m_NewLevelSelectCanvas->activeInHierarchy())
+    {
+        if (!m_LevelSelectPages->Leaving())
+            m_LevelSelectPages->ActivateOutro();
+        return;
+    }
+    SetActive(m_NewLevelSelectCanvas, false);
 }
 
 void UIController::OnLevelChosen(Difficult diff, int stage, int level)
@@ -396,19 +412,17 @@ void UIController::OnLevelChosen(Difficult diff, int stage, int level)
         return;
     if (AudioController* audio = AudioController::instance())
         audio->PlaySFXByName("start_game");
-    FadeIn(
-        [this, diff, stage, level]
-        {
-            // The select leaves with the menu; home brings it back while the play lasts.
-            SetActive(m_NewLevelSelectCanvas, false);
-            GameController* game = GameController::instance();
-            if (!game)
-                return;
-            game->m_CurrentLevel = {int(diff), stage, level};
-            if (SkinManager* skins = skinManager ? skinManager : game->skinManager)
-                skins->changeSkin(int(diff));
-            game->LoadLevel(diff, stage, level, false);
-        });
+    // No fade: the level is laid out at once under the select, whose exit sequence uncovers it
+    // and hides the select at its end. Home brings the select back while the play lasts.
+    GameController* game = GameController::instance();
+    if (!game)
+        return;
+    game->m_CurrentLevel = {int(diff), stage, level};
+    if (SkinManager* skins = skinManager ? skinManager : game->skinManager)
+        skins->changeSkin(int(diff));
+    game->LoadLevel(diff, stage, level, false);
+    if (!m_LevelSelectPages || !m_LevelSelectPages->m_TweenOutro)
+        SetActive(m_NewLevelSelectCanvas, false);
 }
 
 void UIController::BackHome(bool /*fromGameScreen*/)

@@ -169,7 +169,8 @@ public:
 
     // Opens the shop, remembering `from` as its origin (which picks the tab it opens on).
     void ShowShop(const std::string& from);
-    // Shows or hides the paged level select over the home screen.
+    // Brings the paged level select in over the home screen (its entry sequence), or sends it
+    // away (its exit sequence, which hides it at the end).
     void ShowLevelSelect(bool show);
     // The error popup with body `reason` and title `heading`.
     void ShowError(const std::string& reason, const std::string& heading);
@@ -204,7 +205,7 @@ private:
     void MoveScreen(engine::RectTransform* current, engine::RectTransform* next, bool back);
     void OnStartGame(Difficult diff, int stage, int level, bool solved);
     void OnStopGame(Difficult diff, int stage, int level, int moves);
-    // A level tile of the paged select: the level in its skin, behind a fade.
+    // A level tile of the paged select: the level in its skin, uncovered by the select's exit.
     void OnLevelChosen(Difficult diff, int stage, int level);
     // Menu shown, game canvas and skin hidden; or the other way round.
     void ShowMenu(bool menu);

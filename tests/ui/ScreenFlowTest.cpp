@@ -10,6 +10,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/KeyboardFocus.h"
@@ -607,6 +608,7 @@ TEST_F(PagedSelectFlowTest, PlayStartedOnAPageComesHomeToThatPageAfterNextAndOnl
     ASSERT_EQ(pages.m_StageNumber, 40);
 
     pages.ChooseLevel(100);
+    EXPECT_EQ(started, 1) << "laid out at once, under the select's exit";
     Seconds(0.45f);
     ASSERT_EQ(started, 1);
     GameController* game = GameController::instance();
@@ -615,7 +617,7 @@ TEST_F(PagedSelectFlowTest, PlayStartedOnAPageComesHomeToThatPageAfterNextAndOnl
     EXPECT_EQ(SkinManager::skinId, int(Difficult::Normal));
     EXPECT_FALSE(ui->menuCanvas->activeSelf());
     EXPECT_TRUE(ui->_gameCanvas->activeSelf());
-    EXPECT_FALSE(pages.gameObject().activeSelf()) << "the select leaves with the menu";
+    EXPECT_FALSE(pages.gameObject().activeSelf()) << "the select's exit hides it";
     Seconds(1.1f);
 
     // Won; next after the last level of the last stage is the next difficulty's first level.
@@ -639,14 +641,15 @@ TEST_F(PagedSelectFlowTest, PlayStartedOnAPageComesHomeToThatPageAfterNextAndOnl
 
     // Back to the home screen and into play by its own button: home is the home screen again.
     Press(engine::KeyCode::Escape);
-    Seconds(0.1f);
+    Seconds(0.5f);
     EXPECT_FALSE(pages.gameObject().activeSelf()) << "Escape leaves the paged select";
     ui->m_NewLevelSelectButton->GetComponent<engine::Button>()->Click();
     Seconds(0.1f);
     ASSERT_TRUE(pages.gameObject().activeInHierarchy());
     engine::GameObject* back = pages.gameObject().FindChild("BackButton");
     ASSERT_TRUE(back);
-    back->GetComponent<engine::Button>()->Click();
+    back->GetComponent<engine::Button>()->Click(); // while it is still coming in
+    Seconds(0.5f);
     EXPECT_FALSE(pages.gameObject().activeSelf());
     ui->startScreen->startNextLevelOnClick();
     Seconds(1.5f);
@@ -767,4 +770,84 @@ TEST_F(PagedSelectFlowTest, PlayEnteredFromHomeMakesTheNextVisitOpenOnTheLastSta
         Press(engine::KeyCode::Escape);
         Seconds(0.6f);
     }
+}
+
+TEST_F(PagedSelectFlowTest, TheSelectComesInOverHomeLeavesByItsExitAndComesBackFromALevelInPlace)
+{
+    ScrollviewController& pages = *ui->m_LevelSelectPages;
+    engine::GameObject& root = pages.gameObject();
+    auto* group = root.GetComponent<engine::CanvasGroup>();
+    engine::GameObject* headerObject = root.FindChild("Header");
+    engine::GameObject* viewObject = root.FindChild("Pages");
+    ASSERT_TRUE(group && headerObject && viewObject && !pages.m_Buttons.empty());
+    engine::RectTransform& header = *headerObject->GetComponent<engine::RectTransform>();
+    engine::RectTransform& view = *viewObject->GetComponent<engine::RectTransform>();
+    engine::Button& arrow = *pages.m_Buttons.front();
+    const glm::vec2 headerHome = header.anchoredPosition();
+    const glm::vec2 viewHome = view.anchoredPosition();
+    const auto inPlace = [&]
+    {
+        return group->alpha == 1.0f && header.anchoredPosition() == headerHome &&
+               view.anchoredPosition() == viewHome && arrow.transform().localScale.x == 1.0f;
+    };
+    engine::Button* open = ui->m_NewLevelSelectButton->GetComponent<engine::Button>();
+    const auto tile = [&](int level)
+    {
+        engine::GameObject* container = pages.m_LevelButtonContainers[std::size_t(pages.ShownContainer())];
+        return container->children().at(std::size_t(level - 1))->GetComponent<LevelButtonScript>();
+    };
+
+    // In: not drawn in its final place before the entry starts; the parts travel into place.
+    open->Click();
+    Seconds(FRAME);
+    EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+    Seconds(0.15f);
+    EXPECT_GT(header.anchoredPosition().y, headerHome.y + 1.0f) << "the header is on its way down";
+    EXPECT_LT(view.anchoredPosition().y, viewHome.y - 1.0f) << "the pages are on their way up";
+    EXPECT_GT(group->alpha, 0.0f);
+    EXPECT_LT(group->alpha, 1.0f);
+    Seconds(0.4f);
+    EXPECT_TRUE(inPlace());
+    EXPECT_TRUE(group->interactable);
+
+    // Out to home: nothing on it reacts while the exit runs, and the exit hides it.
+    Press(engine::KeyCode::Escape);
+    Seconds(0.1f);
+    EXPECT_TRUE(root.activeSelf());
+    EXPECT_TRUE(pages.Leaving());
+    tile(3)->button->Click();
+    arrow.Click();
+    EXPECT_EQ(started, 0);
+    EXPECT_FALSE(pages.Moving());
+    Seconds(0.3f);
+    EXPECT_FALSE(root.activeSelf());
+    EXPECT_EQ(ui->currentScreen, ui->screens[UIController::kHomeScreen]);
+
+    // In again: the entry starts afresh from where the exit left the parts.
+    open->Click();
+    Seconds(0.6f);
+    EXPECT_TRUE(inPlace());
+
+    // Into a level: laid out at once, no fade; the select leaves over it, and a second tile
+    // tapped meanwhile starts nothing.
+    tile(7)->button->Click();
+    tile(8)->button->Click();
+    EXPECT_EQ(started, 1);
+    EXPECT_FALSE(ui->isFaded());
+    EXPECT_TRUE(ui->_gameCanvas->activeSelf());
+    EXPECT_TRUE(root.activeInHierarchy());
+    Seconds(0.4f);
+    EXPECT_FALSE(root.activeSelf());
+    EXPECT_EQ(started, 1);
+    GameController* game = GameController::instance();
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->m_CurrentLevel, (std::vector<int>{0, 1, 7}));
+
+    // Home from the level: back under the fade, in place at once (an entry would still be on
+    // its way a tenth of a second after the dark point).
+    ui->BackHome(true);
+    Seconds(0.5f);
+    ASSERT_TRUE(root.activeInHierarchy());
+    EXPECT_TRUE(inPlace());
+    EXPECT_TRUE(group->interactable);
 }
