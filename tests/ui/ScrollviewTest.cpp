@@ -345,6 +345,13 @@ TEST_F(ScrollviewTest, ALevelChosenStartsPlayFromTheSelectAndTheSelectKeepsItsSt
                                                          { chosen.emplace_back(d, stage, level); });
     s.ChooseLevel(101); // no such level
     EXPECT_TRUE(chosen.empty());
+    // During a page change the tapped tile may be on the page being left.
+    s.ScrollRight(1);
+    s.ChooseLevel(42);
+    EXPECT_TRUE(chosen.empty());
+    RunChange(s);
+    s.ScrollLeft(1);
+    RunChange(s);
     s.ChooseLevel(42);
     ASSERT_EQ(chosen.size(), 1u);
     EXPECT_EQ(chosen[0], std::make_tuple(Difficult::Easy, 4, 42));
