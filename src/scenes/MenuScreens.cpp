@@ -98,16 +98,18 @@ GameObject& Put(GameObject& parent, const std::string& name, const std::string& 
     return go;
 }
 
-// Keeps a picture covering its parent whatever the canvas shape, at its own proportions.
+// Keeps a picture covering its parent (or `area`, a rectangle centred on the same point)
+// whatever the canvas shape, at its own proportions.
 class CoverParent : public Behaviour
 {
 public:
+    RectTransform* area = nullptr;
     void LateUpdate() override
     {
         auto* rect = gameObject().GetComponent<RectTransform>();
         auto* image = gameObject().GetComponent<Image>();
         GameObject* parent = gameObject().parent();
-        auto* parentRect = parent ? parent->GetComponent<RectTransform>() : nullptr;
+        auto* parentRect = area ? area : parent ? parent->GetComponent<RectTransform>() : nullptr;
         if (!rect || !image || !image->sprite || !parentRect)
             return;
         const glm::vec2 natural = image->sprite->size();
@@ -614,8 +616,11 @@ MenuScreens BuildMenuScreens(Scene& scene, UIController& ui, const PlayField& fi
     GameObject& pagesCanvas = MakeCanvas(scene, ui, "LevelSelectCanvas", 25);
     ScrollviewController& pages = ShopScreens::BuildPagedSelect(pagesCanvas);
     AddImage(pages.gameObject(), nullptr, Color::Clear()).raycastTarget = true;
+    // The backdrop covers the whole canvas, as the menu's own does (on a wide window the
+    // select's column is narrower than the screen), and takes every touch beside the column.
     GameObject& backdrop = Put(pages.gameObject(), "Backdrop", "Home/Background.svg", {0.5f, 0.5f}, {0, 0});
-    backdrop.AddComponent<CoverParent>();
+    backdrop.AddComponent<CoverParent>().area = &RectOf(pagesCanvas);
+    backdrop.GetComponent<Image>()->raycastTarget = true;
     backdrop.SetAsFirstSibling();
     UIController* owner = &ui;
     GameObject& pagesBack =

@@ -851,3 +851,22 @@ TEST_F(PagedSelectFlowTest, TheSelectComesInOverHomeLeavesByItsExitAndComesBackF
     EXPECT_TRUE(inPlace());
     EXPECT_TRUE(group->interactable);
 }
+
+TEST_F(PagedSelectFlowTest, OnAWideWindowTheSelectCoversTheWholeScreenNotOnlyItsColumn)
+{
+    const int width = engine::Screen::width(), height = engine::Screen::height();
+    engine::Screen::SetSize(1920, 1080);
+    ui->m_NewLevelSelectButton->GetComponent<engine::Button>()->Click();
+    Seconds(0.6f);
+    engine::GameObject& root = ui->m_LevelSelectPages->gameObject();
+    engine::GameObject* backdrop = root.FindChild("Backdrop");
+    ASSERT_TRUE(backdrop);
+    const engine::Rect covered = backdrop->GetComponent<engine::RectTransform>()->WorldRect();
+    EXPECT_LE(covered.x, 0.0f);
+    EXPECT_GE(covered.x + covered.width, 1920.0f);
+    // Beside the column a tap lands on the select, not on the home screen under it.
+    const auto hits = engine::EventSystem::Get().RaycastAll({20.0f, 540.0f});
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits.front().gameObject, backdrop);
+    engine::Screen::SetSize(width, height);
+}
