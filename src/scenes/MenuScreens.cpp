@@ -45,7 +45,6 @@ using namespace engine;
 
 namespace
 {
-const Color kNavy = Color::Hex(0x1c2647);
 const Color kGold = Color::Hex(0xffd86b);
 const Color kDim = Color(0.0f, 0.0f, 0.0f, 0.6f);
 constexpr std::array<const char*, 6> kTiers{"Easy", "Normal", "Hard", "Super", "Special", "God"};
