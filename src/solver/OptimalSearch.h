@@ -93,6 +93,24 @@ public:
         return (occ & ~m_masks[i][Position(key, i)]) | m_masks[i][p];
     }
 
+    // The cells vehicle `i` covers or crosses sliding from position p to q, and in `near` the
+    // vehicles whose line holds one of them (`i` among them). Any other vehicle has the same
+    // slides before and after that slide, and none of them gets in its way.
+    uint64_t Sweep(int i, int p, int q, uint32_t& near) const
+    {
+        const int lo = std::min(p, q);
+        const int hi = std::max(p, q) + m_length[i] - 1;
+        uint64_t cells = 0;
+        near = 0;
+        for (int k = lo; k <= hi; ++k)
+        {
+            cells |= m_cell[i][k];
+            near |= m_crossing[i][k];
+        }
+        return cells;
+    }
+    uint64_t Cells(int i, int p) const { return m_masks[i][p]; }
+
     std::vector<VehicleEntry> Layout(uint64_t key) const;
     void LayoutInto(uint64_t key, std::vector<VehicleEntry>& out) const;
 
@@ -138,6 +156,8 @@ private:
     std::array<std::array<uint64_t, 6>, PACKED_MAX_VEHICLES> m_cell{};  // single cell at line position
     std::array<std::array<uint64_t, 5>, PACKED_MAX_VEHICLES> m_masks{}; // whole vehicle at position
     std::array<uint8_t, PACKED_MAX_VEHICLES> m_lineShift{}; // brings the line's first cell to bit 0
+    // The vehicles (bit per vehicle) whose line holds the cell at each position of a line.
+    std::array<std::array<uint32_t, 6>, PACKED_MAX_VEHICLES> m_crossing{};
 };
 
 // The slots of an open-addressing table of state keys. A slot is one word: the key (54 bits at
@@ -282,6 +302,8 @@ private:
     std::vector<uint64_t> m_occupancy; // the state's covered cells, carried along from its parent
     std::vector<uint32_t> m_parent;
     std::vector<int8_t> m_moved; // vehicle whose slide reached the state, -1 for the start
+    // Once a state is expanded: the vehicles none of whose slides from it made a new state.
+    std::vector<uint32_t> m_known;
 
     // The step search's own states.
     struct StepNode
