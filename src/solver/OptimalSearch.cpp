@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 std::optional<PackedBoard> PackedBoard::Make(std::span<const VehicleEntry> vehicles, uint64_t& startKey)
 {
@@ -233,7 +238,8 @@ int MovedVehicle(uint64_t a, uint64_t b)
 // from g was one slide from the state before. A left-out state was in the set already, so the
 // search makes the same states in the same order with the same parents as one that looks
 // everything up.
-int OptimalSearcher::SolveKeys(const PackedBoard& board, uint64_t start, int limit, uint32_t& goalIndex)
+int OptimalSearcher::SolveKeys(const PackedBoard& board, uint64_t start, int limit, uint32_t& goalIndex,
+                               bool handOver)
 {
     m_seen.Clear();
     m_states.clear();
@@ -295,6 +301,11 @@ int OptimalSearcher::SolveKeys(const PackedBoard& board, uint64_t start, int lim
             if (++depth > limit)
                 return -1;
             levelEnd = m_states.size();
+            if (handOver && levelEnd >= BESIDE_FROM_STATES)
+            {
+                HandOverSteps(board, start);
+                handOver = false;
+            }
         }
         // The next state may have been added only while this one's slides were looked up.
         if (!nextListed)
@@ -332,7 +343,7 @@ int OptimalSearcher::SolveKeys(const PackedBoard& board, uint64_t start, int lim
 
 // Breadth-first in one-cell steps. Each state keeps its legal steps as a StepMoves mask, and
 // the steps that mask's rules know to lead to a state already made are not looked up.
-int OptimalSearcher::FewestSteps(const PackedBoard& board, uint64_t start)
+int StepSearch::Run(const PackedBoard& board, uint64_t start, const std::atomic<bool>* stop)
 {
     if (board.IsSolved(start))
         return 0;
@@ -341,32 +352,34 @@ int OptimalSearcher::FewestSteps(const PackedBoard& board, uint64_t start)
         m_steps.Add(board.Horizontal(i), board.Length(i), board.Line(i), PackedBoard::Position(start, i));
     m_steps.Finish();
     m_seen.Clear();
-    m_stepNodes.clear();
+    m_nodes.clear();
     const uint64_t startOcc = m_steps.Occupancy(start) | StepMoves::kWall;
-    m_stepNodes.push_back({start, startOcc, m_steps.Legal(start, startOcc), 0, 0});
+    m_nodes.push_back({start, startOcc, m_steps.Legal(start, startOcc), 0, 0});
     m_seen.Insert(start);
     // The steps worth looking up from a state other than the start. Its parent is expanded
     // before it is, so the parent's `known` is complete.
-    const auto unexplored = [this](const StepNode& node)
+    const auto unexplored = [this](const Node& node)
     {
-        const StepNode& parent = m_stepNodes[node.parent];
+        const Node& parent = m_nodes[node.parent];
         return StepMoves::Unexplored(node.legal, node.madeBy, true, parent.legal, parent.known);
     };
     constexpr size_t LOOKAHEAD = 4;
     size_t levelEnd = 1;
     int depth = 1;
-    for (size_t s = 0; s < m_stepNodes.size(); ++s)
+    for (size_t s = 0; s < m_nodes.size(); ++s)
     {
         if (s == levelEnd)
         {
+            if (stop && stop->load(std::memory_order_relaxed))
+                return -1;
             ++depth;
-            levelEnd = m_stepNodes.size();
+            levelEnd = m_nodes.size();
         }
         // Fetch the slots of a state a few places ahead: its look-ups are then cache hits.
-        if (s + LOOKAHEAD < m_stepNodes.size())
-            for (uint64_t m = unexplored(m_stepNodes[s + LOOKAHEAD]); m != 0; m &= m - 1)
-                m_seen.Prefetch(m_steps.After(m_stepNodes[s + LOOKAHEAD].key, std::countr_zero(m)));
-        const StepNode node = m_stepNodes[s];
+        if (s + LOOKAHEAD < m_nodes.size())
+            for (uint64_t m = unexplored(m_nodes[s + LOOKAHEAD]); m != 0; m &= m - 1)
+                m_seen.Prefetch(m_steps.After(m_nodes[s + LOOKAHEAD].key, std::countr_zero(m)));
+        const Node node = m_nodes[s];
         uint64_t m = s == 0 ? node.legal & StepMoves::kLegalMask : unexplored(node);
         uint64_t known = (node.legal & StepMoves::kLegalMask) & ~m;
         for (; m != 0; m &= m - 1)
@@ -381,12 +394,128 @@ int OptimalSearcher::FewestSteps(const PackedBoard& board, uint64_t start)
             if (board.IsSolved(n)) [[unlikely]]
                 return depth;
             const uint64_t occ = m_steps.OccupancyAfter(node.occ, node.key, n, i);
-            m_stepNodes.push_back({n, occ, m_steps.LegalAfter(node.legal & StepMoves::kLegalMask, i, n, occ),
-                                   static_cast<uint32_t>(s), static_cast<uint8_t>(i)});
+            m_nodes.push_back({n, occ, m_steps.LegalAfter(node.legal & StepMoves::kLegalMask, i, n, occ),
+                               static_cast<uint32_t>(s), static_cast<uint8_t>(i)});
         }
-        m_stepNodes[s].known = known;
+        m_nodes[s].known = known;
     }
     return -1;
+}
+
+// A thread that counts the steps of its searcher's boards, asleep in between.
+class OptimalSearcher::Worker
+{
+public:
+    Worker() : m_thread([this] { Loop(); }) {}
+    ~Worker()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_quit = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    void Start(const PackedBoard& board, uint64_t start)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_board = board;
+            m_start = start;
+            m_stop.store(false, std::memory_order_relaxed);
+            m_pending = true;
+            m_finished = false;
+        }
+        m_wake.notify_one();
+    }
+    // The step count, once the search is over; rethrows what it threw.
+    int Finish()
+    {
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return m_finished; });
+        if (m_error)
+            std::rethrow_exception(std::exchange(m_error, nullptr));
+        return m_steps;
+    }
+    // Stops the search early when its answer is not wanted, and waits for it.
+    void Abandon()
+    {
+        m_stop.store(true, std::memory_order_relaxed);
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return m_finished; });
+        m_error = nullptr;
+    }
+
+private:
+    void Loop()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;)
+        {
+            m_wake.wait(lock, [this] { return m_pending || m_quit; });
+            if (m_quit)
+                return;
+            m_pending = false;
+            lock.unlock();
+            int steps = -1;
+            std::exception_ptr error;
+            try
+            {
+                steps = m_search.Run(m_board, m_start, &m_stop);
+            }
+            catch (...)
+            {
+                error = std::current_exception();
+            }
+            lock.lock();
+            m_steps = steps;
+            m_error = error;
+            m_finished = true;
+            m_done.notify_one();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    bool m_pending = false;
+    bool m_finished = true;
+    bool m_quit = false;
+    // Written only while no search runs.
+    PackedBoard m_board;
+    uint64_t m_start = 0;
+    std::atomic<bool> m_stop{false};
+    int m_steps = -1;
+    std::exception_ptr m_error;
+    StepSearch m_search;
+    std::thread m_thread; // last: it starts once the rest is built
+};
+
+OptimalSearcher::OptimalSearcher(StepCounting counting) : m_counting(counting) {}
+OptimalSearcher::~OptimalSearcher() = default;
+OptimalSearcher::OptimalSearcher(OptimalSearcher&&) noexcept = default;
+OptimalSearcher& OptimalSearcher::operator=(OptimalSearcher&&) noexcept = default;
+
+void OptimalSearcher::HandOverSteps(const PackedBoard& board, uint64_t start)
+{
+    if (!m_worker)
+    {
+        try
+        {
+            m_worker = std::make_unique<Worker>();
+        }
+        catch (const std::system_error&)
+        {
+            // No threads here (a browser build without them): count after the slides.
+            m_counting = StepCounting::AfterSlides;
+            return;
+        }
+    }
+    m_worker->Start(board, start);
+    m_handedTo = m_worker.get();
 }
 
 OptimalResult OptimalSearcher::Solve(std::span<const VehicleEntry> vehicles)
@@ -396,8 +525,19 @@ OptimalResult OptimalSearcher::Solve(std::span<const VehicleEntry> vehicles)
     const std::optional<PackedBoard> board = PackedBoard::Make(vehicles, start);
     if (!board)
         return result;
+    // A worker given this board's steps is done with them before Solve returns, however it
+    // returns.
+    struct Handed
+    {
+        Worker*& worker;
+        ~Handed()
+        {
+            if (worker)
+                std::exchange(worker, nullptr)->Abandon();
+        }
+    } handed{m_handedTo};
     uint32_t goal = 0;
-    const int moves = SolveKeys(*board, start, 1 << 30, goal);
+    const int moves = SolveKeys(*board, start, 1 << 30, goal, m_counting == StepCounting::Beside);
     if (moves < 0)
         return result;
 
@@ -434,7 +574,8 @@ OptimalResult OptimalSearcher::Solve(std::span<const VehicleEntry> vehicles)
     // Keep the caller's ids: the packed layout marks only the first player's car.
     for (size_t i = 0; i < vehicles.size(); ++i)
         result.solvedLayout[i].player = vehicles[i].player;
-    result.steps = FewestSteps(*board, start);
+    result.steps =
+        m_handedTo ? std::exchange(m_handedTo, nullptr)->Finish() : m_stepSearch.Run(*board, start);
     return result;
 }
 
@@ -445,7 +586,7 @@ std::optional<int> OptimalSearcher::MovesWithin(std::span<const VehicleEntry> ve
     if (!board)
         return std::nullopt;
     uint32_t goal = 0;
-    const int moves = SolveKeys(*board, start, limit, goal);
+    const int moves = SolveKeys(*board, start, limit, goal, false);
     if (moves < 0)
         return std::nullopt;
     return moves;

@@ -14,9 +14,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
@@ -285,17 +287,63 @@ private:
     void Grow();
 };
 
+// Breadth-first search in one-cell steps: the fewest steps to the car at the edge, or -1.
+class StepSearch
+{
+public:
+    // `stop` (if given) is read between depths: once it is set the search gives up with -1.
+    int Run(const PackedBoard& board, uint64_t start, const std::atomic<bool>* stop = nullptr);
+
+private:
+    struct Node
+    {
+        uint64_t key;
+        uint64_t occ;   // covered cells and the wall
+        uint64_t legal; // StepMoves mask
+        uint32_t parent;
+        uint8_t madeBy; // the step from the parent
+        uint64_t known = 0;
+    };
+    StateKeySet m_seen;
+    StepMoves m_steps;
+    std::vector<Node> m_nodes;
+};
+
+// Where Solve counts the steps.
+enum class StepCounting
+{
+    // After the slide search, on the calling thread: for callers that already keep every core
+    // busy with boards of their own.
+    AfterSlides,
+    // Beside the slide search on a second thread the searcher keeps, once the slide search has
+    // shown the board is not a small one: for a caller waiting on one board at a time.
+    Beside,
+};
+
 // The reusable form of FindOptimalSolution: keeps its buffers between searches.
 class OptimalSearcher
 {
 public:
+    explicit OptimalSearcher(StepCounting counting = StepCounting::AfterSlides);
+    ~OptimalSearcher();
+    OptimalSearcher(OptimalSearcher&&) noexcept;
+    OptimalSearcher& operator=(OptimalSearcher&&) noexcept;
+
     OptimalResult Solve(std::span<const VehicleEntry> vehicles);
     // Moves only, stopping early: the fewest slides if at most `limit`, else nullopt.
     std::optional<int> MovesWithin(std::span<const VehicleEntry> vehicles, int limit);
 
 private:
-    int SolveKeys(const PackedBoard& board, uint64_t start, int limit, uint32_t& goalIndex);
-    int FewestSteps(const PackedBoard& board, uint64_t start);
+    class Worker;
+
+    // `handOver`: give the step count to the worker once the search has made
+    // BESIDE_FROM_STATES states.
+    int SolveKeys(const PackedBoard& board, uint64_t start, int limit, uint32_t& goalIndex, bool handOver);
+    void HandOverSteps(const PackedBoard& board, uint64_t start);
+    static constexpr size_t BESIDE_FROM_STATES = 2048;
+
+    StepCounting m_counting;
+    Worker* m_handedTo = nullptr; // the worker counting the running search's steps, if any
 
     StateKeySet m_seen;
     std::vector<uint64_t> m_states;
@@ -305,16 +353,6 @@ private:
     // Once a state is expanded: the vehicles none of whose slides from it made a new state.
     std::vector<uint32_t> m_known;
 
-    // The step search's own states.
-    struct StepNode
-    {
-        uint64_t key;
-        uint64_t occ;   // covered cells and the wall
-        uint64_t legal; // StepMoves mask
-        uint32_t parent;
-        uint8_t madeBy; // the step from the parent
-        uint64_t known = 0;
-    };
-    StepMoves m_steps;
-    std::vector<StepNode> m_stepNodes;
+    StepSearch m_stepSearch;
+    std::unique_ptr<Worker> m_worker;
 };

@@ -221,6 +221,37 @@ TEST(OptimalSearchTest, FindsTheSolutionAPlainSearchFindsFirst)
     EXPECT_GT(compared, 50);
 }
 
+TEST(OptimalSearchTest, StepsCountedBesideTheSlidesAreTheSame)
+{
+    // Boards large enough to hand their steps to the second thread, between small ones that
+    // never do; an unsolvable one whose step search is cut short; a start at the edge. Two
+    // rounds, so the thread is reused after each kind.
+    const char* boards[] = {
+        "2,2,1,1,2 0,0,1,0,3 1,1,1,0,2 0,3,1,0,2 3,4,1,0,2 2,5,1,0,2 4,5,1,0,2 0,1,0,0,2 1,4,0,0,2 "
+        "2,3,0,0,2 3,0,0,0,2 4,0,0,0,3 5,0,0,0,2",
+        "0,2,1,1,2 3,1,0,0,2",
+        "0,2,1,1,2 4,2,1,0,2 0,3,0,0,2 1,3,0,0,2 2,3,0,0,2 3,3,0,0,2 5,3,0,0,2 0,0,1,0,2 3,0,1,0,2 "
+        "0,5,1,0,2 3,5,1,0,2",
+        "3,2,1,1,2 2,0,1,0,2 0,3,1,0,3 4,4,1,0,2 0,5,1,0,2 3,5,1,0,2 0,0,0,0,3 1,0,0,0,2 2,1,0,0,2 "
+        "2,4,0,0,2 3,3,0,0,2 4,0,0,0,2 5,1,0,0,3",
+        "4,2,1,1,2 0,0,0,0,3",
+    };
+    OptimalSearcher after;
+    OptimalSearcher beside(StepCounting::Beside);
+    for (int round = 0; round < 2; ++round)
+        for (const char* text : boards)
+        {
+            const std::vector<VehicleEntry> board = Board(text);
+            const OptimalResult expected = after.Solve(board);
+            const OptimalResult r = beside.Solve(board);
+            EXPECT_EQ(r.solvable, expected.solvable) << text;
+            EXPECT_EQ(r.moves, expected.moves) << text;
+            EXPECT_EQ(r.steps, expected.steps) << text;
+            EXPECT_EQ(r.solution, expected.solution) << text;
+            EXPECT_EQ(r.solvedLayout, expected.solvedLayout) << text;
+        }
+}
+
 TEST(OptimalSearchTest, UnsolvableAndBrokenLayoutsAreNotSolvable)
 {
     const char* boards[] = {
