@@ -96,19 +96,23 @@ public:
     }
 
     // The cells vehicle `i` covers or crosses sliding from position p to q, and in `near` the
-    // vehicles whose line holds one of them (`i` among them). Any other vehicle has the same
-    // slides before and after that slide, and none of them gets in its way.
+    // vehicles whose line holds one of those it leaves behind (covered at p or crossed, but not
+    // covered at q), `i` among them. Any other vehicle has the same slides before and after
+    // that slide as far as they are open after it, and none of them gets in its way.
     uint64_t Sweep(int i, int p, int q, uint32_t& near) const
     {
+        const int len = m_length[i];
         const int lo = std::min(p, q);
-        const int hi = std::max(p, q) + m_length[i] - 1;
+        const int hi = std::max(p, q) + len - 1;
         uint64_t cells = 0;
-        near = 0;
         for (int k = lo; k <= hi; ++k)
-        {
             cells |= m_cell[i][k];
+        // Left behind: from p up to q when sliding up the line, else from past q's end to p's.
+        const int first = q > p ? p : q + len;
+        const int last = q > p ? q - 1 : p + len - 1;
+        near = 0;
+        for (int k = first; k <= last; ++k)
             near |= m_crossing[i][k];
-        }
         return cells;
     }
     uint64_t Cells(int i, int p) const { return m_masks[i][p]; }
