@@ -57,7 +57,32 @@ BENCHMARK(BM_FindOptimalSolution)
     ->Arg(6)
     ->Unit(benchmark::kMillisecond);
 
-// The one-off form the solve command uses: fresh buffers every time.
+// The steps counted beside the slides on the searcher's second thread, as the solve command
+// does: the time a caller waits for one board.
+void BM_FindOptimalSolutionBeside(benchmark::State& state)
+{
+    const std::vector<VehicleEntry> board = ParseBoardString(BOARDS[state.range(0)]).vehicles;
+    OptimalSearcher searcher(StepCounting::Beside);
+    int moves = 0;
+    for (auto _ : state)
+    {
+        const OptimalResult r = searcher.Solve(board);
+        moves = r.moves;
+        benchmark::DoNotOptimize(r.solution.data());
+    }
+    state.counters["moves"] = moves;
+}
+BENCHMARK(BM_FindOptimalSolutionBeside)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(5)
+    ->Arg(6)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The one-off form of FindOptimalSolution: fresh buffers every time.
 void BM_FindOptimalSolutionFresh(benchmark::State& state)
 {
     const std::vector<VehicleEntry> board = ParseBoardString(BOARDS[state.range(0)]).vehicles;
@@ -76,6 +101,7 @@ BENCHMARK(BM_FindOptimalSolutionFresh)
 // Every board of the catalogue: the time per board is the best of a few solves, so the slowest
 // board's figure is its own cost and not a hiccup of the machine. Counters give the slowest
 // board (its catalogue index and time) and the total of one pass.
+// Arg 0: steps after the slides on one thread; 1: beside them on a second one.
 void BM_FindOptimalSolutionWholeCatalogue(benchmark::State& state)
 {
     const std::optional<std::string> text =
@@ -90,7 +116,7 @@ void BM_FindOptimalSolutionWholeCatalogue(benchmark::State& state)
     for (const CatalogueRecord& record : read.records)
         boards.push_back(ParseBoardString(record.board).vehicles);
     using Clock = std::chrono::steady_clock;
-    OptimalSearcher searcher;
+    OptimalSearcher searcher(state.range(0) == 0 ? StepCounting::AfterSlides : StepCounting::Beside);
     const auto timeOne = [&](size_t i, int repeats)
     {
         double best = 1e9;
@@ -128,7 +154,12 @@ void BM_FindOptimalSolutionWholeCatalogue(benchmark::State& state)
     state.counters["slowest_ms"] = slowest;
     state.counters["slowest_index"] = static_cast<double>(slowestIndex);
 }
-BENCHMARK(BM_FindOptimalSolutionWholeCatalogue)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_FindOptimalSolutionWholeCatalogue)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 void BM_ClusterAnalysis(benchmark::State& state)
 {

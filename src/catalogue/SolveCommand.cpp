@@ -162,7 +162,8 @@ int RunSolveCommand(int argc, char** argv, std::istream& in, std::ostream& out, 
         else
             boards.emplace_back(arg);
     }
-    OptimalSearcher searcher;
+    // One board at a time for someone waiting on each: the steps are counted on a second thread.
+    OptimalSearcher searcher(StepCounting::Beside);
     int status = 0;
     // Each answer is flushed before the next board is read or solved: a caller feeding boards one
     // at a time gets each answer at once, and nothing already answered waits in a buffer.

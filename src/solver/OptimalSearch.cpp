@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 std::optional<PackedBoard> PackedBoard::Make(std::span<const VehicleEntry> vehicles, uint64_t& startKey)
 {
@@ -52,6 +57,13 @@ std::optional<PackedBoard> PackedBoard::Make(std::span<const VehicleEntry> vehic
     }
     if (b.m_player < 0)
         return std::nullopt;
+    std::array<uint32_t, 36> onLine{};
+    for (int i = 0; i < n; ++i)
+        for (int q = 0; q < 6; ++q)
+            onLine[std::countr_zero(b.m_cell[i][q])] |= 1u << i;
+    for (int i = 0; i < n; ++i)
+        for (int q = 0; q < 6; ++q)
+            b.m_crossing[i][q] = onLine[std::countr_zero(b.m_cell[i][q])];
     b.m_goal = 6 - b.m_length[b.m_player];
     startKey = key;
     return b;
@@ -150,24 +162,48 @@ struct TargetOrder
     }
 };
 
+// The positions at which a vehicle covers none of a line's marked cells, for both lengths.
+struct FitTable
+{
+    std::array<std::array<uint8_t, 64>, 2> fits{};
+    constexpr FitTable()
+    {
+        for (int len = 2; len <= 3; ++len)
+            for (int cells = 0; cells < 64; ++cells)
+                for (int q = 0; q + len <= 6; ++q)
+                    if ((cells >> q & ((1 << len) - 1)) == 0)
+                        fits[len - 2][cells] |= static_cast<uint8_t>(1 << q);
+    }
+};
+
 constexpr ReachTable REACH;
+constexpr FitTable FITS;
 constexpr TargetOrder ORDER;
 
 constexpr int MAX_TARGETS = 4 * PACKED_MAX_VEHICLES;
 using TargetKeys = std::array<uint64_t, MAX_TARGETS + 4>;
 
-// Every state one slide away, but not by vehicle `skip`. Table lookups and blind writes instead
-// of a branch per cell: whether a cell is free is close to a coin toss, and mispredictions were
-// most of the cost.
-[[gnu::always_inline]] inline int ListSlides(const PackedBoard& board, uint64_t key, uint64_t occ, int skip,
-                                             TargetKeys& out)
+// Slides a listing leaves out: every slide of the vehicles in `whole`, and the target
+// positions in `drop` of a vehicle (bit q for position q).
+struct Omitted
+{
+    uint32_t whole = 0;
+    std::array<uint8_t, PACKED_MAX_VEHICLES> drop{};
+};
+
+// Every state one slide away but those `omitted`. Table lookups and blind writes instead of a
+// branch per cell: whether a cell is free is close to a coin toss, and mispredictions were most
+// of the cost.
+[[gnu::always_inline]] inline int ListSlides(const PackedBoard& board, uint64_t key, uint64_t occ,
+                                             const Omitted& omitted, TargetKeys& out)
 {
     int count = 0;
-    for (int i = 0; i < board.Count(); ++i)
+    for (uint32_t m = ~omitted.whole & ((1u << board.Count()) - 1); m != 0; m &= m - 1)
     {
+        const int i = std::countr_zero(m);
         const int p = PackedBoard::Position(key, i);
         unsigned reach = REACH.reach[board.Length(i) - 2][p][board.LineBits(occ, i)];
-        reach &= -static_cast<unsigned>(i != skip);
+        reach &= ~unsigned{omitted.drop[i]};
         const TargetOrder::Targets& t = ORDER.order[p][reach];
         const int shift = PACKED_BITS * i;
         const uint64_t base = key & ~(uint64_t{7} << shift);
@@ -190,17 +226,32 @@ int MovedVehicle(uint64_t a, uint64_t b)
 // States leave the frontier in the order they entered it, so the depth is tracked by the index
 // where each depth begins. The slides of the next state are listed (and their slots fetched)
 // while the current state's are looked up, so the cache misses of the two overlap.
-int OptimalSearcher::SolveKeys(const PackedBoard& board, uint64_t start, int limit, uint32_t& goalIndex)
+//
+// Most slides of a state lead to states made already, and many of those are known without a
+// look-up. Say state s was made from g by a slide a of vehicle A, and a slide b of another
+// vehicle B from s neither crosses the cells A covered at g nor ends on a cell a covered or
+// crossed: then b was a slide from g too, and a and b can be made in either order, so
+// s + b = (g + b) + a. That state is made already when s is expanded if g + b was ahead of s in
+// the queue and a was tried from there (or left out by these same rules): so when B comes
+// before A (g tried b before a), or when none of B's slides from g made a new state (g + b was
+// there before g, or left out). The vehicle that made g is one of those last: its every slide
+// from g was one slide from the state before. A left-out state was in the set already, so the
+// search makes the same states in the same order with the same parents as one that looks
+// everything up.
+int OptimalSearcher::SolveKeys(const PackedBoard& board, uint64_t start, int limit, uint32_t& goalIndex,
+                               bool handOver)
 {
     m_seen.Clear();
     m_states.clear();
     m_occupancy.clear();
     m_parent.clear();
     m_moved.clear();
+    m_known.clear();
     m_states.push_back(start);
     m_occupancy.push_back(board.Occupancy(start));
     m_parent.push_back(0);
     m_moved.push_back(-1);
+    m_known.push_back(0);
     m_seen.Insert(start);
     if (board.IsSolved(start))
     {
@@ -213,8 +264,28 @@ int OptimalSearcher::SolveKeys(const PackedBoard& board, uint64_t start, int lim
     std::array<int, 2> counts{};
     auto list = [&](size_t s)
     {
+        Omitted omitted;
+        if (s != 0)
+        {
+            const int a = m_moved[s];
+            const uint32_t g = m_parent[s];
+            const int from = PackedBoard::Position(m_states[g], a);
+            uint32_t near = 0;
+            const uint64_t swept = board.Sweep(a, from, PackedBoard::Position(m_states[s], a), near);
+            const uint32_t ahead = ((1u << a) - 1) | m_known[g];
+            omitted.whole = (1u << a) | (ahead & ~near);
+            const uint64_t left = board.Cells(a, from);
+            for (uint32_t b = ahead & near & ~(1u << a) & ((1u << board.Count()) - 1); b != 0; b &= b - 1)
+            {
+                const int i = std::countr_zero(b);
+                const int len = board.Length(i) - 2;
+                omitted.drop[i] =
+                    REACH.reach[len][PackedBoard::Position(m_states[s], i)][board.LineBits(left, i)] &
+                    FITS.fits[len][board.LineBits(swept, i)];
+            }
+        }
         TargetKeys& out = buffers[s & 1];
-        const int count = ListSlides(board, m_states[s], m_occupancy[s], m_moved[s], out);
+        const int count = ListSlides(board, m_states[s], m_occupancy[s], omitted, out);
         for (int k = 0; k < count; ++k)
             m_seen.Prefetch(out[k]);
         counts[s & 1] = count;
@@ -230,6 +301,11 @@ int OptimalSearcher::SolveKeys(const PackedBoard& board, uint64_t start, int lim
             if (++depth > limit)
                 return -1;
             levelEnd = m_states.size();
+            if (handOver && levelEnd >= BESIDE_FROM_STATES)
+            {
+                HandOverSteps(board, start);
+                handOver = false;
+            }
         }
         // The next state may have been added only while this one's slides were looked up.
         if (!nextListed)
@@ -241,29 +317,33 @@ int OptimalSearcher::SolveKeys(const PackedBoard& board, uint64_t start, int lim
         const int count = counts[s & 1];
         const uint64_t key = m_states[s];
         const uint64_t occ = m_occupancy[s];
+        uint32_t made = 0;
         for (int k = 0; k < count; ++k)
         {
             const uint64_t n = current[k];
             if (!m_seen.Insert(n))
                 continue;
             const int v = MovedVehicle(n, key);
+            made |= 1u << v;
             m_states.push_back(n);
             m_occupancy.push_back(board.Moved(occ, key, v, PackedBoard::Position(n, v)));
             m_parent.push_back(static_cast<uint32_t>(s));
             m_moved.push_back(static_cast<int8_t>(v));
+            m_known.push_back(0);
             if (board.IsSolved(n))
             {
                 goalIndex = static_cast<uint32_t>(m_states.size() - 1);
                 return depth;
             }
         }
+        m_known[s] = ~made;
     }
     return -1;
 }
 
 // Breadth-first in one-cell steps. Each state keeps its legal steps as a StepMoves mask, and
 // the steps that mask's rules know to lead to a state already made are not looked up.
-int OptimalSearcher::FewestSteps(const PackedBoard& board, uint64_t start)
+int StepSearch::Run(const PackedBoard& board, uint64_t start, const std::atomic<bool>* stop)
 {
     if (board.IsSolved(start))
         return 0;
@@ -272,26 +352,35 @@ int OptimalSearcher::FewestSteps(const PackedBoard& board, uint64_t start)
         m_steps.Add(board.Horizontal(i), board.Length(i), board.Line(i), PackedBoard::Position(start, i));
     m_steps.Finish();
     m_seen.Clear();
-    m_stepNodes.clear();
+    m_nodes.clear();
     const uint64_t startOcc = m_steps.Occupancy(start) | StepMoves::kWall;
-    m_stepNodes.push_back({start, startOcc, m_steps.Legal(start, startOcc), 0, 0});
+    m_nodes.push_back({start, startOcc, m_steps.Legal(start, startOcc), 0, 0});
     m_seen.Insert(start);
+    // The steps worth looking up from a state other than the start. Its parent is expanded
+    // before it is, so the parent's `known` is complete.
+    const auto unexplored = [this](const Node& node)
+    {
+        const Node& parent = m_nodes[node.parent];
+        return StepMoves::Unexplored(node.legal, node.madeBy, true, parent.legal, parent.known);
+    };
+    constexpr size_t LOOKAHEAD = 4;
     size_t levelEnd = 1;
     int depth = 1;
-    for (size_t s = 0; s < m_stepNodes.size(); ++s)
+    for (size_t s = 0; s < m_nodes.size(); ++s)
     {
         if (s == levelEnd)
         {
+            if (stop && stop->load(std::memory_order_relaxed))
+                return -1;
             ++depth;
-            levelEnd = m_stepNodes.size();
+            levelEnd = m_nodes.size();
         }
-        const StepNode node = m_stepNodes[s];
-        uint64_t m = node.legal & StepMoves::kLegalMask;
-        if (s != 0)
-        {
-            const StepNode& parent = m_stepNodes[node.parent];
-            m = StepMoves::Unexplored(node.legal, node.madeBy, true, parent.legal, parent.known);
-        }
+        // Fetch the slots of a state a few places ahead: its look-ups are then cache hits.
+        if (s + LOOKAHEAD < m_nodes.size())
+            for (uint64_t m = unexplored(m_nodes[s + LOOKAHEAD]); m != 0; m &= m - 1)
+                m_seen.Prefetch(m_steps.After(m_nodes[s + LOOKAHEAD].key, std::countr_zero(m)));
+        const Node node = m_nodes[s];
+        uint64_t m = s == 0 ? node.legal & StepMoves::kLegalMask : unexplored(node);
         uint64_t known = (node.legal & StepMoves::kLegalMask) & ~m;
         for (; m != 0; m &= m - 1)
         {
@@ -305,12 +394,128 @@ int OptimalSearcher::FewestSteps(const PackedBoard& board, uint64_t start)
             if (board.IsSolved(n)) [[unlikely]]
                 return depth;
             const uint64_t occ = m_steps.OccupancyAfter(node.occ, node.key, n, i);
-            m_stepNodes.push_back({n, occ, m_steps.LegalAfter(node.legal & StepMoves::kLegalMask, i, n, occ),
-                                   static_cast<uint32_t>(s), static_cast<uint8_t>(i)});
+            m_nodes.push_back({n, occ, m_steps.LegalAfter(node.legal & StepMoves::kLegalMask, i, n, occ),
+                               static_cast<uint32_t>(s), static_cast<uint8_t>(i)});
         }
-        m_stepNodes[s].known = known;
+        m_nodes[s].known = known;
     }
     return -1;
+}
+
+// A thread that counts the steps of its searcher's boards, asleep in between.
+class OptimalSearcher::Worker
+{
+public:
+    Worker() : m_thread([this] { Loop(); }) {}
+    ~Worker()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_quit = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    void Start(const PackedBoard& board, uint64_t start)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_board = board;
+            m_start = start;
+            m_stop.store(false, std::memory_order_relaxed);
+            m_pending = true;
+            m_finished = false;
+        }
+        m_wake.notify_one();
+    }
+    // The step count, once the search is over; rethrows what it threw.
+    int Finish()
+    {
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return m_finished; });
+        if (m_error)
+            std::rethrow_exception(std::exchange(m_error, nullptr));
+        return m_steps;
+    }
+    // Stops the search early when its answer is not wanted, and waits for it.
+    void Abandon()
+    {
+        m_stop.store(true, std::memory_order_relaxed);
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return m_finished; });
+        m_error = nullptr;
+    }
+
+private:
+    void Loop()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;)
+        {
+            m_wake.wait(lock, [this] { return m_pending || m_quit; });
+            if (m_quit)
+                return;
+            m_pending = false;
+            lock.unlock();
+            int steps = -1;
+            std::exception_ptr error;
+            try
+            {
+                steps = m_search.Run(m_board, m_start, &m_stop);
+            }
+            catch (...)
+            {
+                error = std::current_exception();
+            }
+            lock.lock();
+            m_steps = steps;
+            m_error = error;
+            m_finished = true;
+            m_done.notify_one();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    bool m_pending = false;
+    bool m_finished = true;
+    bool m_quit = false;
+    // Written only while no search runs.
+    PackedBoard m_board;
+    uint64_t m_start = 0;
+    std::atomic<bool> m_stop{false};
+    int m_steps = -1;
+    std::exception_ptr m_error;
+    StepSearch m_search;
+    std::thread m_thread; // last: it starts once the rest is built
+};
+
+OptimalSearcher::OptimalSearcher(StepCounting counting) : m_counting(counting) {}
+OptimalSearcher::~OptimalSearcher() = default;
+OptimalSearcher::OptimalSearcher(OptimalSearcher&&) noexcept = default;
+OptimalSearcher& OptimalSearcher::operator=(OptimalSearcher&&) noexcept = default;
+
+void OptimalSearcher::HandOverSteps(const PackedBoard& board, uint64_t start)
+{
+    if (!m_worker)
+    {
+        try
+        {
+            m_worker = std::make_unique<Worker>();
+        }
+        catch (const std::system_error&)
+        {
+            // No threads here (a browser build without them): count after the slides.
+            m_counting = StepCounting::AfterSlides;
+            return;
+        }
+    }
+    m_worker->Start(board, start);
+    m_handedTo = m_worker.get();
 }
 
 OptimalResult OptimalSearcher::Solve(std::span<const VehicleEntry> vehicles)
@@ -320,8 +525,19 @@ OptimalResult OptimalSearcher::Solve(std::span<const VehicleEntry> vehicles)
     const std::optional<PackedBoard> board = PackedBoard::Make(vehicles, start);
     if (!board)
         return result;
+    // A worker given this board's steps is done with them before Solve returns, however it
+    // returns.
+    struct Handed
+    {
+        Worker*& worker;
+        ~Handed()
+        {
+            if (worker)
+                std::exchange(worker, nullptr)->Abandon();
+        }
+    } handed{m_handedTo};
     uint32_t goal = 0;
-    const int moves = SolveKeys(*board, start, 1 << 30, goal);
+    const int moves = SolveKeys(*board, start, 1 << 30, goal, m_counting == StepCounting::Beside);
     if (moves < 0)
         return result;
 
@@ -358,7 +574,8 @@ OptimalResult OptimalSearcher::Solve(std::span<const VehicleEntry> vehicles)
     // Keep the caller's ids: the packed layout marks only the first player's car.
     for (size_t i = 0; i < vehicles.size(); ++i)
         result.solvedLayout[i].player = vehicles[i].player;
-    result.steps = FewestSteps(*board, start);
+    result.steps =
+        m_handedTo ? std::exchange(m_handedTo, nullptr)->Finish() : m_stepSearch.Run(*board, start);
     return result;
 }
 
@@ -369,7 +586,7 @@ std::optional<int> OptimalSearcher::MovesWithin(std::span<const VehicleEntry> ve
     if (!board)
         return std::nullopt;
     uint32_t goal = 0;
-    const int moves = SolveKeys(*board, start, limit, goal);
+    const int moves = SolveKeys(*board, start, limit, goal, false);
     if (moves < 0)
         return std::nullopt;
     return moves;

@@ -14,9 +14,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
@@ -93,6 +95,28 @@ public:
         return (occ & ~m_masks[i][Position(key, i)]) | m_masks[i][p];
     }
 
+    // The cells vehicle `i` covers or crosses sliding from position p to q, and in `near` the
+    // vehicles whose line holds one of those it leaves behind (covered at p or crossed, but not
+    // covered at q), `i` among them. Any other vehicle has the same slides before and after
+    // that slide as far as they are open after it, and none of them gets in its way.
+    uint64_t Sweep(int i, int p, int q, uint32_t& near) const
+    {
+        const int len = m_length[i];
+        const int lo = std::min(p, q);
+        const int hi = std::max(p, q) + len - 1;
+        uint64_t cells = 0;
+        for (int k = lo; k <= hi; ++k)
+            cells |= m_cell[i][k];
+        // Left behind: from p up to q when sliding up the line, else from past q's end to p's.
+        const int first = q > p ? p : q + len;
+        const int last = q > p ? q - 1 : p + len - 1;
+        near = 0;
+        for (int k = first; k <= last; ++k)
+            near |= m_crossing[i][k];
+        return cells;
+    }
+    uint64_t Cells(int i, int p) const { return m_masks[i][p]; }
+
     std::vector<VehicleEntry> Layout(uint64_t key) const;
     void LayoutInto(uint64_t key, std::vector<VehicleEntry>& out) const;
 
@@ -138,6 +162,8 @@ private:
     std::array<std::array<uint64_t, 6>, PACKED_MAX_VEHICLES> m_cell{};  // single cell at line position
     std::array<std::array<uint64_t, 5>, PACKED_MAX_VEHICLES> m_masks{}; // whole vehicle at position
     std::array<uint8_t, PACKED_MAX_VEHICLES> m_lineShift{}; // brings the line's first cell to bit 0
+    // The vehicles (bit per vehicle) whose line holds the cell at each position of a line.
+    std::array<std::array<uint32_t, 6>, PACKED_MAX_VEHICLES> m_crossing{};
 };
 
 // The slots of an open-addressing table of state keys. A slot is one word: the key (54 bits at
@@ -265,26 +291,15 @@ private:
     void Grow();
 };
 
-// The reusable form of FindOptimalSolution: keeps its buffers between searches.
-class OptimalSearcher
+// Breadth-first search in one-cell steps: the fewest steps to the car at the edge, or -1.
+class StepSearch
 {
 public:
-    OptimalResult Solve(std::span<const VehicleEntry> vehicles);
-    // Moves only, stopping early: the fewest slides if at most `limit`, else nullopt.
-    std::optional<int> MovesWithin(std::span<const VehicleEntry> vehicles, int limit);
+    // `stop` (if given) is read between depths: once it is set the search gives up with -1.
+    int Run(const PackedBoard& board, uint64_t start, const std::atomic<bool>* stop = nullptr);
 
 private:
-    int SolveKeys(const PackedBoard& board, uint64_t start, int limit, uint32_t& goalIndex);
-    int FewestSteps(const PackedBoard& board, uint64_t start);
-
-    StateKeySet m_seen;
-    std::vector<uint64_t> m_states;
-    std::vector<uint64_t> m_occupancy; // the state's covered cells, carried along from its parent
-    std::vector<uint32_t> m_parent;
-    std::vector<int8_t> m_moved; // vehicle whose slide reached the state, -1 for the start
-
-    // The step search's own states.
-    struct StepNode
+    struct Node
     {
         uint64_t key;
         uint64_t occ;   // covered cells and the wall
@@ -293,6 +308,55 @@ private:
         uint8_t madeBy; // the step from the parent
         uint64_t known = 0;
     };
+    StateKeySet m_seen;
     StepMoves m_steps;
-    std::vector<StepNode> m_stepNodes;
+    std::vector<Node> m_nodes;
+};
+
+// Where Solve counts the steps.
+enum class StepCounting
+{
+    // After the slide search, on the calling thread: for callers that already keep every core
+    // busy with boards of their own.
+    AfterSlides,
+    // Beside the slide search on a second thread the searcher keeps, once the slide search has
+    // shown the board is not a small one: for a caller waiting on one board at a time.
+    Beside,
+};
+
+// The reusable form of FindOptimalSolution: keeps its buffers between searches.
+class OptimalSearcher
+{
+public:
+    explicit OptimalSearcher(StepCounting counting = StepCounting::AfterSlides);
+    ~OptimalSearcher();
+    OptimalSearcher(OptimalSearcher&&) noexcept;
+    OptimalSearcher& operator=(OptimalSearcher&&) noexcept;
+
+    OptimalResult Solve(std::span<const VehicleEntry> vehicles);
+    // Moves only, stopping early: the fewest slides if at most `limit`, else nullopt.
+    std::optional<int> MovesWithin(std::span<const VehicleEntry> vehicles, int limit);
+
+private:
+    class Worker;
+
+    // `handOver`: give the step count to the worker once the search has made
+    // BESIDE_FROM_STATES states.
+    int SolveKeys(const PackedBoard& board, uint64_t start, int limit, uint32_t& goalIndex, bool handOver);
+    void HandOverSteps(const PackedBoard& board, uint64_t start);
+    static constexpr size_t BESIDE_FROM_STATES = 2048;
+
+    StepCounting m_counting;
+    Worker* m_handedTo = nullptr; // the worker counting the running search's steps, if any
+
+    StateKeySet m_seen;
+    std::vector<uint64_t> m_states;
+    std::vector<uint64_t> m_occupancy; // the state's covered cells, carried along from its parent
+    std::vector<uint32_t> m_parent;
+    std::vector<int8_t> m_moved; // vehicle whose slide reached the state, -1 for the start
+    // Once a state is expanded: the vehicles none of whose slides from it made a new state.
+    std::vector<uint32_t> m_known;
+
+    StepSearch m_stepSearch;
+    std::unique_ptr<Worker> m_worker;
 };

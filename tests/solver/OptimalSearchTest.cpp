@@ -150,6 +150,108 @@ TEST(OptimalSearchTest, AgreesWithAPlainReferenceOnRandomLayouts)
     EXPECT_GT(solvable, 40); // the comparison must have had something to compare
 }
 
+// The solution a plain breadth-first search finds: every slide of every state looked up, in the
+// order vehicle by vehicle, towards 0 nearest first, then away from 0 nearest first; a state's
+// parent is the first state that reached it. The generator's output depends on this choice.
+std::vector<OptimalMove> PlainFirstSolution(const std::vector<VehicleEntry>& start)
+{
+    using State = std::vector<VehicleEntry>;
+    std::map<std::string, std::pair<std::string, OptimalMove>> parent;
+    std::deque<State> queue{start};
+    parent[FormatBoardString(start)] = {};
+    std::string solved = Reference::Solved(start) ? FormatBoardString(start) : "";
+    while (!queue.empty() && solved.empty())
+    {
+        const State s = queue.front();
+        queue.pop_front();
+        for (size_t i = 0; i < s.size() && solved.empty(); ++i)
+            for (const int dir : {-1, 1})
+                for (int dist = 1; dist <= 5 && solved.empty(); ++dist)
+                {
+                    State n = s;
+                    (n[i].horizontal ? n[i].column : n[i].row) += dir * dist;
+                    if (!Reference::Fits(n))
+                        break;
+                    const Directions d = n[i].horizontal ? (dir < 0 ? Directions::LEFT : Directions::RIGHT)
+                                                         : (dir < 0 ? Directions::UP : Directions::DOWN);
+                    const std::string key = FormatBoardString(n);
+                    if (!parent
+                             .emplace(key, std::pair{FormatBoardString(s), OptimalMove{int(i) + 1, d, dist}})
+                             .second)
+                        continue;
+                    queue.push_back(n);
+                    if (Reference::Solved(n))
+                        solved = key;
+                }
+    }
+    std::vector<OptimalMove> path;
+    for (std::string at = solved; !at.empty() && at != FormatBoardString(start); at = parent[at].first)
+        path.insert(path.begin(), parent[at].second);
+    return path;
+}
+
+TEST(OptimalSearchTest, FindsTheSolutionAPlainSearchFindsFirst)
+{
+    std::mt19937 rng(23);
+    int compared = 0;
+    for (int trial = 0; trial < 150; ++trial)
+    {
+        // Crowded layouts, where slides of crossing vehicles get in each other's way.
+        std::vector<VehicleEntry> layout{{static_cast<int>(rng() % 3), 2, true, true, 2}};
+        const int others = 7 + static_cast<int>(rng() % 7);
+        for (int attempt = 0; attempt < 80 && static_cast<int>(layout.size()) <= others; ++attempt)
+        {
+            VehicleEntry v;
+            v.horizontal = rng() % 2;
+            v.length = rng() % 3 == 0 ? 3 : 2;
+            const int line = static_cast<int>(rng() % 6);
+            const int pos = static_cast<int>(rng() % (7 - v.length));
+            v.row = v.horizontal ? line : pos;
+            v.column = v.horizontal ? pos : line;
+            layout.push_back(v);
+            if (!Reference::Fits(layout))
+                layout.pop_back();
+        }
+        const OptimalResult r = FindOptimalSolution(layout);
+        if (!r.solvable)
+            continue;
+        ++compared;
+        EXPECT_EQ(r.solution, PlainFirstSolution(layout)) << FormatBoardString(layout);
+    }
+    EXPECT_GT(compared, 50);
+}
+
+TEST(OptimalSearchTest, StepsCountedBesideTheSlidesAreTheSame)
+{
+    // Boards large enough to hand their steps to the second thread, between small ones that
+    // never do; an unsolvable one whose step search is cut short; a start at the edge. Two
+    // rounds, so the thread is reused after each kind.
+    const char* boards[] = {
+        "2,2,1,1,2 0,0,1,0,3 1,1,1,0,2 0,3,1,0,2 3,4,1,0,2 2,5,1,0,2 4,5,1,0,2 0,1,0,0,2 1,4,0,0,2 "
+        "2,3,0,0,2 3,0,0,0,2 4,0,0,0,3 5,0,0,0,2",
+        "0,2,1,1,2 3,1,0,0,2",
+        "0,2,1,1,2 4,2,1,0,2 0,3,0,0,2 1,3,0,0,2 2,3,0,0,2 3,3,0,0,2 5,3,0,0,2 0,0,1,0,2 3,0,1,0,2 "
+        "0,5,1,0,2 3,5,1,0,2",
+        "3,2,1,1,2 2,0,1,0,2 0,3,1,0,3 4,4,1,0,2 0,5,1,0,2 3,5,1,0,2 0,0,0,0,3 1,0,0,0,2 2,1,0,0,2 "
+        "2,4,0,0,2 3,3,0,0,2 4,0,0,0,2 5,1,0,0,3",
+        "4,2,1,1,2 0,0,0,0,3",
+    };
+    OptimalSearcher after;
+    OptimalSearcher beside(StepCounting::Beside);
+    for (int round = 0; round < 2; ++round)
+        for (const char* text : boards)
+        {
+            const std::vector<VehicleEntry> board = Board(text);
+            const OptimalResult expected = after.Solve(board);
+            const OptimalResult r = beside.Solve(board);
+            EXPECT_EQ(r.solvable, expected.solvable) << text;
+            EXPECT_EQ(r.moves, expected.moves) << text;
+            EXPECT_EQ(r.steps, expected.steps) << text;
+            EXPECT_EQ(r.solution, expected.solution) << text;
+            EXPECT_EQ(r.solvedLayout, expected.solvedLayout) << text;
+        }
+}
+
 TEST(OptimalSearchTest, UnsolvableAndBrokenLayoutsAreNotSolvable)
 {
     const char* boards[] = {
