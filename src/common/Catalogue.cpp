@@ -272,6 +272,183 @@ private:
 };
 } // namespace
 
+namespace
+{
+// Puts one member's value into the record when the key is one of the five and the value has the
+// key's type (a whole number within int range, or a text); `read` notes which keys were taken.
+void TakeNumber(CatalogueRecord& record, std::array<bool, kKeys.size()>& read, std::string_view key,
+                int64_t number)
+{
+    if (key != "minmove" && key != "pack" && key != "puzzle")
+        return;
+    if (number < INT32_MIN || number > INT32_MAX)
+        return;
+    const size_t k = key == "minmove" ? 0 : key == "pack" ? 1 : 4;
+    (k == 0 ? record.minmove : k == 1 ? record.pack : record.puzzle) = static_cast<int>(number);
+    read[k] = true;
+}
+
+void TakeText(CatalogueRecord& record, std::array<bool, kKeys.size()>& read, std::string_view key,
+              std::string_view text)
+{
+    if (key != "board" && key != "solvedBoard")
+        return;
+    (key == "board" ? record.board : record.solvedBoard) = std::string(text);
+    read[key == "board" ? 2 : 3] = true;
+}
+
+void NoteUnread(const std::array<bool, kKeys.size()>& read, std::vector<std::string>& bad)
+{
+    for (size_t k = 0; k < kKeys.size(); ++k)
+        if (!read[k])
+            bad.push_back(kKeys[k]);
+}
+
+// The catalogue as the tools write it: {"data":[...]} alone, every record an object whose values
+// are whole numbers or texts of printable ASCII without escapes. Such a text is read in one pass
+// straight into the records; the general JSON reader would first build a parsed copy of it about
+// fifteen times its size. Anything outside that shape (other values, escapes, other bytes, a
+// second top-level key, broken JSON) returns nothing and is left to the general reader, which
+// then decides, so both give the same result for any text.
+class PlainCatalogueReader
+{
+public:
+    explicit PlainCatalogueReader(std::string_view text) : m_text(text) {}
+
+    std::optional<CatalogueReadResult> Run()
+    {
+        CatalogueReadResult result;
+        std::string_view key;
+        if (!Take('{') || !Key(key) || key != "data" || !Take(':') || !Take('['))
+            return std::nullopt;
+        if (!Take(']'))
+        {
+            do
+            {
+                if (!Record(result))
+                    return std::nullopt;
+            } while (Take(','));
+            if (!Take(']'))
+                return std::nullopt;
+        }
+        if (!Take('}'))
+            return std::nullopt;
+        SkipSpace();
+        if (m_pos != m_text.size())
+            return std::nullopt;
+        return result;
+    }
+
+private:
+    void SkipSpace()
+    {
+        while (m_pos < m_text.size() && (m_text[m_pos] == ' ' || m_text[m_pos] == '\n' ||
+                                         m_text[m_pos] == '\r' || m_text[m_pos] == '\t'))
+            ++m_pos;
+    }
+
+    // The next byte after any white space, taken when it is `c`.
+    bool Take(char c)
+    {
+        SkipSpace();
+        if (m_pos < m_text.size() && m_text[m_pos] == c)
+        {
+            ++m_pos;
+            return true;
+        }
+        return false;
+    }
+
+    bool Peek(char c)
+    {
+        SkipSpace();
+        return m_pos < m_text.size() && m_text[m_pos] == c;
+    }
+
+    // A text of printable ASCII without escapes, after any white space.
+    bool Key(std::string_view& out)
+    {
+        if (!Take('"'))
+            return false;
+        const size_t begin = m_pos;
+        while (m_pos < m_text.size())
+        {
+            const auto c = static_cast<unsigned char>(m_text[m_pos]);
+            if (c == '"')
+            {
+                out = m_text.substr(begin, m_pos - begin);
+                ++m_pos;
+                return true;
+            }
+            if (c < 0x20 || c >= 0x7F || c == '\\')
+                return false;
+            ++m_pos;
+        }
+        return false;
+    }
+
+    // -?(0|[1-9][0-9]*) with at most 18 digits, so it fits a 64-bit number; a fraction or an
+    // exponent is not a whole number here.
+    bool Number(int64_t& out)
+    {
+        SkipSpace();
+        const bool negative = m_pos < m_text.size() && m_text[m_pos] == '-';
+        if (negative)
+            ++m_pos;
+        const size_t begin = m_pos;
+        int64_t value = 0;
+        while (m_pos < m_text.size() && m_text[m_pos] >= '0' && m_text[m_pos] <= '9')
+            value = value * 10 + (m_text[m_pos++] - '0');
+        const size_t digits = m_pos - begin;
+        if (digits == 0 || digits > 18 || (digits > 1 && m_text[begin] == '0'))
+            return false;
+        if (m_pos < m_text.size() && (m_text[m_pos] == '.' || m_text[m_pos] == 'e' || m_text[m_pos] == 'E'))
+            return false;
+        out = negative ? -value : value;
+        return true;
+    }
+
+    bool Record(CatalogueReadResult& result)
+    {
+        if (!Take('{'))
+            return false;
+        CatalogueRecord& record = result.records.emplace_back();
+        std::vector<std::string>& bad = result.badFields.emplace_back();
+        std::array<bool, kKeys.size()> read{};
+        if (!Take('}'))
+        {
+            do
+            {
+                std::string_view key;
+                if (!Key(key) || !Take(':'))
+                    return false;
+                if (Peek('"'))
+                {
+                    std::string_view text;
+                    if (!Key(text))
+                        return false;
+                    TakeText(record, read, key, text);
+                }
+                else
+                {
+                    int64_t number = 0;
+                    if (!Number(number))
+                        return false;
+                    TakeNumber(record, read, key, number);
+                }
+            } while (Take(','));
+            if (!Take('}'))
+                return false;
+        }
+        NoteUnread(read, bad);
+        return true;
+    }
+
+    std::string_view m_text;
+    size_t m_pos = 0;
+};
+} // namespace
+
 std::string JsonErrorPlace::ToString() const
 {
     return "line " + std::to_string(line) + ", column " + std::to_string(column) + " (byte " +
@@ -283,7 +460,10 @@ std::optional<JsonErrorPlace> LocateJsonError(std::string_view text)
     return JsonScanner(text).Run();
 }
 
-CatalogueReadResult ReadCatalogue(std::string_view text)
+namespace
+{
+// The empty text and the byte-order mark, which the JSON reader would refuse without saying so.
+std::optional<CatalogueReadResult> RefusedAtOnce(std::string_view text)
 {
     CatalogueReadResult result;
     if (text.empty())
@@ -300,6 +480,15 @@ CatalogueReadResult ReadCatalogue(std::string_view text)
                        "UTF-8 without one";
         return result;
     }
+    return std::nullopt;
+}
+} // namespace
+
+CatalogueReadResult ReadCatalogueGeneral(std::string_view text)
+{
+    if (std::optional<CatalogueReadResult> refused = RefusedAtOnce(text))
+        return *std::move(refused);
+    CatalogueReadResult result;
     simdjson::dom::parser parser;
     simdjson::dom::element root;
     if (auto code = parser.parse(text.data(), text.size()).get(root))
@@ -333,28 +522,23 @@ CatalogueReadResult ReadCatalogue(std::string_view text)
         std::array<bool, kKeys.size()> read{};
         for (const auto field : object)
         {
-            const std::string_view key = field.key;
             int64_t number = 0;
             std::string_view textValue;
-            if (key == "minmove" || key == "pack" || key == "puzzle")
-            {
-                if (field.value.get_int64().get(number) || number < INT32_MIN || number > INT32_MAX)
-                    continue;
-                const size_t k = key == "minmove" ? 0 : key == "pack" ? 1 : 4;
-                (k == 0 ? record.minmove : k == 1 ? record.pack : record.puzzle) = static_cast<int>(number);
-                read[k] = true;
-            }
-            else if (key == "board" || key == "solvedBoard")
-            {
-                if (field.value.get_string().get(textValue))
-                    continue;
-                (key == "board" ? record.board : record.solvedBoard) = std::string(textValue);
-                read[key == "board" ? 2 : 3] = true;
-            }
+            if (!field.value.get_int64().get(number))
+                TakeNumber(record, read, field.key, number);
+            else if (!field.value.get_string().get(textValue))
+                TakeText(record, read, field.key, textValue);
         }
-        for (size_t k = 0; k < kKeys.size(); ++k)
-            if (!read[k])
-                bad.push_back(kKeys[k]);
+        NoteUnread(read, bad);
     }
     return result;
+}
+
+CatalogueReadResult ReadCatalogue(std::string_view text)
+{
+    if (std::optional<CatalogueReadResult> refused = RefusedAtOnce(text))
+        return *std::move(refused);
+    if (std::optional<CatalogueReadResult> plain = PlainCatalogueReader(text).Run())
+        return *std::move(plain);
+    return ReadCatalogueGeneral(text);
 }

@@ -94,4 +94,8 @@ std::optional<JsonErrorPlace> LocateJsonError(std::string_view text);
 // Reads a catalogue text. The game takes the records as they are; the check also reports the
 // bad fields. A text that is not JSON says where it goes wrong in `error` ("line 2, column 14
 // (byte 27): ..."); an empty text and a byte-order mark in front are named as such.
+// A text in the shape the tools write is read in one pass without a parsed copy of the whole
+// document; any other text goes through the general reader below, with the same result.
 CatalogueReadResult ReadCatalogue(std::string_view text);
+// The same reading through the general JSON parser alone, whatever the text's shape.
+CatalogueReadResult ReadCatalogueGeneral(std::string_view text);

@@ -5,6 +5,7 @@
 #include "engine/resources/Resources.h"
 
 #include <filesystem>
+#include <utility>
 
 std::string Tools::LoadAsText(const std::string& sheetName)
 {
@@ -20,11 +21,11 @@ std::string Tools::LoadAsText(const std::string& sheetName, const std::string& f
     if (std::filesystem::is_regular_file(path, ec))
     {
         if (auto text = engine::Resources::ReadFile(path))
-            return *text;
+            return std::move(*text);
         engine::Log::Error("[Tools] cannot read " + path);
     }
     if (auto text = engine::Resources::LoadText(sheetName))
-        return *text;
+        return std::move(*text);
     return "";
 }
 

@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -65,25 +66,22 @@ private:
 };
 
 // Opens the level asked for on the command line once every component of the scene has started
-// (the catalogue is read at its loader's start); without one the menu stays.
+// (the catalogue is read at its loader's start) and before the first frame is drawn, so the
+// first picture is the level's and the menu behind it is never drawn; without one the menu stays.
 class LevelLauncher : public engine::Behaviour
 {
 public:
     LevelLauncher(std::optional<LevelAddress> level, PlayField field) : m_requested(level), m_field(field) {}
 
-    void Start() override
+    // In the first frame's update: the pictures that follow the camera fit the new skin in
+    // their late update, before anything is drawn.
+    void Update() override
     {
-        if (m_requested)
-            StartRoutine(Launch());
-    }
-
-private:
-    engine::Routine Launch()
-    {
-        co_await engine::WaitFrames(1);
-        const LevelAddress level = *m_requested;
+        if (!m_requested)
+            return;
+        const LevelAddress level = *std::exchange(m_requested, std::nullopt);
         if (!m_field.gameController)
-            co_return;
+            return;
         engine::Log::Info("Opening level " + std::string(DifficultName(level.difficulty)) + " " +
                           std::to_string(level.stage) + " " + std::to_string(level.level));
         if (m_field.skinManager)
@@ -94,6 +92,7 @@ private:
         m_field.gameController->LoadLevel(level.difficulty, level.stage, level.level, false);
     }
 
+private:
     std::optional<LevelAddress> m_requested;
     PlayField m_field;
 };

@@ -108,6 +108,11 @@ void UIController::Start()
             .SetEase(engine::EaseType::easeOutBounce)
             .SetLoops(-1, engine::LoopType::PingPong);
     ShowNeutralAgePanel();
+    // The menu's width is known once its canvas is laid out, which the interface does after the
+    // late update: laid out now, the screens off to the side are beside the home screen in the
+    // first frame drawn, not over it.
+    engine::Canvas::ForceUpdateCanvases();
+    PlaceScreens();
     RefreshMenuCanvas();
     BoostCounters::GrantFirstBoosts();
     FillDifficultList();

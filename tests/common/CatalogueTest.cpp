@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 // The game places a level through LevelAddress, the generator through CatalogueIndex and the
 // check reads places back with PlaceOfRecord: all three must agree, in the packaged numbering
 // and in a trial catalogue's short stages alike.
@@ -48,4 +52,62 @@ TEST(CatalogueReader, KeepsEveryEntryAndNamesTheFieldsItCouldNotRead)
     EXPECT_EQ(ReadCatalogue("{\"data\": [").failure, CatalogueReadResult::Failure::NotJson);
     EXPECT_EQ(ReadCatalogue(R"({"records": []})").failure, CatalogueReadResult::Failure::NoDataArray);
     EXPECT_EQ(ReadCatalogue(R"({"data": {}})").failure, CatalogueReadResult::Failure::NoDataArray);
+}
+
+// The catalogue the tools write is read by a one-pass shortcut; every text, in that shape or a
+// step outside it, must read exactly as the general JSON reader reads it.
+TEST(CatalogueReader, ShortcutReadsEveryTextAsTheGeneralReaderDoes)
+{
+    const std::string cases[] = {
+        R"({"data":[{"minmove":4,"pack":1,"board":"0,2,1,1,2","solvedBoard":"4,2,1,1,2","puzzle":9}]})",
+        "\t{ \"data\" :\r\n[ { \"minmove\" : 4 , \"pack\" : 0 } ,\n{ } ] }\n",
+        R"({"data":[]})",
+        R"({"data":[{}]})",
+        R"({"data":[{"minmove":"x","minmove":3,"pack":2,"pack":"y"}]})",
+        R"({"data":[{"pack":2147483647,"minmove":-2147483648,"puzzle":2147483648}]})",
+        R"({"data":[{"pack":-2147483649,"minmove":999999999999999999,"puzzle":9999999999999999999}]})",
+        R"({"data":[{"pack":18446744073709551617,"minmove":-18446744073709551617}]})",
+        R"({"data":[{"minmove":4.0,"pack":4e0,"puzzle":-0,"board":0,"solvedBoard":""}]})",
+        R"({"data":[{"minmove":1,"extra":"z","more":-7,"board":"a b"}]})",
+        R"({"data":[{"board":"0,2\u002c1","solvedBoard":"caf\u00e9"}]})",
+        "{\"data\":[{\"board\":\"caf\xC3\xA9\"}]}",
+        R"({"data":[{"minmove":true,"pack":null,"board":["x"],"puzzle":{"a":1}}]})",
+        R"({"data":[[1,2],{"minmove":1},7]})",
+        R"({"data":[],"more":1})",
+        R"({"more":1,"data":[{"minmove":2}]})",
+        R"({"data":[{"minmove":1}],"data":[{"minmove":2}]})",
+        R"({"data":{}})",
+        R"({"records":[]})",
+        R"([{"minmove":1}])",
+        R"({"data":[{"minmove":1,}]})",
+        R"({"data":[{"minmove":01}]})",
+        R"({"data":[{"minmove":-}]})",
+        R"({"data":[{"minmove":1}]} x)",
+        R"({"data":[{"minmove":1})",
+        R"({"data":[{"board":"0,2)",
+        "{\"data\":[{\"board\":\"tab\there\"}]}",
+        "\xEF\xBB\xBF{\"data\":[]}",
+        "",
+    };
+    for (const std::string& text : cases)
+    {
+        const CatalogueReadResult fast = ReadCatalogue(text);
+        const CatalogueReadResult general = ReadCatalogueGeneral(text);
+        EXPECT_EQ(fast.failure, general.failure) << text;
+        EXPECT_EQ(fast.error, general.error) << text;
+        EXPECT_EQ(fast.records, general.records) << text;
+        EXPECT_EQ(fast.badFields, general.badFields) << text;
+    }
+
+    std::ifstream file(std::string(GRIDLOCK_TEST_SOURCE_DIR) + "/assets/Boards/puzzles.json",
+                       std::ios::binary);
+    const std::string packaged{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(packaged.empty());
+    const CatalogueReadResult fast = ReadCatalogue(packaged);
+    const CatalogueReadResult general = ReadCatalogueGeneral(packaged);
+    ASSERT_TRUE(general.ok()) << general.error;
+    EXPECT_EQ(fast.failure, general.failure);
+    EXPECT_EQ(fast.records.size(), general.records.size());
+    EXPECT_TRUE(fast.records == general.records);
+    EXPECT_TRUE(fast.badFields == general.badFields);
 }

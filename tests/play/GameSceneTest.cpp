@@ -66,6 +66,52 @@ TEST_F(GameSceneTest, OpensOnTheRequestedLevelInItsSkin)
         EXPECT_EQ(block->gameObject().layer(), VEHICLE_LAYER);
 }
 
+// The requested level is open before the scene's first frame is drawn: the home screen, which a
+// plain start shows, never appears in between.
+TEST_F(GameSceneTest, TheRequestedLevelIsOpenInTheFirstDrawnFrame)
+{
+    PuzzlesLoader::boardsData.clear();
+    GameSceneDef def;
+    def.startLevel = LevelAddress{Difficult::Normal, 1, 2};
+    RegisterScenes(def);
+    engine::SceneManager::LoadScene(scenes::kGame);
+    int frames = 0;
+    while (!UIController::instance() && frames < 3)
+        engine::Runtime::Get().Step(1.0f / 60.0f), ++frames;
+    UIController* ui = UIController::instance();
+    ASSERT_TRUE(ui && ui->startScreen);
+    // The scene is built; its components start and its first frame is drawn in the next step.
+    engine::Runtime::Get().Step(1.0f / 60.0f);
+    GameController* game = GameController::instance();
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->m_CurrentLevel, (std::vector<int>{int(Difficult::Normal), 1, 2}));
+    EXPECT_TRUE(game->board && game->board->gameObject().activeInHierarchy());
+    EXPECT_FALSE(ui->startScreen->gameObject().activeInHierarchy());
+}
+
+// The menu's other screens wait beside the home screen from the first frame drawn; before the
+// menu's width was known they were all drawn over it for that frame.
+TEST_F(GameSceneTest, TheOtherMenuScreensAreBesideTheHomeScreenInTheFirstFrame)
+{
+    PuzzlesLoader::boardsData.clear();
+    RegisterScenes();
+    engine::SceneManager::LoadScene(scenes::kGame);
+    int frames = 0;
+    while (!UIController::instance() && frames < 3)
+        engine::Runtime::Get().Step(1.0f / 60.0f), ++frames;
+    UIController* ui = UIController::instance();
+    ASSERT_TRUE(ui && ui->menuCanvas && ui->screens.size() > 1);
+    engine::Runtime::Get().Step(1.0f / 60.0f);
+    const auto* menu = ui->menuCanvas->GetComponent<engine::RectTransform>();
+    ASSERT_TRUE(menu);
+    const float width = menu->rect().width;
+    ASSERT_GT(width, 0.0f);
+    EXPECT_EQ(ui->screens[0]->anchoredPosition().x, 0.0f);
+    for (std::size_t i = 1; i < ui->screens.size(); ++i)
+        if (ui->screens[i] && ui->screens[i]->gameObject().activeInHierarchy())
+            EXPECT_EQ(ui->screens[i]->anchoredPosition().x, width) << "screen " << i;
+}
+
 TEST_F(GameSceneTest, WithoutARequestedLevelThePlayerContinuesWhereTheyLeftOff)
 {
     PuzzlesLoader::boardsData.clear();

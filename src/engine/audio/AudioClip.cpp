@@ -46,19 +46,57 @@ AudioClip::~AudioClip()
         Mix_FreeChunk(m_chunk);
 }
 
+namespace
+{
+// The mixer does not free the stream on every failure path, so it is closed here.
+Mix_Chunk* Decode(const std::string& bytes)
+{
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    if (rw)
+        SDL_RWclose(rw);
+    return chunk;
+}
+
+bool IsWav(const std::string& bytes)
+{
+    return bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WAVE") == 0;
+}
+} // namespace
+
+Mix_Chunk* AudioClip::chunk() const
+{
+    if (!m_chunk && !m_undecoded.empty())
+    {
+        m_chunk = Decode(m_undecoded);
+        if (!m_chunk)
+            Log::Error("audio: cannot decode clip '" + m_name + "': " + Mix_GetError());
+        std::string().swap(m_undecoded);
+    }
+    return m_chunk;
+}
+
 std::shared_ptr<AudioClip> AudioClip::FromMemory(const std::string& bytes, std::string name)
 {
     // Decoding converts to the device's format, so the device must be open first.
     AudioSystem::Get().device();
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->m_name = std::move(name);
+    if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0 && IsWav(bytes))
+    {
+        // The mixer reads a WAV file with the same reader that times it here.
+        clip->m_length = WavSeconds(bytes);
+        if (clip->m_length <= 0.0f)
+        {
+            Log::Error("audio: cannot read clip '" + clip->m_name + "': " + SDL_GetError());
+            return nullptr;
+        }
+        clip->m_undecoded = bytes;
+        return clip;
+    }
     if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0)
     {
-        // The mixer does not free the stream on every failure path, so it is closed here.
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        clip->m_chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
-        if (rw)
-            SDL_RWclose(rw);
+        clip->m_chunk = Decode(bytes);
         if (!clip->m_chunk)
         {
             Log::Error("audio: cannot read clip '" + clip->m_name + "': " + Mix_GetError());

@@ -1,6 +1,8 @@
 #pragma once
 // A sound decoded into the output device's format, ready to be played any number of times at
-// once. WAV and OGG files are read through SDL2_mixer.
+// once. WAV and OGG files are read through SDL2_mixer. A WAV file is checked and timed when it
+// is loaded but decoded only when it is first played: a game loads every piece of music at start
+// and plays one at a time, and a decoded minute of music is ten times its file.
 
 #include <filesystem>
 #include <memory>
@@ -28,14 +30,16 @@ public:
     const std::string& name() const { return m_name; }
     // Length in seconds.
     float length() const { return m_length; }
-    // The decoded sound; null when no output device could be opened (the clip still knows its
-    // length, so playback is timed the same way).
-    Mix_Chunk* chunk() const { return m_chunk; }
+    // The decoded sound, decoded at the first call; null when no output device could be opened
+    // (the clip still knows its length, so playback is timed the same way) or the sound could
+    // not be decoded (one logged error).
+    Mix_Chunk* chunk() const;
 
 private:
     AudioClip() = default;
     std::string m_name;
     float m_length = 0.0f;
-    Mix_Chunk* m_chunk = nullptr;
+    mutable Mix_Chunk* m_chunk = nullptr;
+    mutable std::string m_undecoded; // the file's bytes until the first play decodes them
 };
 } // namespace engine

@@ -116,7 +116,11 @@ std::unique_ptr<AudioDevice> OpenMixerDevice(const std::string& driver)
         }
     }
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, 1024) != 0)
+    // SDL's device thread sleeps a buffer's time between buffers and two more when it is closed,
+    // so a program that plays into the silent driver pays up to three buffers at exit: its
+    // buffers are kept short (there is no sound card to keep fed).
+    const int samples = driver == "dummy" ? 128 : 1024;
+    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, samples) != 0)
     {
         Log::Warning(std::string("audio: cannot open the output: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

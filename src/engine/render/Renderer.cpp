@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "engine/core/Log.h"
 
@@ -108,6 +111,30 @@ void Renderer::ForgetEverywhere(const void* owner)
         r->m_Textures.Forget(owner);
 }
 
+namespace
+{
+// Whether the machine has a graphics device OpenGL could run on. Without one (a virtual display,
+// a container) the GL driver is a software rasteriser that maps a whole shader compiler (about
+// 100 MiB) to do what SDL's own software renderer does without it.
+bool HasGraphicsDevice()
+{
+#ifdef __linux__
+    std::error_code ec;
+    for (const char* folder : {"/dev/dri", "/dev"})
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0 ||
+                (std::string_view(folder) == "/dev" && name.rfind("nvidia", 0) == 0))
+                return true;
+        }
+    return false;
+#else
+    return true;
+#endif
+}
+} // namespace
+
 std::unique_ptr<Renderer> Renderer::CreateWindowed(const WindowSettings& settings)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -119,6 +146,13 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const WindowSettings& setting
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    if (!HasGraphicsDevice())
+    {
+        // Default priority: a renderer named in the environment (SDL_RENDER_DRIVER) still wins.
+        // The window's pixels then go to the display directly, not through a GL texture.
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    }
 
     std::unique_ptr<Renderer> r(new Renderer());
     r->m_VideoInitialised = true;

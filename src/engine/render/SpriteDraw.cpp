@@ -139,6 +139,18 @@ void DrawSprite(Renderer& renderer, Sprite* sprite, const glm::mat4& m, const Re
         const glm::vec4 p = m * glm::vec4(x, y, 0.0f, 1.0f);
         return glm::vec2(p.x, p.y);
     };
+    // Nothing of it on the target (a screen waiting off to the side): no raster is made for it.
+    {
+        const glm::vec2 c[4] = {toScreen(localRect.x, localRect.y), toScreen(localRect.x, localRect.yMax()),
+                                toScreen(localRect.xMax(), localRect.yMax()),
+                                toScreen(localRect.xMax(), localRect.y)};
+        glm::vec2 lo = c[0], hi = c[0];
+        for (const glm::vec2& p : c)
+            lo = glm::min(lo, p), hi = glm::max(hi, p);
+        const glm::vec2 target = glm::vec2(renderer.outputSize());
+        if (hi.x <= 0.0f || hi.y <= 0.0f || lo.x >= target.x || lo.y >= target.y)
+            return;
+    }
     // Screen size of the full rectangle decides the raster size of vector art.
     const glm::vec2 o0 = toScreen(localRect.x, localRect.y);
     const float screenW = glm::length(toScreen(localRect.xMax(), localRect.y) - o0);

@@ -88,10 +88,22 @@ std::optional<std::string> Resources::ReadFile(const std::filesystem::path& path
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
+    // Read in one piece at the size the file says it has (a stream that grows its buffer as it
+    // goes copies a large file several times over), then whatever is still there after it.
+    std::string text;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > 0 && size < text.max_size())
+    {
+        text.resize(static_cast<size_t>(size));
+        in.read(text.data(), static_cast<std::streamsize>(size));
+        text.resize(static_cast<size_t>(in.gcount()));
+    }
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        text.append(buffer, static_cast<size_t>(in.gcount()));
     if (in.bad())
         return std::nullopt;
-    return std::move(out).str();
+    return text;
 }
 } // namespace engine

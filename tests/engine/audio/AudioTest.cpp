@@ -259,6 +259,10 @@ TEST_F(AudioTest, TheMixerCanDecodeBothClipFormats)
 TEST_F(AudioTest, BadClipsAreRefused)
 {
     EXPECT_EQ(AudioClip::FromMemory("not a sound", "junk"), nullptr);
+    // A WAV is decoded at its first play, but one that cannot be read is refused at once.
+    std::string cut = SineWav(0.5f);
+    cut.resize(40);
+    EXPECT_EQ(AudioClip::FromMemory(cut, "cut"), nullptr);
     EXPECT_EQ(AudioClip::Load("Audio/no_such_clip"), nullptr);
     source->clip = nullptr;
     source->Play(); // no clip: silence, no crash

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/trigonometric.hpp>
 
@@ -401,6 +402,48 @@ TEST_F(EngineTest, NineSlicedSpritesKeepTheirBordersWhenStretched)
     o.sliced = false;
     DrawSprite(r, sprite.get(), glm::mat4(1.0f), Rect{50, 50, 200, 100}, o);
     EXPECT_TRUE(Near(PixelAtLastFrame(64, 100), 255, 0, 0, 40));
+    r.EndFrame();
+}
+
+// Art wholly off the target (a screen waiting beside the visible one) is not rasterised; art
+// with any part on it is, turned or not, and an edge just inside still shows.
+TEST_F(EngineTest, ArtWhollyOffTheTargetIsNotRasterised)
+{
+    UseOffscreen(300, 200);
+    auto sprite = Sprite::FromMemory("<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'>"
+                                     "<rect width='40' height='20' fill='#00ff00'/></svg>",
+                                     true, "block");
+    ASSERT_TRUE(sprite);
+    Renderer& r = *m_Renderer;
+    const glm::mat4 turned = glm::rotate(glm::mat4(1.0f), glm::half_pi<float>(), glm::vec3(0, 0, 1));
+    struct Case
+    {
+        glm::mat4 m;
+        Rect rect;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {glm::mat4(1.0f), Rect{300, 50, 40, 20}, false},     // right of the target, touching it
+        {glm::mat4(1.0f), Rect{-40, 50, 40, 20}, false},     // left
+        {glm::mat4(1.0f), Rect{100, 200, 40, 20}, false},    // above
+        {glm::mat4(1.0f), Rect{100, -25, 40, 20}, false},    // below
+        {turned, Rect{10, 0, 40, 20}, false},                // turned to the left of x = 0
+        {glm::mat4(1.0f), Rect{299, 50, 40, 20}, true},      // one column inside on the right
+        {glm::mat4(1.0f), Rect{-39, 50, 40, 20}, true},      // one column inside on the left
+        {turned, Rect{10, -10, 40, 20}, true},               // turned, across x = 0
+        {glm::mat4(1.0f), Rect{-100, -100, 500, 400}, true}, // larger than the target
+    };
+    for (const Case& c : cases)
+    {
+        r.textures().Clear();
+        r.BeginFrame(Color::Black());
+        DrawSprite(r, sprite.get(), c.m, c.rect);
+        EXPECT_EQ(r.textures().Has(sprite.get()), c.drawn) << c.rect.x << "," << c.rect.y;
+        r.EndFrame();
+    }
+    r.BeginFrame(Color::Black());
+    DrawSprite(r, sprite.get(), glm::mat4(1.0f), Rect{299, 50, 40, 20});
+    EXPECT_TRUE(Near(PixelAtLastFrame(299, 60), 0, 255, 0, 40));
     r.EndFrame();
 }
 

@@ -45,6 +45,21 @@ TEST(Resources, LoadTextTriesTheKnownExtensionsInOrder)
     EXPECT_EQ(Resources::LoadText("Sheets/missing"), std::nullopt);
 }
 
+// Files are read whole, byte for byte: empty, holding NUL bytes, and larger than one read.
+TEST(Resources, ReadFileGivesEveryByte)
+{
+    AssetsDir assets;
+    std::string large(200003, '\0');
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>(i * 7 % 251);
+    for (const std::string& bytes : {std::string(), std::string("a\0b", 3), large})
+    {
+        Write(assets / "file.bin", bytes);
+        EXPECT_EQ(Resources::ReadFile(assets / "file.bin"), bytes) << bytes.size() << " bytes";
+    }
+    EXPECT_EQ(Resources::ReadFile(assets / "missing.bin"), std::nullopt);
+}
+
 TEST(Resources, TheEnvironmentFolderComesFirstAndNamesStayInsideTheRoots)
 {
     AssetsDir assets;
