@@ -468,9 +468,11 @@ CopyPlacement PlaceCopy(const Texture* texture, glm::vec2 center, glm::vec2 size
     {
         // A raster made for this size is copied pixel for pixel: within a pixel of the source
         // size, the copy takes the source size at a whole-pixel position (the software renderer
-        // would otherwise rescale the whole picture for a rounding difference).
-        if (std::fabs(p.dst.w - static_cast<float>(p.src.w)) < 1.0f &&
-            std::fabs(p.dst.h - static_cast<float>(p.src.h)) < 1.0f)
+        // would otherwise rescale the whole picture for a rounding difference). The size asked
+        // for decides, not the rectangle between rounded edges, which can be a whole pixel
+        // shorter or longer than the raster made for that same size.
+        if (std::fabs(size.x - static_cast<float>(p.src.w)) < 1.0f &&
+            std::fabs(size.y - static_cast<float>(p.src.h)) < 1.0f)
         {
             p.dst.w = static_cast<float>(p.src.w);
             p.dst.h = static_cast<float>(p.src.h);
