@@ -1,18 +1,26 @@
 // The game as the player sees it, offscreen at 1080 x 1920 with the software renderer (the
-// headless path): one full frame of a level of each skin once the screens have settled, and the
-// longest frame of the splash handing over to the game.
+// headless path): a frame of a level of each skin once the screens have settled (nothing
+// changed, so nothing is drawn again), the same frame drawn whole (as every frame was before
+// partial redraws, and as one where everything changes still is), a frame while a vehicle
+// moves, the frames of the win popup opening, and the longest frame of the splash handing over
+// to the game.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "common/LevelAddress.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
@@ -55,7 +63,20 @@ void CloseGame(std::unique_ptr<engine::Display>& display)
     display.reset();
 }
 
-void BM_GameFrame(benchmark::State& state)
+std::string LevelLabel(const LevelAddress& level)
+{
+    return std::string(DifficultName(level.difficulty)) + " " + std::to_string(level.stage) + " " +
+           std::to_string(level.level);
+}
+
+enum class FrameKind
+{
+    Settled,
+    Whole,
+    VehicleMoving,
+};
+
+void GameFrame(benchmark::State& state, FrameKind kind)
 {
     const LevelAddress level = LEVELS[state.range(0)];
     auto display = OpenGame(level);
@@ -67,16 +88,106 @@ void BM_GameFrame(benchmark::State& state)
     for (int i = 0; i < 120; ++i) // two seconds: the level's opening animations are over
         engine::Runtime::Get().Step(1.0f / 60.0f);
     engine::RenderSystem& render = display->renderSystem();
+    engine::Renderer& renderer = display->renderer();
+    renderer.SetPartialRedraw(kind != FrameKind::Whole);
+    engine::GameObject* player = engine::SceneManager::ActiveScene().Find("Player");
+    if (kind == FrameKind::VehicleMoving && !player)
+    {
+        state.SkipWithError("no player's car");
+        CloseGame(display);
+        return;
+    }
     render.DrawFrame();
+    float shift = 0.2f; // world units, a fifth of a cell
+    int64_t redrawn = 0, frames = 0;
     for (auto _ : state)
+    {
+        if (kind == FrameKind::VehicleMoving)
+        {
+            player->transform().localPosition.x += shift;
+            shift = -shift;
+        }
         render.DrawFrame();
-    state.SetLabel(std::string(DifficultName(level.difficulty)) + " " + std::to_string(level.stage) + " " +
-                   std::to_string(level.level));
-    state.counters["quads"] = display->renderer().lastFrameQuads();
-    state.counters["copies"] = display->renderer().lastFrameRectangleCopies();
+        redrawn += renderer.lastFrameRedrawnPixels();
+        ++frames;
+    }
+    state.SetLabel(LevelLabel(level));
+    state.counters["quads"] = renderer.lastFrameQuads();
+    state.counters["copies"] = renderer.lastFrameRectangleCopies();
+    state.counters["redrawn_px"] = frames ? double(redrawn) / double(frames) : 0.0;
     CloseGame(display);
 }
+
+void BM_GameFrame(benchmark::State& state)
+{
+    GameFrame(state, FrameKind::Settled);
+}
 BENCHMARK(BM_GameFrame)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
+void BM_GameFrameWhole(benchmark::State& state)
+{
+    GameFrame(state, FrameKind::Whole);
+}
+BENCHMARK(BM_GameFrameWhole)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
+void BM_GameFrameVehicleMoving(benchmark::State& state)
+{
+    GameFrame(state, FrameKind::VehicleMoving);
+}
+BENCHMARK(BM_GameFrameVehicleMoving)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
+// Easy 1 1 won by driving the player's car out, then three seconds of the win popup opening,
+// each frame (update and draw) timed: the mean and the longest.
+void BM_WinPopupFrames(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    double total = 0, longest = 0;
+    int64_t frames = 0;
+    for (auto _ : state)
+    {
+        auto display = OpenGame(LEVELS[0]);
+        if (!display)
+        {
+            state.SkipWithError("no offscreen display");
+            return;
+        }
+        engine::Runtime& runtime = engine::Runtime::Get();
+        for (int i = 0; i < 60; ++i)
+            runtime.Step(1.0f / 60.0f);
+        engine::GameObject* player = engine::SceneManager::ActiveScene().Find("Player");
+        const engine::Camera* camera = engine::Camera::main();
+        if (!player || !camera)
+        {
+            state.SkipWithError("no player's car");
+            CloseGame(display);
+            return;
+        }
+        const glm::vec3 at = camera->WorldToScreenPoint(player->transform().position());
+        const glm::vec3 to = camera->WorldToScreenPoint(player->transform().position() + glm::vec3(6, 0, 0));
+        engine::Input::FingerDown(0, {at.x, at.y});
+        runtime.Step(1.0f / 60.0f);
+        for (int i = 1; i <= 30; ++i)
+        {
+            const float f = float(i) / 30.0f;
+            engine::Input::FingerMove(0, {at.x + (to.x - at.x) * f, at.y});
+            runtime.Step(1.0f / 60.0f);
+        }
+        engine::Input::FingerUp(0, {to.x, to.y});
+        for (int i = 0; i < 180; ++i)
+        {
+            const auto t0 = Clock::now();
+            runtime.Step(1.0f / 60.0f);
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            total += ms;
+            longest = std::max(longest, ms);
+            ++frames;
+        }
+        CloseGame(display);
+    }
+    state.counters["mean_frame_ms"] = frames ? total / double(frames) : 0.0;
+    state.counters["longest_frame_ms"] = longest;
+}
+BENCHMARK(BM_WinPopupFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // From the splash to the game, every frame timed: the longest one is the stall the player sees
 // when the game scene is built and first drawn.

@@ -180,6 +180,11 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const WindowSettings& setting
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(r->m_Renderer, SDL_BLENDMODE_BLEND);
+    // The software renderer draws into the window's own surface, which keeps its pixels between
+    // frames; a graphics card's back buffers do not, and blend fast enough anyway.
+    SDL_RendererInfo info{};
+    r->m_PartialRedraw =
+        SDL_GetRendererInfo(r->m_Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     Live().push_back(r.get());
     r->HandleResize();
     return r;
@@ -205,6 +210,8 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height)
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(r->m_Renderer, SDL_BLENDMODE_BLEND);
+    r->m_PartialRedraw = true; // the surface keeps its pixels
+
     Live().push_back(r.get());
     r->HandleResize();
     return r;
@@ -244,6 +251,7 @@ void Renderer::HandleResize()
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(m_Renderer, &w, &h);
     m_OutputSize = {w, h};
+    m_ShownValid = false; // a new window surface holds nothing of the last frame
     if (m_Window)
     {
         SDL_GetWindowSize(m_Window, &w, &h);
@@ -276,16 +284,24 @@ void Renderer::Sign(const void* data, size_t bytes)
 
 void Renderer::BeginFrame(Color clear)
 {
+    // A frame begun over one that never ended: the target holds some of that one's calls only.
+    if (m_Holding || !m_Frame.commands.empty())
+        m_ShownValid = false;
+    m_Frame.Clear();
     m_Signature = 0xCBF29CE484222325ull;
     Sign(&clear, sizeof clear);
     Sign(&m_OutputSize, sizeof m_OutputSize);
     m_Textures.NextFrame();
     m_Clips.clear();
+    m_ExecClipped = false;
+    m_InRegion = false;
     SDL_RenderSetClipRect(m_Renderer, nullptr);
     // Cleared before the first thing is drawn, unless that is an opaque picture covering the
     // whole target (a backdrop), which makes the clear wasted work.
     m_ClearColor = clear;
     m_ClearPending = true;
+    m_Holding = m_PartialRedraw;
+    m_Redrawn = 0;
     m_Quads = 0;
     m_Copies = 0;
     m_Interim = false;
@@ -299,23 +315,54 @@ void Renderer::ClearIfPending()
     const Color& c = m_ClearColor;
     SDL_SetRenderDrawColor(m_Renderer, Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b),
                            Color::ToByte(c.a));
-    if (!m_Clips.empty())
+    const bool clipped = m_ExecClipped || m_InRegion;
+    if (clipped)
         SDL_RenderSetClipRect(m_Renderer, nullptr);
     SDL_RenderClear(m_Renderer);
-    if (!m_Clips.empty())
+    if (clipped)
         ApplyClip();
+    m_Redrawn = int64_t(m_OutputSize.x) * m_OutputSize.y;
 }
 
 void Renderer::EndFrame()
 {
+    Resolve();
     Flush();
     ClearIfPending();
     m_LastQuads = m_Quads;
     m_LastCopies = m_Copies;
     m_LastSignature = m_Signature;
     m_LastInterim = m_Interim;
+    m_LastRedrawn = m_Redrawn;
+    // The target now shows exactly this frame's calls: the next frame is compared with them.
+    std::swap(m_Shown, m_Frame);
+    m_Frame.Clear();
+    m_ShownValid = m_PartialRedraw;
+    m_ShownClear = m_ClearColor;
     if (m_Window)
         SDL_RenderPresent(m_Renderer);
+}
+
+void Renderer::SetPartialRedraw(bool on)
+{
+    Resolve();
+    m_PartialRedraw = on;
+    m_ShownValid = false;
+}
+
+void Renderer::TextureChanging(const Texture* texture)
+{
+    for (Renderer* r : Live())
+    {
+        if (!r->m_Holding)
+            continue;
+        for (const DrawCommand& c : r->m_Frame.commands)
+            if (c.texture == texture)
+            {
+                r->Resolve();
+                break;
+            }
+    }
 }
 
 void Renderer::DrawQuad(const Texture* texture, const std::array<glm::vec2, 4>& corners,
@@ -354,9 +401,15 @@ void Renderer::DrawQuad(const Texture* texture, const std::array<glm::vec2, 4>& 
         const bool alongY = std::fabs(e0.x) <= kTolerance && std::fabs(e1.y) <= kTolerance;
         if (rectangle && (alongX || alongY))
         {
-            const int quarter = alongX ? (e0.x > 0 ? 0 : 2) : (e0.y > 0 ? 1 : 3);
-            const glm::vec2 center = (corners[0] + corners[2]) * 0.5f;
-            CopyRect(texture, center, {l0, l1}, quarter, uvs[1], uvs[3], colors[0]);
+            DrawCommand c;
+            c.texture = texture;
+            c.quarterTurns = alongX ? (e0.x > 0 ? 0 : 2) : (e0.y > 0 ? 1 : 3);
+            c.center = (corners[0] + corners[2]) * 0.5f;
+            c.size = {l0, l1};
+            c.uvTopLeft = uvs[1];
+            c.uvBottomRight = uvs[3];
+            c.color = colors[0];
+            Record(c, nullptr, 0, nullptr, 0);
             ++m_Quads;
             ++m_Copies;
             return;
@@ -366,7 +419,10 @@ void Renderer::DrawQuad(const Texture* texture, const std::array<glm::vec2, 4>& 
     for (int i = 0; i < 4; ++i)
         v[i] = Vertex{corners[i], uvs[i], colors[i]};
     static const int kIdx[6] = {0, 1, 2, 0, 2, 3};
-    Batch(texture, v, 4, kIdx, 6);
+    DrawCommand c;
+    c.copy = false;
+    c.texture = texture;
+    Record(c, v, 4, kIdx, 6);
     ++m_Quads;
 }
 
@@ -381,7 +437,10 @@ void Renderer::DrawTriangles(const Texture* texture, const Vertex* vertices, int
         Sign(&vertices[i].color, sizeof vertices[i].color);
     }
     Sign(indices, sizeof(int) * static_cast<size_t>(std::max(0, indexCount)));
-    Batch(texture, vertices, vertexCount, indices, indexCount);
+    DrawCommand c;
+    c.copy = false;
+    c.texture = texture;
+    Record(c, vertices, vertexCount, indices, indexCount);
     m_Quads += indexCount / 6;
 }
 
@@ -391,6 +450,347 @@ void Renderer::FillRect(const Rect& rect, Color color)
              {glm::vec2{rect.x, rect.y}, glm::vec2{rect.x, rect.yMax()}, glm::vec2{rect.xMax(), rect.yMax()},
               glm::vec2{rect.xMax(), rect.y}},
              {glm::vec2{0, 1}, glm::vec2{0, 0}, glm::vec2{1, 0}, glm::vec2{1, 1}}, color);
+}
+
+// ---------------------------------------------------------------- held calls and partial redraws
+
+namespace
+{
+uint64_t HashBytes(uint64_t h, const void* data, size_t bytes)
+{
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (; bytes > 0; --bytes, ++p)
+        h = (h ^ *p) * 0x100000001B3ull;
+    return h;
+}
+
+// Where a rectangle copy lands: the source pixels and the destination rectangle (SDL's top-left
+// coordinates, unturned), as the copy is made.
+struct CopyPlacement
+{
+    SDL_Rect src{0, 0, 0, 0};
+    SDL_FRect dst{0, 0, 0, 0};
+    bool unscaled = false; // pixel for pixel
+};
+
+CopyPlacement PlaceCopy(const Texture* texture, glm::vec2 center, glm::vec2 size, int quarterTurns,
+                        glm::vec2 uvTopLeft, glm::vec2 uvBottomRight, float outputHeight)
+{
+    const float h = outputHeight;
+    CopyPlacement p;
+    // The unturned rectangle around the centre, in SDL's top-left coordinates. Its edges are put
+    // on whole pixels here: SDL turns a float rectangle into pixels by its corner and its size
+    // separately, so two rectangles that meet at a fraction of a pixel (the slices of a plate)
+    // could leave the pixel column between them to neither and show a seam.
+    const float left = std::round(center.x - size.x * 0.5f), right = std::round(center.x + size.x * 0.5f);
+    const float top = std::round(h - center.y - size.y * 0.5f),
+                bottom = std::round(h - center.y + size.y * 0.5f);
+    p.dst = SDL_FRect{left, top, right - left, bottom - top};
+    if (!texture)
+    {
+        if (quarterTurns % 2 == 1)
+            p.dst = SDL_FRect{center.x - size.y * 0.5f, h - center.y - size.x * 0.5f, size.y, size.x};
+        p.unscaled = quarterTurns % 2 == 0;
+        return p;
+    }
+    const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+    p.src = SDL_Rect{static_cast<int>(std::lround(uvTopLeft.x * tw)),
+                     static_cast<int>(std::lround(uvTopLeft.y * th)),
+                     static_cast<int>(std::lround((uvBottomRight.x - uvTopLeft.x) * tw)),
+                     static_cast<int>(std::lround((uvBottomRight.y - uvTopLeft.y) * th))};
+    if (quarterTurns == 0)
+    {
+        // A raster made for this size is copied pixel for pixel: within a pixel of the source
+        // size, the copy takes the source size at a whole-pixel position (the software renderer
+        // would otherwise rescale the whole picture for a rounding difference). The size asked
+        // for decides, not the rectangle between rounded edges, which can be a whole pixel
+        // shorter or longer than the raster made for that same size.
+        if (std::fabs(size.x - static_cast<float>(p.src.w)) < 1.0f &&
+            std::fabs(size.y - static_cast<float>(p.src.h)) < 1.0f)
+        {
+            p.dst.w = static_cast<float>(p.src.w);
+            p.dst.h = static_cast<float>(p.src.h);
+            p.dst.x = std::round(center.x - p.dst.w * 0.5f);
+            p.dst.y = std::round(h - center.y - p.dst.h * 0.5f);
+        }
+        p.unscaled = p.dst.w == static_cast<float>(p.src.w) && p.dst.h == static_cast<float>(p.src.h);
+    }
+    return p;
+}
+} // namespace
+
+Renderer::PixelBox Renderer::PixelBox::Union(const PixelBox& o) const
+{
+    if (empty())
+        return o;
+    if (o.empty())
+        return *this;
+    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+}
+
+Renderer::PixelBox Renderer::PixelBox::Intersection(const PixelBox& o) const
+{
+    PixelBox r{std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    return r.empty() ? PixelBox{} : r;
+}
+
+Renderer::PixelBox Renderer::ClipBox(const Rect& r) const
+{
+    // As ApplyClip gives it to SDL.
+    if (r.width <= 0 || r.height <= 0)
+        return {};
+    const int x0 = static_cast<int>(std::floor(r.x));
+    const int x1 = static_cast<int>(std::ceil(r.xMax()));
+    const int top = static_cast<int>(std::floor(m_OutputSize.y - r.yMax()));
+    const int bottom = static_cast<int>(std::ceil(m_OutputSize.y - r.y));
+    return {x0, top, std::max(x0 + 1, x1), std::max(top + 1, bottom)};
+}
+
+void Renderer::Record(DrawCommand c, const Vertex* vertices, int vertexCount, const int* indices,
+                      int indexCount)
+{
+    c.serial = c.texture ? c.texture->serial() : 0;
+    c.clipped = !m_Clips.empty();
+    if (c.clipped)
+        c.clip = m_Clips.back();
+    const float h = static_cast<float>(m_OutputSize.y);
+    PixelBox box;
+    if (c.copy)
+    {
+        const CopyPlacement p =
+            PlaceCopy(c.texture, c.center, c.size, c.quarterTurns, c.uvTopLeft, c.uvBottomRight, h);
+        float x0 = p.dst.x, y0 = p.dst.y, x1 = p.dst.x + p.dst.w, y1 = p.dst.y + p.dst.h;
+        if (c.texture && c.quarterTurns % 2 == 1)
+        {
+            // Turned about its centre: the sides trade places.
+            const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
+            const float hw = p.dst.h * 0.5f, hh = p.dst.w * 0.5f;
+            x0 = cx - hw, x1 = cx + hw, y0 = cy - hh, y1 = cy + hh;
+        }
+        c.exact = p.unscaled && (c.quarterTurns == 0 || !c.texture);
+        const int margin = c.exact ? 0 : 2;
+        box = {static_cast<int>(std::floor(x0)) - margin, static_cast<int>(std::floor(y0)) - margin,
+               static_cast<int>(std::ceil(x1)) + margin, static_cast<int>(std::ceil(y1)) + margin};
+    }
+    else
+    {
+        c.firstVertex = static_cast<uint32_t>(m_Frame.vertices.size());
+        c.vertexCount = static_cast<uint32_t>(std::max(0, vertexCount));
+        c.firstIndex = static_cast<uint32_t>(m_Frame.indices.size());
+        c.indexCount = static_cast<uint32_t>(std::max(0, indexCount));
+        m_Frame.vertices.insert(m_Frame.vertices.end(), vertices, vertices + c.vertexCount);
+        m_Frame.indices.insert(m_Frame.indices.end(), indices, indices + c.indexCount);
+        if (c.vertexCount > 0)
+        {
+            float x0 = vertices[0].position.x, x1 = x0, y0 = h - vertices[0].position.y, y1 = y0;
+            for (uint32_t i = 1; i < c.vertexCount; ++i)
+            {
+                x0 = std::min(x0, vertices[i].position.x), x1 = std::max(x1, vertices[i].position.x);
+                y0 = std::min(y0, h - vertices[i].position.y), y1 = std::max(y1, h - vertices[i].position.y);
+            }
+            box = {static_cast<int>(std::floor(x0)) - 2, static_cast<int>(std::floor(y0)) - 2,
+                   static_cast<int>(std::ceil(x1)) + 2, static_cast<int>(std::ceil(y1)) + 2};
+        }
+    }
+    box = box.Intersection({0, 0, m_OutputSize.x, m_OutputSize.y});
+    if (c.clipped)
+        box = box.Intersection(ClipBox(c.clip));
+    c.footprint = box;
+
+    uint64_t hash = 0xCBF29CE484222325ull;
+    hash = HashBytes(hash, &c.copy, sizeof c.copy);
+    hash = HashBytes(hash, &c.serial, sizeof c.serial);
+    hash = HashBytes(hash, &c.center, sizeof c.center);
+    hash = HashBytes(hash, &c.size, sizeof c.size);
+    hash = HashBytes(hash, &c.uvTopLeft, sizeof c.uvTopLeft);
+    hash = HashBytes(hash, &c.uvBottomRight, sizeof c.uvBottomRight);
+    hash = HashBytes(hash, &c.quarterTurns, sizeof c.quarterTurns);
+    hash = HashBytes(hash, &c.color, sizeof c.color);
+    hash = HashBytes(hash, &c.clipped, sizeof c.clipped);
+    if (c.clipped)
+        hash = HashBytes(hash, &c.clip, sizeof c.clip);
+    if (!c.copy)
+    {
+        hash = HashBytes(hash, vertices, sizeof(Vertex) * c.vertexCount);
+        hash = HashBytes(hash, indices, sizeof(int) * c.indexCount);
+    }
+    c.hash = hash;
+    m_Frame.commands.push_back(c);
+    if (!m_Holding)
+        Execute(m_Frame, m_Frame.commands.back());
+}
+
+bool Renderer::SameCommand(const CommandList& a, size_t i, const CommandList& b, size_t j)
+{
+    const DrawCommand& x = a.commands[i];
+    const DrawCommand& y = b.commands[j];
+    if (x.hash != y.hash || x.copy != y.copy || x.serial != y.serial || x.clipped != y.clipped ||
+        x.quarterTurns != y.quarterTurns || !(x.color == y.color))
+        return false;
+    if (x.clipped && !(x.clip.x == y.clip.x && x.clip.y == y.clip.y && x.clip.width == y.clip.width &&
+                       x.clip.height == y.clip.height))
+        return false;
+    if (x.copy)
+        return x.center == y.center && x.size == y.size && x.uvTopLeft == y.uvTopLeft &&
+               x.uvBottomRight == y.uvBottomRight;
+    return x.vertexCount == y.vertexCount && x.indexCount == y.indexCount &&
+           std::memcmp(&a.vertices[x.firstVertex], &b.vertices[y.firstVertex],
+                       sizeof(Vertex) * x.vertexCount) == 0 &&
+           std::memcmp(&a.indices[x.firstIndex], &b.indices[y.firstIndex], sizeof(int) * x.indexCount) == 0;
+}
+
+std::vector<Renderer::PixelBox> Renderer::ChangedRegions() const
+{
+    // Calls that both frames make in the same order draw the same pixels; every other call's
+    // footprint, in either frame, may look different. The two lists are matched by their common
+    // start and end, and what lies between by a longest common subsequence (a vehicle dragged
+    // changes its shadow early in the frame and its body later, with equal calls in between).
+    const CommandList& prev = m_Shown;
+    const CommandList& cur = m_Frame;
+    const size_t np = prev.commands.size(), nc = cur.commands.size();
+    size_t head = 0;
+    while (head < np && head < nc && SameCommand(prev, head, cur, head))
+        ++head;
+    size_t tail = 0;
+    while (tail < np - head && tail < nc - head && SameCommand(prev, np - 1 - tail, cur, nc - 1 - tail))
+        ++tail;
+    const size_t a = np - head - tail, b = nc - head - tail;
+    std::vector<char> prevMatched(a, 0), curMatched(b, 0);
+    constexpr size_t kMatchLimit = 512; // beyond that, everything between counts as changed
+    if (a > 0 && b > 0 && a <= kMatchLimit && b <= kMatchLimit)
+    {
+        std::vector<uint16_t> table((a + 1) * (b + 1), 0);
+        const auto at = [&](size_t i, size_t j) -> uint16_t& { return table[i * (b + 1) + j]; };
+        for (size_t i = a; i-- > 0;)
+            for (size_t j = b; j-- > 0;)
+                at(i, j) = SameCommand(prev, head + i, cur, head + j)
+                               ? static_cast<uint16_t>(at(i + 1, j + 1) + 1)
+                               : std::max(at(i + 1, j), at(i, j + 1));
+        for (size_t i = 0, j = 0; i < a && j < b;)
+        {
+            if (SameCommand(prev, head + i, cur, head + j) && at(i, j) == at(i + 1, j + 1) + 1)
+                prevMatched[i++] = curMatched[j++] = 1;
+            else if (at(i + 1, j) >= at(i, j + 1))
+                ++i;
+            else
+                ++j;
+        }
+    }
+    std::vector<PixelBox> regions;
+    const auto add = [&](PixelBox box)
+    {
+        if (box.empty())
+            return;
+        // Regions that overlap become one, so that no call is drawn twice over the same pixels.
+        for (bool merged = true; merged;)
+        {
+            merged = false;
+            for (size_t k = 0; k < regions.size(); ++k)
+                if (regions[k].Overlaps(box))
+                {
+                    box = box.Union(regions[k]);
+                    regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(k));
+                    merged = true;
+                    break;
+                }
+        }
+        regions.push_back(box);
+    };
+    for (size_t i = 0; i < a; ++i)
+        if (!prevMatched[i])
+            add(prev.commands[head + i].footprint);
+    for (size_t j = 0; j < b; ++j)
+        if (!curMatched[j])
+            add(cur.commands[head + j].footprint);
+    // A call that is not exact under a smaller clip is drawn whole or not at all: a region that
+    // reaches into one grows to hold it (and may then reach others).
+    for (bool grown = true; grown;)
+    {
+        grown = false;
+        for (size_t k = 0; k < regions.size() && !grown; ++k)
+            for (const DrawCommand& c : cur.commands)
+                if (!c.exact && !c.footprint.empty() && regions[k].Overlaps(c.footprint) &&
+                    !regions[k].Contains(c.footprint))
+                {
+                    PixelBox box = regions[k].Union(c.footprint);
+                    regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(k));
+                    add(box);
+                    grown = true;
+                    break;
+                }
+    }
+    return regions;
+}
+
+void Renderer::Resolve()
+{
+    if (!m_Holding)
+        return;
+    m_Holding = false;
+    const int64_t screen = int64_t(m_OutputSize.x) * m_OutputSize.y;
+    std::vector<PixelBox> regions;
+    bool whole = !m_ShownValid || !(m_ShownClear == m_ClearColor);
+    if (!whole)
+    {
+        regions = ChangedRegions();
+        int64_t area = 0;
+        for (const PixelBox& r : regions)
+            area += r.area();
+        // Most of the target changed: one pass is cheaper than several clipped ones.
+        whole = area * 4 > screen * 3;
+    }
+    if (whole)
+    {
+        for (const DrawCommand& c : m_Frame.commands)
+            Execute(m_Frame, c);
+        return;
+    }
+    // The clear is made region by region here.
+    m_ClearPending = false;
+    const Color& k = m_ClearColor;
+    for (const PixelBox& region : regions)
+    {
+        Flush();
+        m_InRegion = true;
+        m_Region = region;
+        m_ExecClipped = false;
+        ApplyClip();
+        const SDL_Rect box{region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0};
+        SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_Renderer, Color::ToByte(k.r), Color::ToByte(k.g), Color::ToByte(k.b),
+                               Color::ToByte(k.a));
+        SDL_RenderFillRect(m_Renderer, &box);
+        SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+        for (const DrawCommand& c : m_Frame.commands)
+            if (c.footprint.Overlaps(region))
+                Execute(m_Frame, c);
+        Flush();
+        m_Redrawn += region.area();
+    }
+    m_InRegion = false;
+    ApplyClip();
+}
+
+void Renderer::SetExecutionClip(bool clipped, const Rect& clip)
+{
+    if (clipped == m_ExecClipped &&
+        (!clipped || (clip.x == m_ExecClip.x && clip.y == m_ExecClip.y && clip.width == m_ExecClip.width &&
+                      clip.height == m_ExecClip.height)))
+        return;
+    Flush();
+    m_ExecClipped = clipped;
+    m_ExecClip = clip;
+    ApplyClip();
+}
+
+void Renderer::Execute(const CommandList& list, const DrawCommand& c)
+{
+    SetExecutionClip(c.clipped, c.clip);
+    if (c.copy)
+        CopyRect(c.texture, c.center, c.size, c.quarterTurns, c.uvTopLeft, c.uvBottomRight, c.color);
+    else
+        Batch(c.texture, list.vertices.data() + c.firstVertex, static_cast<int>(c.vertexCount),
+              list.indices.data() + c.firstIndex, static_cast<int>(c.indexCount));
 }
 
 void Renderer::Batch(const Texture* texture, const Vertex* v, int n, const int* idx, int ni)
@@ -422,32 +822,17 @@ void Renderer::CopyRect(const Texture* texture, glm::vec2 center, glm::vec2 size
                         glm::vec2 uvTopLeft, glm::vec2 uvBottomRight, Color color)
 {
     Flush();
-    const float h = static_cast<float>(m_OutputSize.y);
-    // The unturned rectangle around the centre, in SDL's top-left coordinates. Its edges are put
-    // on whole pixels here: SDL turns a float rectangle into pixels by its corner and its size
-    // separately, so two rectangles that meet at a fraction of a pixel (the slices of a plate)
-    // could leave the pixel column between them to neither and show a seam.
-    const float left = std::round(center.x - size.x * 0.5f), right = std::round(center.x + size.x * 0.5f);
-    const float top = std::round(h - center.y - size.y * 0.5f),
-                bottom = std::round(h - center.y + size.y * 0.5f);
-    const SDL_FRect dst{left, top, right - left, bottom - top};
+    const CopyPlacement p = PlaceCopy(texture, center, size, quarterTurns, uvTopLeft, uvBottomRight,
+                                      static_cast<float>(m_OutputSize.y));
     const Uint8 r = Color::ToByte(color.r), g = Color::ToByte(color.g), b = Color::ToByte(color.b),
                 a = Color::ToByte(color.a);
     if (!texture)
     {
         ClearIfPending();
-        SDL_FRect box = dst;
-        if (quarterTurns % 2 == 1)
-            box = SDL_FRect{center.x - size.y * 0.5f, h - center.y - size.x * 0.5f, size.y, size.x};
         SDL_SetRenderDrawColor(m_Renderer, r, g, b, a);
-        SDL_RenderFillRectF(m_Renderer, &box);
+        SDL_RenderFillRectF(m_Renderer, &p.dst);
         return;
     }
-    const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
-    const SDL_Rect src{static_cast<int>(std::lround(uvTopLeft.x * tw)),
-                       static_cast<int>(std::lround(uvTopLeft.y * th)),
-                       static_cast<int>(std::lround((uvBottomRight.x - uvTopLeft.x) * tw)),
-                       static_cast<int>(std::lround((uvBottomRight.y - uvTopLeft.y) * th))};
     SDL_SetTextureColorMod(texture->sdl(), r, g, b);
     SDL_SetTextureAlphaMod(texture->sdl(), a);
     // Opaque pixels at full opacity replace what is below: a plain copy, no blending.
@@ -455,30 +840,23 @@ void Renderer::CopyRect(const Texture* texture, glm::vec2 center, glm::vec2 size
                             texture->opaque() && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (quarterTurns == 0)
     {
-        // A raster made for this size is copied pixel for pixel: within a pixel of the source
-        // size, the copy takes the source size at a whole-pixel position (the software renderer
-        // would otherwise rescale the whole picture for a rounding difference).
-        SDL_FRect snapped = dst;
-        if (std::fabs(dst.w - static_cast<float>(src.w)) < 1.0f &&
-            std::fabs(dst.h - static_cast<float>(src.h)) < 1.0f)
-        {
-            snapped.w = static_cast<float>(src.w);
-            snapped.h = static_cast<float>(src.h);
-            snapped.x = std::round(center.x - snapped.w * 0.5f);
-            snapped.y = std::round(h - center.y - snapped.h * 0.5f);
-        }
-        const bool covers = texture->opaque() && a == 255 && m_Clips.empty() && snapped.x <= 0 &&
-                            snapped.y <= 0 && snapped.x + snapped.w >= static_cast<float>(m_OutputSize.x) &&
-                            snapped.y + snapped.h >= static_cast<float>(m_OutputSize.y);
+        const SDL_FRect& d = p.dst;
+        const bool covers = texture->opaque() && a == 255 && !m_ExecClipped && !m_InRegion && d.x <= 0 &&
+                            d.y <= 0 && d.x + d.w >= static_cast<float>(m_OutputSize.x) &&
+                            d.y + d.h >= static_cast<float>(m_OutputSize.y);
         if (covers)
+        {
             m_ClearPending = false;
+            m_Redrawn = int64_t(m_OutputSize.x) * m_OutputSize.y;
+        }
         ClearIfPending();
-        SDL_RenderCopyF(m_Renderer, texture->sdl(), &src, &snapped);
+        SDL_RenderCopyF(m_Renderer, texture->sdl(), &p.src, &p.dst);
         return;
     }
     ClearIfPending();
     // Counter-clockwise on screen is clockwise-negative for SDL, whose y grows downwards.
-    SDL_RenderCopyExF(m_Renderer, texture->sdl(), &src, &dst, -90.0 * quarterTurns, nullptr, SDL_FLIP_NONE);
+    SDL_RenderCopyExF(m_Renderer, texture->sdl(), &p.src, &p.dst, -90.0 * quarterTurns, nullptr,
+                      SDL_FLIP_NONE);
 }
 
 void Renderer::Flush()
@@ -502,7 +880,6 @@ void Renderer::Flush()
 void Renderer::PushClip(const Rect& rect)
 {
     Sign(&rect, sizeof rect);
-    Flush();
     Rect r = rect;
     if (!m_Clips.empty())
     {
@@ -512,41 +889,42 @@ void Renderer::PushClip(const Rect& rect)
         r = Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
     }
     m_Clips.push_back(r);
-    ApplyClip();
 }
 
 void Renderer::PopClip()
 {
     Sign("pop", 3);
-    Flush();
     if (!m_Clips.empty())
         m_Clips.pop_back();
-    ApplyClip();
 }
 
 void Renderer::ApplyClip()
 {
-    if (m_Clips.empty())
+    // The clip of the calls being drawn, within the region being drawn again.
+    if (!m_ExecClipped && !m_InRegion)
     {
         SDL_RenderSetClipRect(m_Renderer, nullptr);
         return;
     }
-    const Rect& r = m_Clips.back();
-    const int x0 = static_cast<int>(std::floor(r.x));
-    const int x1 = static_cast<int>(std::ceil(r.xMax()));
-    const int top = static_cast<int>(std::floor(m_OutputSize.y - r.yMax()));
-    const int bottom = static_cast<int>(std::ceil(m_OutputSize.y - r.y));
-    // An empty clip must still clip everything; SDL treats a zero-sized rectangle as "none".
-    SDL_Rect sr{x0, top, std::max(1, x1 - x0), std::max(1, bottom - top)};
-    if (r.width <= 0 || r.height <= 0)
+    PixelBox box = m_InRegion ? m_Region : PixelBox{0, 0, m_OutputSize.x, m_OutputSize.y};
+    if (m_ExecClipped)
+    {
+        // An empty clip must still clip everything; SDL treats a zero-sized rectangle as "none".
+        const PixelBox clip = ClipBox(m_ExecClip);
+        box = clip.empty() ? PixelBox{} : box.Intersection(clip);
+    }
+    SDL_Rect sr{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+    if (box.empty())
         sr = SDL_Rect{-10, -10, 1, 1};
     SDL_RenderSetClipRect(m_Renderer, &sr);
 }
 
 SDL_Surface* Renderer::ReadPixels()
 {
+    Resolve();
     Flush();
     ClearIfPending();
+
     SDL_Surface* s =
         SDL_CreateRGBSurfaceWithFormat(0, m_OutputSize.x, m_OutputSize.y, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!s)

@@ -14,6 +14,14 @@
 //                                             (nested clips intersect)
 //   textures()                                the texture cache: one texture per owner and key
 // Quads are batched while the texture and clip stay the same; drawing order is call order.
+//
+// On targets that keep their pixels from one frame to the next (the software renderer's, in a
+// window or offscreen), a frame's draw calls are held until the frame ends and compared with the
+// previous frame's: only the parts of the target where the two differ are drawn again, each from
+// the clear colour up with every call that reaches it, clipped to it. Pixels nobody drew
+// differently are left as they are, so the frame is exactly the one drawing it whole would give,
+// at the cost of what moved. Textures are told apart by serial, so a texture that was changed or
+// made anew in a freed one's place is never mistaken for the old one.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -165,8 +173,76 @@ public:
 
     // Every live renderer forgets `owner`'s textures (an asset being destroyed).
     static void ForgetEverywhere(const void* owner);
+    // A texture is about to change its pixels or go away: calls held for the frame that draw
+    // with it are drawn now, with the pixels they were made with.
+    static void TextureChanging(const Texture* texture);
+
+    // Drawing only what changed since the last frame (see the top of this file). On where the
+    // target keeps its pixels; off, every call is drawn as it comes and every frame whole.
+    void SetPartialRedraw(bool on);
+    bool partialRedraw() const { return m_PartialRedraw; }
+    // Pixels drawn again by the last finished frame: the whole target when it was drawn whole,
+    // none when nothing changed.
+    int64_t lastFrameRedrawnPixels() const { return m_LastRedrawn; }
 
 private:
+    // A pixel rectangle of the target in SDL's top-left coordinates, x1 and y1 exclusive.
+    struct PixelBox
+    {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+        int64_t area() const { return empty() ? 0 : int64_t(x1 - x0) * (y1 - y0); }
+        bool Overlaps(const PixelBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+        bool Contains(const PixelBox& o) const
+        {
+            return o.x0 >= x0 && o.x1 <= x1 && o.y0 >= y0 && o.y1 <= y1;
+        }
+        PixelBox Union(const PixelBox& o) const;
+        PixelBox Intersection(const PixelBox& o) const;
+    };
+    // One draw call as it will be made: a rectangle copy (or fill, without a texture) or
+    // triangles, with the clip in force when it was asked for.
+    struct DrawCommand
+    {
+        bool copy = true;
+        const Texture* texture = nullptr;
+        uint64_t serial = 0; // the texture's, 0 without one
+        glm::vec2 center{0.0f}, size{0.0f}, uvTopLeft{0.0f}, uvBottomRight{0.0f};
+        int quarterTurns = 0;
+        Color color;
+        uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+        bool clipped = false;
+        Rect clip;
+        // Every pixel the call can touch (with a margin where it is not exact).
+        PixelBox footprint;
+        // Drawn under a smaller clip it gives the same pixels inside it (unscaled, unturned
+        // copies and fills); others are only ever drawn whole.
+        bool exact = false;
+        uint64_t hash = 0;
+    };
+    struct CommandList
+    {
+        std::vector<DrawCommand> commands;
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+        void Clear()
+        {
+            commands.clear();
+            vertices.clear();
+            indices.clear();
+        }
+    };
+    static bool SameCommand(const CommandList& a, size_t i, const CommandList& b, size_t j);
+    void Record(DrawCommand command, const Vertex* vertices, int vertexCount, const int* indices,
+                int indexCount);
+    void Execute(const CommandList& list, const DrawCommand& command);
+    // Draws the calls held so far (all of them, or only where they differ from the frame on
+    // the target); later calls of the frame are drawn as they come.
+    void Resolve();
+    std::vector<PixelBox> ChangedRegions() const;
+    PixelBox ClipBox(const Rect& clip) const;
+    void SetExecutionClip(bool clipped, const Rect& clip);
+
     Renderer() = default;
     void Flush();
     void CopyRect(const Texture* texture, glm::vec2 center, glm::vec2 size, int quarterTurns,
@@ -182,7 +258,22 @@ private:
     bool m_VideoInitialised = false;
 
     TextureCache m_Textures;
-    std::vector<Rect> m_Clips;
+    std::vector<Rect> m_Clips; // as asked for by the callers this frame
+
+    // Partial redraws: this frame's calls, and the calls of the frame on the target.
+    bool m_PartialRedraw = false;
+    bool m_Holding = false; // this frame's calls are held, not yet drawn
+    CommandList m_Frame;
+    CommandList m_Shown;
+    bool m_ShownValid = false;
+    Color m_ShownClear;
+    int64_t m_Redrawn = 0;
+    int64_t m_LastRedrawn = 0;
+    // The clip the calls being drawn now are under, and the changed region being drawn again.
+    bool m_ExecClipped = false;
+    Rect m_ExecClip;
+    bool m_InRegion = false;
+    PixelBox m_Region;
 
     // current batch, already in SDL's layout
     const Texture* m_BatchTexture = nullptr;

@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
 
 namespace engine
 {
@@ -26,8 +28,15 @@ bool AllOpaque(const SDL_Surface* argb)
 }
 } // namespace
 
+uint64_t Texture::NextSerial()
+{
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+
 Texture::~Texture()
 {
+    Renderer::TextureChanging(this);
     if (m_Texture)
         SDL_DestroyTexture(m_Texture);
 }
@@ -71,6 +80,8 @@ bool Texture::Update(SDL_Surface* surface)
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!rgba)
         return false;
+    Renderer::TextureChanging(this);
+    m_Serial = NextSerial();
     const bool ok = SDL_UpdateTexture(m_Texture, nullptr, rgba->pixels, rgba->pitch) == 0;
     m_Opaque = ok && AllOpaque(rgba);
     SDL_FreeSurface(rgba);

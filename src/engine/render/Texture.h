@@ -1,6 +1,9 @@
 #pragma once
 // A texture owned by one renderer. Made from an SDL surface; pixels are straight (not
-// premultiplied) RGBA and blend with ordinary alpha blending.
+// premultiplied) RGBA and blend with ordinary alpha blending. Each texture has a serial number,
+// never given twice and renewed when its pixels change, so "the same serial" means "the same
+// pixels" even after a texture was freed and another made at its address.
+#include <cstdint>
 #include <memory>
 
 #include <glm/vec2.hpp>
@@ -16,7 +19,7 @@ class Texture
 {
 public:
     Texture(SDL_Texture* texture, int width, int height)
-        : m_Texture(texture), m_Width(width), m_Height(height)
+        : m_Texture(texture), m_Width(width), m_Height(height), m_Serial(NextSerial())
     {
     }
     ~Texture();
@@ -34,12 +37,15 @@ public:
     int width() const { return m_Width; }
     int height() const { return m_Height; }
     glm::ivec2 size() const { return {m_Width, m_Height}; }
+    uint64_t serial() const { return m_Serial; }
 
 private:
+    static uint64_t NextSerial();
     SDL_Texture* m_Texture = nullptr;
     int m_Width = 0;
     int m_Height = 0;
     bool m_Opaque = false;
+    uint64_t m_Serial = 0;
 };
 
 } // namespace engine

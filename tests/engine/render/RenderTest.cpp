@@ -485,6 +485,39 @@ TEST_F(EngineTest, UprightQuadsAreCopiedWhateverTheRoundingOfTheirCorners)
     }
 }
 
+// A raster drawn within a pixel of its size is copied pixel for pixel, even where the rounded
+// edges of the rectangle asked for lie a whole pixel further apart than the raster is wide.
+TEST_F(EngineTest, RastersDrawnNearTheirSizeAreCopiedPixelForPixel)
+{
+    UseOffscreen(40, 20);
+    Renderer& r = *m_Renderer;
+    // Ten columns, each its own grey: any stretching repeats or blends one of them.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 10, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 10; ++x)
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] =
+                0xff000000u | 0x010101u * Uint32(20 + x * 23);
+    auto texture = Texture::FromSurface(r.sdl(), s);
+    SDL_FreeSurface(s);
+    ASSERT_TRUE(texture);
+    const std::array<glm::vec2, 4> uvs{glm::vec2{0, 1}, glm::vec2{0, 0}, glm::vec2{1, 0}, glm::vec2{1, 1}};
+    // 10.4 wide from x = 15.25: the edges round to 15 and 26, eleven pixels apart.
+    for (float width : {10.4f, 9.6f})
+    {
+        SCOPED_TRACE(width);
+        const float x0 = 15.25f, x1 = x0 + width;
+        r.BeginFrame(Color::Black());
+        r.DrawQuad(texture.get(), {glm::vec2{x0, 8}, glm::vec2{x0, 12}, glm::vec2{x1, 12}, glm::vec2{x1, 8}},
+                   uvs, Color::White());
+        const int left = static_cast<int>(std::round((x0 + x1) * 0.5f - 5.0f));
+        for (int x = 0; x < 10; ++x)
+            EXPECT_EQ(PixelAtLastFrame(left + x, 10).r, 20 + x * 23) << "column " << x;
+        EXPECT_EQ(PixelAtLastFrame(left - 1, 10).r, 0);
+        EXPECT_EQ(PixelAtLastFrame(left + 10, 10).r, 0);
+        r.EndFrame();
+    }
+}
+
 // A nine-sliced plate that keeps its size is stretched once into a texture of its drawn size and
 // copied from then on: one quad instead of nine, the same pixels.
 TEST_F(EngineTest, SettledNineSlicesAreDrawnFromOneStretchedTexture)
