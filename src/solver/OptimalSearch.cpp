@@ -343,10 +343,22 @@ int OptimalSearcher::SolveKeys(const PackedBoard& board, uint64_t start, int lim
 
 // Breadth-first in one-cell steps. Each state keeps its legal steps as a StepMoves mask, and
 // the steps that mask's rules know to lead to a state already made are not looked up.
+//
+// The search also stops short of the goal when the count is certain. The car moves at most one
+// cell a step, so a goal made at depth G is at least as many steps off as the car's cells to go
+// in every state of a depth d on the way: G >= d + (fewest cells to go at depth d). And a state
+// at depth d with its car's way out clear gives G <= d + its cells to go. The last depths are
+// often spent only driving the car out.
 int StepSearch::Run(const PackedBoard& board, uint64_t start, const std::atomic<bool>* stop)
 {
-    if (board.IsSolved(start))
-        return 0;
+    const int car = board.PlayerIndex();
+    const int goal = board.GoalPosition();
+    std::array<uint64_t, 6> way{}; // the cells ahead of the car at each position
+    for (int p = goal - 1; p >= 0; --p)
+        way[p] = (way[p + 1] | board.Cells(car, p + 1)) & ~board.Cells(car, p);
+    const int toGo = goal - PackedBoard::Position(start, car);
+    if ((board.Occupancy(start) & way[goal - toGo]) == 0)
+        return toGo;
     m_steps = StepMoves();
     for (int i = 0; i < board.Count(); ++i)
         m_steps.Add(board.Horizontal(i), board.Length(i), board.Line(i), PackedBoard::Position(start, i));
@@ -366,13 +378,18 @@ int StepSearch::Run(const PackedBoard& board, uint64_t start, const std::atomic<
     constexpr size_t LOOKAHEAD = 4;
     size_t levelEnd = 1;
     int depth = 1;
+    int fewestToGo = goal; // over the states made at `depth`
+    int within = 1 << 30;  // steps known to be enough
     for (size_t s = 0; s < m_nodes.size(); ++s)
     {
         if (s == levelEnd)
         {
+            if (within <= depth + fewestToGo)
+                return within;
             if (stop && stop->load(std::memory_order_relaxed))
                 return -1;
             ++depth;
+            fewestToGo = goal;
             levelEnd = m_nodes.size();
         }
         // Fetch the slots of a state a few places ahead: its look-ups are then cache hits.
@@ -394,6 +411,11 @@ int StepSearch::Run(const PackedBoard& board, uint64_t start, const std::atomic<
             if (board.IsSolved(n)) [[unlikely]]
                 return depth;
             const uint64_t occ = m_steps.OccupancyAfter(node.occ, node.key, n, i);
+            const int carAt = PackedBoard::Position(n, car);
+            const int blockers = std::popcount(occ & way[carAt]);
+            fewestToGo = std::min(fewestToGo, goal - carAt + blockers);
+            if (blockers == 0)
+                within = std::min(within, depth + goal - carAt);
             m_nodes.push_back({n, occ, m_steps.LegalAfter(node.legal & StepMoves::kLegalMask, i, n, occ),
                                static_cast<uint32_t>(s), static_cast<uint8_t>(i)});
         }

@@ -60,6 +60,7 @@ public:
 
     int Count() const { return m_count; }
     int PlayerIndex() const { return m_player; }
+    int GoalPosition() const { return m_goal; } // the player's car's position at the edge
     bool Horizontal(int i) const { return m_horizontal[i]; }
     int Line(int i) const { return m_line[i]; }
     int Length(int i) const { return m_length[i]; }
