@@ -176,6 +176,16 @@ struct FitTable
     }
 };
 
+// The number of bits set in six bits (a builtin would be a library call on the baseline
+// instruction set).
+constexpr std::array<uint8_t, 64> BITS_SET = []
+{
+    std::array<uint8_t, 64> n{};
+    for (int m = 1; m < 64; ++m)
+        n[m] = static_cast<uint8_t>(n[m >> 1] + (m & 1));
+    return n;
+}();
+
 constexpr ReachTable REACH;
 constexpr FitTable FITS;
 constexpr TargetOrder ORDER;
@@ -356,6 +366,7 @@ int StepSearch::Run(const PackedBoard& board, uint64_t start, const std::atomic<
     std::array<uint64_t, 6> way{}; // the cells ahead of the car at each position
     for (int p = goal - 1; p >= 0; --p)
         way[p] = (way[p + 1] | board.Cells(car, p + 1)) & ~board.Cells(car, p);
+    const int carRow = 6 * board.Line(car);
     const int toGo = goal - PackedBoard::Position(start, car);
     if ((board.Occupancy(start) & way[goal - toGo]) == 0)
         return toGo;
@@ -375,7 +386,7 @@ int StepSearch::Run(const PackedBoard& board, uint64_t start, const std::atomic<
         const Node& parent = m_nodes[node.parent];
         return StepMoves::Unexplored(node.legal, node.madeBy, true, parent.legal, parent.known);
     };
-    constexpr size_t LOOKAHEAD = 4;
+    constexpr size_t LOOKAHEAD = 8;
     size_t levelEnd = 1;
     int depth = 1;
     int fewestToGo = goal; // over the states made at `depth`
@@ -412,7 +423,7 @@ int StepSearch::Run(const PackedBoard& board, uint64_t start, const std::atomic<
                 return depth;
             const uint64_t occ = m_steps.OccupancyAfter(node.occ, node.key, n, i);
             const int carAt = PackedBoard::Position(n, car);
-            const int blockers = std::popcount(occ & way[carAt]);
+            const int blockers = BITS_SET[((occ & way[carAt]) >> carRow) & 63];
             fewestToGo = std::min(fewestToGo, goal - carAt + blockers);
             if (blockers == 0)
                 within = std::min(within, depth + goal - carAt);

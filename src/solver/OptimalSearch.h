@@ -345,7 +345,7 @@ private:
     // BESIDE_FROM_STATES states.
     int SolveKeys(const PackedBoard& board, uint64_t start, int limit, uint32_t& goalIndex, bool handOver);
     void HandOverSteps(const PackedBoard& board, uint64_t start);
-    static constexpr size_t BESIDE_FROM_STATES = 2048;
+    static constexpr size_t BESIDE_FROM_STATES = 512;
 
     StepCounting m_counting;
     Worker* m_handedTo = nullptr; // the worker counting the running search's steps, if any
