@@ -62,8 +62,15 @@ std::optional<PackedBoard> PackedBoard::Make(std::span<const VehicleEntry> vehic
         for (int q = 0; q < 6; ++q)
             onLine[std::countr_zero(b.m_cell[i][q])] |= 1u << i;
     for (int i = 0; i < n; ++i)
-        for (int q = 0; q < 6; ++q)
-            b.m_crossing[i][q] = onLine[std::countr_zero(b.m_cell[i][q])];
+        for (int first = 0; first < 6; ++first)
+        {
+            uint32_t near = 0;
+            for (int last = first; last < 6; ++last)
+            {
+                near |= onLine[std::countr_zero(b.m_cell[i][last])];
+                b.m_nearSpan[i][first][last] = near;
+            }
+        }
     b.m_goal = 6 - b.m_length[b.m_player];
     startKey = key;
     return b;
@@ -234,8 +241,8 @@ int MovedVehicle(uint64_t a, uint64_t b)
 // Breadth-first in slides from `start`; every state of one depth is expanded before the next,
 // so the first solved state met is a nearest one. Returns its depth (and index), or -1.
 // States leave the frontier in the order they entered it, so the depth is tracked by the index
-// where each depth begins. The slides of the next state are listed (and their slots fetched)
-// while the current state's are looked up, so the cache misses of the two overlap.
+// where each depth begins. The slides of the states a few places ahead are listed (and their
+// slots fetched) while the current state's are looked up, so the cache misses overlap.
 //
 // Most slides of a state lead to states made already, and many of those are known without a
 // look-up. Say state s was made from g by a slide a of vehicle A, and a slide b of another
@@ -252,16 +259,8 @@ int OptimalSearcher::SolveKeys(const PackedBoard& board, uint64_t start, int lim
                                bool handOver)
 {
     m_seen.Clear();
-    m_states.clear();
-    m_occupancy.clear();
-    m_parent.clear();
-    m_moved.clear();
-    m_known.clear();
-    m_states.push_back(start);
-    m_occupancy.push_back(board.Occupancy(start));
-    m_parent.push_back(0);
-    m_moved.push_back(-1);
-    m_known.push_back(0);
+    m_nodes.clear();
+    m_nodes.push_back({start, board.Occupancy(start), 0, 0, -1});
     m_seen.Insert(start);
     if (board.IsSolved(start))
     {
@@ -270,63 +269,61 @@ int OptimalSearcher::SolveKeys(const PackedBoard& board, uint64_t start, int lim
     }
     if (limit < 1)
         return -1;
-    std::array<TargetKeys, 2> buffers;
-    std::array<int, 2> counts{};
+    const uint32_t vehicles = (1u << board.Count()) - 1;
+    std::array<TargetKeys, LISTED_AHEAD + 1> buffers;
+    std::array<int, LISTED_AHEAD + 1> counts{};
     auto list = [&](size_t s)
     {
+        const SlideNode& node = m_nodes[s];
         Omitted omitted;
         if (s != 0)
         {
-            const int a = m_moved[s];
-            const uint32_t g = m_parent[s];
-            const int from = PackedBoard::Position(m_states[g], a);
-            uint32_t near = 0;
-            const uint64_t swept = board.Sweep(a, from, PackedBoard::Position(m_states[s], a), near);
-            const uint32_t ahead = ((1u << a) - 1) | m_known[g];
-            omitted.whole = (1u << a) | (ahead & ~near);
+            const int a = node.moved;
+            const SlideNode& parent = m_nodes[node.parent];
+            const int from = PackedBoard::Position(parent.key, a);
+            const PackedBoard::Swept swept = board.Sweep(a, from, PackedBoard::Position(node.key, a));
+            const uint32_t ahead = ((1u << a) - 1) | parent.known;
+            omitted.whole = (1u << a) | (ahead & ~swept.near);
             const uint64_t left = board.Cells(a, from);
-            for (uint32_t b = ahead & near & ~(1u << a) & ((1u << board.Count()) - 1); b != 0; b &= b - 1)
+            for (uint32_t b = ahead & swept.near & ~(1u << a) & vehicles; b != 0; b &= b - 1)
             {
                 const int i = std::countr_zero(b);
                 const int len = board.Length(i) - 2;
                 omitted.drop[i] =
-                    REACH.reach[len][PackedBoard::Position(m_states[s], i)][board.LineBits(left, i)] &
-                    FITS.fits[len][board.LineBits(swept, i)];
+                    REACH.reach[len][PackedBoard::Position(node.key, i)][board.LineBits(left, i)] &
+                    FITS.fits[len][board.LineBits(swept.cells, i)];
             }
         }
-        TargetKeys& out = buffers[s & 1];
-        const int count = ListSlides(board, m_states[s], m_occupancy[s], omitted, out);
+        TargetKeys& out = buffers[s % buffers.size()];
+        const int count = ListSlides(board, node.key, node.occ, omitted, out);
         for (int k = 0; k < count; ++k)
             m_seen.Prefetch(out[k]);
-        counts[s & 1] = count;
+        counts[s % buffers.size()] = count;
     };
-    list(0);
-    bool nextListed = true;
+    size_t listed = 0;
     size_t levelEnd = 1;
     int depth = 1;
-    for (size_t s = 0; s < m_states.size(); ++s)
+    for (size_t s = 0; s < m_nodes.size(); ++s)
     {
         if (s == levelEnd)
         {
             if (++depth > limit)
                 return -1;
-            levelEnd = m_states.size();
+            levelEnd = m_nodes.size();
             if (handOver && levelEnd >= BESIDE_FROM_STATES)
             {
                 HandOverSteps(board, start);
                 handOver = false;
             }
         }
-        // The next state may have been added only while this one's slides were looked up.
-        if (!nextListed)
-            list(s);
-        nextListed = s + 1 < m_states.size();
-        if (nextListed)
-            list(s + 1);
-        const TargetKeys& current = buffers[s & 1];
-        const int count = counts[s & 1];
-        const uint64_t key = m_states[s];
-        const uint64_t occ = m_occupancy[s];
+        // States up to LISTED_AHEAD places ahead, as far as they are made yet. Their parents are
+        // expanded already, so what the listing reads of them is complete.
+        for (const size_t end = std::min(m_nodes.size(), s + LISTED_AHEAD + 1); listed < end; ++listed)
+            list(listed);
+        const TargetKeys& current = buffers[s % buffers.size()];
+        const int count = counts[s % buffers.size()];
+        const uint64_t key = m_nodes[s].key;
+        const uint64_t occ = m_nodes[s].occ;
         uint32_t made = 0;
         for (int k = 0; k < count; ++k)
         {
@@ -335,18 +332,15 @@ int OptimalSearcher::SolveKeys(const PackedBoard& board, uint64_t start, int lim
                 continue;
             const int v = MovedVehicle(n, key);
             made |= 1u << v;
-            m_states.push_back(n);
-            m_occupancy.push_back(board.Moved(occ, key, v, PackedBoard::Position(n, v)));
-            m_parent.push_back(static_cast<uint32_t>(s));
-            m_moved.push_back(static_cast<int8_t>(v));
-            m_known.push_back(0);
+            m_nodes.push_back({n, board.Moved(occ, key, v, PackedBoard::Position(n, v)),
+                               static_cast<uint32_t>(s), 0, static_cast<int8_t>(v)});
             if (board.IsSolved(n))
             {
-                goalIndex = static_cast<uint32_t>(m_states.size() - 1);
+                goalIndex = static_cast<uint32_t>(m_nodes.size() - 1);
                 return depth;
             }
         }
-        m_known[s] = ~made;
+        m_nodes[s].known = ~made;
     }
     return -1;
 }
@@ -575,9 +569,9 @@ OptimalResult OptimalSearcher::Solve(std::span<const VehicleEntry> vehicles)
         return result;
 
     std::vector<uint64_t> path;
-    for (uint32_t s = goal;; s = m_parent[s])
+    for (uint32_t s = goal;; s = m_nodes[s].parent)
     {
-        path.push_back(m_states[s]);
+        path.push_back(m_nodes[s].key);
         if (s == 0)
             break;
     }
