@@ -374,13 +374,15 @@ int StepSearch::Run(const PackedBoard& board, uint64_t start, const std::atomic<
     m_nodes.push_back({start, startOcc, m_steps.Legal(start, startOcc), 0, 0});
     m_seen.Insert(start);
     // The steps worth looking up from a state other than the start. Its parent is expanded
-    // before it is, so the parent's `known` is complete.
+    // before it is listed, so the parent's `known` is complete.
     const auto unexplored = [this](const Node& node)
     {
         const Node& parent = m_nodes[node.parent];
         return StepMoves::Unexplored(node.legal, node.madeBy, true, parent.legal, parent.known);
     };
     constexpr size_t LOOKAHEAD = 8;
+    std::array<uint64_t, 16> plans{}; // at least LOOKAHEAD + 1, a power of two
+    size_t planned = 0;
     size_t levelEnd = 1;
     int depth = 1;
     int fewestToGo = goal; // over the states made at `depth`
@@ -397,12 +399,18 @@ int StepSearch::Run(const PackedBoard& board, uint64_t start, const std::atomic<
             fewestToGo = goal;
             levelEnd = m_nodes.size();
         }
-        // Fetch the slots of a state a few places ahead: its look-ups are then cache hits.
-        if (s + LOOKAHEAD < m_nodes.size())
-            for (uint64_t m = unexplored(m_nodes[s + LOOKAHEAD]); m != 0; m &= m - 1)
-                m_seen.Prefetch(m_steps.After(m_nodes[s + LOOKAHEAD].key, std::countr_zero(m)));
+        // The steps of the states up to LOOKAHEAD places ahead, as far as they are made yet, and
+        // their slots fetched: the look-ups are then cache hits.
+        for (const size_t end = std::min(m_nodes.size(), s + LOOKAHEAD + 1); planned < end; ++planned)
+        {
+            const Node& ahead = m_nodes[planned];
+            const uint64_t todo = planned == 0 ? ahead.legal & StepMoves::kLegalMask : unexplored(ahead);
+            plans[planned % plans.size()] = todo;
+            for (uint64_t m = todo; m != 0; m &= m - 1)
+                m_seen.Prefetch(m_steps.After(ahead.key, std::countr_zero(m)));
+        }
         const Node node = m_nodes[s];
-        uint64_t m = s == 0 ? node.legal & StepMoves::kLegalMask : unexplored(node);
+        uint64_t m = plans[s % plans.size()];
         uint64_t known = (node.legal & StepMoves::kLegalMask) & ~m;
         for (; m != 0; m &= m - 1)
         {
