@@ -200,12 +200,14 @@ constexpr TargetOrder ORDER;
 constexpr int MAX_TARGETS = 4 * PACKED_MAX_VEHICLES;
 using TargetKeys = std::array<uint64_t, MAX_TARGETS + 4>;
 
-// Slides a listing leaves out: every slide of the vehicles in `whole`, and the target
-// positions in `drop` of a vehicle (bit q for position q).
+// Slides a listing leaves out: every slide of the vehicles in `whole`, and those of the
+// vehicles in `partly` that neither cross the cells in `left` nor end on one in `swept`.
 struct Omitted
 {
     uint32_t whole = 0;
-    std::array<uint8_t, PACKED_MAX_VEHICLES> drop{};
+    uint32_t partly = 0;
+    uint64_t left = 0;
+    uint64_t swept = 0;
 };
 
 // Every state one slide away but those `omitted`. Table lookups and blind writes instead of a
@@ -219,8 +221,11 @@ struct Omitted
     {
         const int i = std::countr_zero(m);
         const int p = PackedBoard::Position(key, i);
-        unsigned reach = REACH.reach[board.Length(i) - 2][p][board.LineBits(occ, i)];
-        reach &= ~unsigned{omitted.drop[i]};
+        const int len = board.Length(i) - 2;
+        unsigned reach = REACH.reach[len][p][board.LineBits(occ, i)];
+        if (omitted.partly >> i & 1)
+            reach &= ~(REACH.reach[len][p][board.LineBits(omitted.left, i)] &
+                       FITS.fits[len][board.LineBits(omitted.swept, i)]);
         const TargetOrder::Targets& t = ORDER.order[p][reach];
         const int shift = PACKED_BITS * i;
         const uint64_t base = key & ~(uint64_t{7} << shift);
@@ -269,7 +274,6 @@ int OptimalSearcher::SolveKeys(const PackedBoard& board, uint64_t start, int lim
     }
     if (limit < 1)
         return -1;
-    const uint32_t vehicles = (1u << board.Count()) - 1;
     std::array<TargetKeys, LISTED_AHEAD + 1> buffers;
     std::array<int, LISTED_AHEAD + 1> counts{};
     auto list = [&](size_t s)
@@ -284,15 +288,9 @@ int OptimalSearcher::SolveKeys(const PackedBoard& board, uint64_t start, int lim
             const PackedBoard::Swept swept = board.Sweep(a, from, PackedBoard::Position(node.key, a));
             const uint32_t ahead = ((1u << a) - 1) | parent.known;
             omitted.whole = (1u << a) | (ahead & ~swept.near);
-            const uint64_t left = board.Cells(a, from);
-            for (uint32_t b = ahead & swept.near & ~(1u << a) & vehicles; b != 0; b &= b - 1)
-            {
-                const int i = std::countr_zero(b);
-                const int len = board.Length(i) - 2;
-                omitted.drop[i] =
-                    REACH.reach[len][PackedBoard::Position(node.key, i)][board.LineBits(left, i)] &
-                    FITS.fits[len][board.LineBits(swept.cells, i)];
-            }
+            omitted.partly = ahead & swept.near & ~(1u << a);
+            omitted.left = board.Cells(a, from);
+            omitted.swept = swept.cells;
         }
         TargetKeys& out = buffers[s % buffers.size()];
         const int count = ListSlides(board, node.key, node.occ, omitted, out);
