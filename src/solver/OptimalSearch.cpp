@@ -62,8 +62,15 @@ std::optional<PackedBoard> PackedBoard::Make(std::span<const VehicleEntry> vehic
         for (int q = 0; q < 6; ++q)
             onLine[std::countr_zero(b.m_cell[i][q])] |= 1u << i;
     for (int i = 0; i < n; ++i)
-        for (int q = 0; q < 6; ++q)
-            b.m_crossing[i][q] = onLine[std::countr_zero(b.m_cell[i][q])];
+        for (int first = 0; first < 6; ++first)
+        {
+            uint32_t near = 0;
+            for (int last = first; last < 6; ++last)
+            {
+                near |= onLine[std::countr_zero(b.m_cell[i][last])];
+                b.m_nearSpan[i][first][last] = near;
+            }
+        }
     b.m_goal = 6 - b.m_length[b.m_player];
     startKey = key;
     return b;
@@ -176,6 +183,16 @@ struct FitTable
     }
 };
 
+// The number of bits set in six bits (a builtin would be a library call on the baseline
+// instruction set).
+constexpr std::array<uint8_t, 64> BITS_SET = []
+{
+    std::array<uint8_t, 64> n{};
+    for (int m = 1; m < 64; ++m)
+        n[m] = static_cast<uint8_t>(n[m >> 1] + (m & 1));
+    return n;
+}();
+
 constexpr ReachTable REACH;
 constexpr FitTable FITS;
 constexpr TargetOrder ORDER;
@@ -183,12 +200,14 @@ constexpr TargetOrder ORDER;
 constexpr int MAX_TARGETS = 4 * PACKED_MAX_VEHICLES;
 using TargetKeys = std::array<uint64_t, MAX_TARGETS + 4>;
 
-// Slides a listing leaves out: every slide of the vehicles in `whole`, and the target
-// positions in `drop` of a vehicle (bit q for position q).
+// Slides a listing leaves out: every slide of the vehicles in `whole`, and those of the
+// vehicles in `partly` that neither cross the cells in `left` nor end on one in `swept`.
 struct Omitted
 {
     uint32_t whole = 0;
-    std::array<uint8_t, PACKED_MAX_VEHICLES> drop{};
+    uint32_t partly = 0;
+    uint64_t left = 0;
+    uint64_t swept = 0;
 };
 
 // Every state one slide away but those `omitted`. Table lookups and blind writes instead of a
@@ -202,8 +221,11 @@ struct Omitted
     {
         const int i = std::countr_zero(m);
         const int p = PackedBoard::Position(key, i);
-        unsigned reach = REACH.reach[board.Length(i) - 2][p][board.LineBits(occ, i)];
-        reach &= ~unsigned{omitted.drop[i]};
+        const int len = board.Length(i) - 2;
+        unsigned reach = REACH.reach[len][p][board.LineBits(occ, i)];
+        if (omitted.partly >> i & 1)
+            reach &= ~(REACH.reach[len][p][board.LineBits(omitted.left, i)] &
+                       FITS.fits[len][board.LineBits(omitted.swept, i)]);
         const TargetOrder::Targets& t = ORDER.order[p][reach];
         const int shift = PACKED_BITS * i;
         const uint64_t base = key & ~(uint64_t{7} << shift);
@@ -224,8 +246,8 @@ int MovedVehicle(uint64_t a, uint64_t b)
 // Breadth-first in slides from `start`; every state of one depth is expanded before the next,
 // so the first solved state met is a nearest one. Returns its depth (and index), or -1.
 // States leave the frontier in the order they entered it, so the depth is tracked by the index
-// where each depth begins. The slides of the next state are listed (and their slots fetched)
-// while the current state's are looked up, so the cache misses of the two overlap.
+// where each depth begins. The slides of the states a few places ahead are listed (and their
+// slots fetched) while the current state's are looked up, so the cache misses overlap.
 //
 // Most slides of a state lead to states made already, and many of those are known without a
 // look-up. Say state s was made from g by a slide a of vehicle A, and a slide b of another
@@ -242,16 +264,8 @@ int OptimalSearcher::SolveKeys(const PackedBoard& board, uint64_t start, int lim
                                bool handOver)
 {
     m_seen.Clear();
-    m_states.clear();
-    m_occupancy.clear();
-    m_parent.clear();
-    m_moved.clear();
-    m_known.clear();
-    m_states.push_back(start);
-    m_occupancy.push_back(board.Occupancy(start));
-    m_parent.push_back(0);
-    m_moved.push_back(-1);
-    m_known.push_back(0);
+    m_nodes.clear();
+    m_nodes.push_back({start, board.Occupancy(start), 0, 0, -1});
     m_seen.Insert(start);
     if (board.IsSolved(start))
     {
@@ -260,63 +274,54 @@ int OptimalSearcher::SolveKeys(const PackedBoard& board, uint64_t start, int lim
     }
     if (limit < 1)
         return -1;
-    std::array<TargetKeys, 2> buffers;
-    std::array<int, 2> counts{};
+    std::array<TargetKeys, LISTED_AHEAD + 1> buffers;
+    std::array<int, LISTED_AHEAD + 1> counts{};
     auto list = [&](size_t s)
     {
+        const SlideNode& node = m_nodes[s];
         Omitted omitted;
         if (s != 0)
         {
-            const int a = m_moved[s];
-            const uint32_t g = m_parent[s];
-            const int from = PackedBoard::Position(m_states[g], a);
-            uint32_t near = 0;
-            const uint64_t swept = board.Sweep(a, from, PackedBoard::Position(m_states[s], a), near);
-            const uint32_t ahead = ((1u << a) - 1) | m_known[g];
-            omitted.whole = (1u << a) | (ahead & ~near);
-            const uint64_t left = board.Cells(a, from);
-            for (uint32_t b = ahead & near & ~(1u << a) & ((1u << board.Count()) - 1); b != 0; b &= b - 1)
-            {
-                const int i = std::countr_zero(b);
-                const int len = board.Length(i) - 2;
-                omitted.drop[i] =
-                    REACH.reach[len][PackedBoard::Position(m_states[s], i)][board.LineBits(left, i)] &
-                    FITS.fits[len][board.LineBits(swept, i)];
-            }
+            const int a = node.moved;
+            const SlideNode& parent = m_nodes[node.parent];
+            const int from = PackedBoard::Position(parent.key, a);
+            const PackedBoard::Swept swept = board.Sweep(a, from, PackedBoard::Position(node.key, a));
+            const uint32_t ahead = ((1u << a) - 1) | parent.known;
+            omitted.whole = (1u << a) | (ahead & ~swept.near);
+            omitted.partly = ahead & swept.near & ~(1u << a);
+            omitted.left = board.Cells(a, from);
+            omitted.swept = swept.cells;
         }
-        TargetKeys& out = buffers[s & 1];
-        const int count = ListSlides(board, m_states[s], m_occupancy[s], omitted, out);
+        TargetKeys& out = buffers[s % buffers.size()];
+        const int count = ListSlides(board, node.key, node.occ, omitted, out);
         for (int k = 0; k < count; ++k)
             m_seen.Prefetch(out[k]);
-        counts[s & 1] = count;
+        counts[s % buffers.size()] = count;
     };
-    list(0);
-    bool nextListed = true;
+    size_t listed = 0;
     size_t levelEnd = 1;
     int depth = 1;
-    for (size_t s = 0; s < m_states.size(); ++s)
+    for (size_t s = 0; s < m_nodes.size(); ++s)
     {
         if (s == levelEnd)
         {
             if (++depth > limit)
                 return -1;
-            levelEnd = m_states.size();
+            levelEnd = m_nodes.size();
             if (handOver && levelEnd >= BESIDE_FROM_STATES)
             {
                 HandOverSteps(board, start);
                 handOver = false;
             }
         }
-        // The next state may have been added only while this one's slides were looked up.
-        if (!nextListed)
-            list(s);
-        nextListed = s + 1 < m_states.size();
-        if (nextListed)
-            list(s + 1);
-        const TargetKeys& current = buffers[s & 1];
-        const int count = counts[s & 1];
-        const uint64_t key = m_states[s];
-        const uint64_t occ = m_occupancy[s];
+        // States up to LISTED_AHEAD places ahead, as far as they are made yet. Their parents are
+        // expanded already, so what the listing reads of them is complete.
+        for (const size_t end = std::min(m_nodes.size(), s + LISTED_AHEAD + 1); listed < end; ++listed)
+            list(listed);
+        const TargetKeys& current = buffers[s % buffers.size()];
+        const int count = counts[s % buffers.size()];
+        const uint64_t key = m_nodes[s].key;
+        const uint64_t occ = m_nodes[s].occ;
         uint32_t made = 0;
         for (int k = 0; k < count; ++k)
         {
@@ -325,28 +330,38 @@ int OptimalSearcher::SolveKeys(const PackedBoard& board, uint64_t start, int lim
                 continue;
             const int v = MovedVehicle(n, key);
             made |= 1u << v;
-            m_states.push_back(n);
-            m_occupancy.push_back(board.Moved(occ, key, v, PackedBoard::Position(n, v)));
-            m_parent.push_back(static_cast<uint32_t>(s));
-            m_moved.push_back(static_cast<int8_t>(v));
-            m_known.push_back(0);
+            m_nodes.push_back({n, board.Moved(occ, key, v, PackedBoard::Position(n, v)),
+                               static_cast<uint32_t>(s), 0, static_cast<int8_t>(v)});
             if (board.IsSolved(n))
             {
-                goalIndex = static_cast<uint32_t>(m_states.size() - 1);
+                goalIndex = static_cast<uint32_t>(m_nodes.size() - 1);
                 return depth;
             }
         }
-        m_known[s] = ~made;
+        m_nodes[s].known = ~made;
     }
     return -1;
 }
 
 // Breadth-first in one-cell steps. Each state keeps its legal steps as a StepMoves mask, and
 // the steps that mask's rules know to lead to a state already made are not looked up.
+//
+// The search also stops short of the goal when the count is certain. The car moves at most one
+// cell a step, so a goal made at depth G is at least as many steps off as the car's cells to go
+// in every state of a depth d on the way: G >= d + (fewest cells to go at depth d). And a state
+// at depth d with its car's way out clear gives G <= d + its cells to go. The last depths are
+// often spent only driving the car out.
 int StepSearch::Run(const PackedBoard& board, uint64_t start, const std::atomic<bool>* stop)
 {
-    if (board.IsSolved(start))
-        return 0;
+    const int car = board.PlayerIndex();
+    const int goal = board.GoalPosition();
+    std::array<uint64_t, 6> way{}; // the cells ahead of the car at each position
+    for (int p = goal - 1; p >= 0; --p)
+        way[p] = (way[p + 1] | board.Cells(car, p + 1)) & ~board.Cells(car, p);
+    const int carRow = 6 * board.Line(car);
+    const int toGo = goal - PackedBoard::Position(start, car);
+    if ((board.Occupancy(start) & way[goal - toGo]) == 0)
+        return toGo;
     m_steps = StepMoves();
     for (int i = 0; i < board.Count(); ++i)
         m_steps.Add(board.Horizontal(i), board.Length(i), board.Line(i), PackedBoard::Position(start, i));
@@ -357,30 +372,43 @@ int StepSearch::Run(const PackedBoard& board, uint64_t start, const std::atomic<
     m_nodes.push_back({start, startOcc, m_steps.Legal(start, startOcc), 0, 0});
     m_seen.Insert(start);
     // The steps worth looking up from a state other than the start. Its parent is expanded
-    // before it is, so the parent's `known` is complete.
+    // before it is listed, so the parent's `known` is complete.
     const auto unexplored = [this](const Node& node)
     {
         const Node& parent = m_nodes[node.parent];
         return StepMoves::Unexplored(node.legal, node.madeBy, true, parent.legal, parent.known);
     };
-    constexpr size_t LOOKAHEAD = 4;
+    constexpr size_t LOOKAHEAD = 8;
+    std::array<uint64_t, 16> plans{}; // at least LOOKAHEAD + 1, a power of two
+    size_t planned = 0;
     size_t levelEnd = 1;
     int depth = 1;
+    int fewestToGo = goal; // over the states made at `depth`
+    int within = 1 << 30;  // steps known to be enough
     for (size_t s = 0; s < m_nodes.size(); ++s)
     {
         if (s == levelEnd)
         {
+            if (within <= depth + fewestToGo)
+                return within;
             if (stop && stop->load(std::memory_order_relaxed))
                 return -1;
             ++depth;
+            fewestToGo = goal;
             levelEnd = m_nodes.size();
         }
-        // Fetch the slots of a state a few places ahead: its look-ups are then cache hits.
-        if (s + LOOKAHEAD < m_nodes.size())
-            for (uint64_t m = unexplored(m_nodes[s + LOOKAHEAD]); m != 0; m &= m - 1)
-                m_seen.Prefetch(m_steps.After(m_nodes[s + LOOKAHEAD].key, std::countr_zero(m)));
+        // The steps of the states up to LOOKAHEAD places ahead, as far as they are made yet, and
+        // their slots fetched: the look-ups are then cache hits.
+        for (const size_t end = std::min(m_nodes.size(), s + LOOKAHEAD + 1); planned < end; ++planned)
+        {
+            const Node& ahead = m_nodes[planned];
+            const uint64_t todo = planned == 0 ? ahead.legal & StepMoves::kLegalMask : unexplored(ahead);
+            plans[planned % plans.size()] = todo;
+            for (uint64_t m = todo; m != 0; m &= m - 1)
+                m_seen.Prefetch(m_steps.After(ahead.key, std::countr_zero(m)));
+        }
         const Node node = m_nodes[s];
-        uint64_t m = s == 0 ? node.legal & StepMoves::kLegalMask : unexplored(node);
+        uint64_t m = plans[s % plans.size()];
         uint64_t known = (node.legal & StepMoves::kLegalMask) & ~m;
         for (; m != 0; m &= m - 1)
         {
@@ -394,6 +422,11 @@ int StepSearch::Run(const PackedBoard& board, uint64_t start, const std::atomic<
             if (board.IsSolved(n)) [[unlikely]]
                 return depth;
             const uint64_t occ = m_steps.OccupancyAfter(node.occ, node.key, n, i);
+            const int carAt = PackedBoard::Position(n, car);
+            const int blockers = BITS_SET[((occ & way[carAt]) >> carRow) & 63];
+            fewestToGo = std::min(fewestToGo, goal - carAt + blockers);
+            if (blockers == 0)
+                within = std::min(within, depth + goal - carAt);
             m_nodes.push_back({n, occ, m_steps.LegalAfter(node.legal & StepMoves::kLegalMask, i, n, occ),
                                static_cast<uint32_t>(s), static_cast<uint8_t>(i)});
         }
@@ -542,9 +575,9 @@ OptimalResult OptimalSearcher::Solve(std::span<const VehicleEntry> vehicles)
         return result;
 
     std::vector<uint64_t> path;
-    for (uint32_t s = goal;; s = m_parent[s])
+    for (uint32_t s = goal;; s = m_nodes[s].parent)
     {
-        path.push_back(m_states[s]);
+        path.push_back(m_nodes[s].key);
         if (s == 0)
             break;
     }

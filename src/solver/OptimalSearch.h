@@ -60,6 +60,7 @@ public:
 
     int Count() const { return m_count; }
     int PlayerIndex() const { return m_player; }
+    int GoalPosition() const { return m_goal; } // the player's car's position at the edge
     bool Horizontal(int i) const { return m_horizontal[i]; }
     int Line(int i) const { return m_line[i]; }
     int Length(int i) const { return m_length[i]; }
@@ -95,26 +96,27 @@ public:
         return (occ & ~m_masks[i][Position(key, i)]) | m_masks[i][p];
     }
 
-    // The cells vehicle `i` covers or crosses sliding from position p to q, and in `near` the
-    // vehicles whose line holds one of those it leaves behind (covered at p or crossed, but not
-    // covered at q), `i` among them. Any other vehicle has the same slides before and after
-    // that slide as far as they are open after it, and none of them gets in its way.
-    uint64_t Sweep(int i, int p, int q, uint32_t& near) const
+    // What a slide of vehicle `i` from position p to q sweeps: the cells it covers or crosses,
+    // and in `near` the vehicles whose line holds one of those it leaves behind (covered at p or
+    // crossed, but not covered at q), `i` among them. Any other vehicle has the same slides
+    // before and after that slide as far as they are open after it, and none of them gets in
+    // its way.
+    struct Swept
+    {
+        uint64_t cells;
+        uint32_t near;
+    };
+    Swept Sweep(int i, int p, int q) const
     {
         const int len = m_length[i];
-        const int lo = std::min(p, q);
-        const int hi = std::max(p, q) + len - 1;
-        uint64_t cells = 0;
-        for (int k = lo; k <= hi; ++k)
-            cells |= m_cell[i][k];
         // Left behind: from p up to q when sliding up the line, else from past q's end to p's.
-        const int first = q > p ? p : q + len;
-        const int last = q > p ? q - 1 : p + len - 1;
-        near = 0;
-        for (int k = first; k <= last; ++k)
-            near |= m_crossing[i][k];
-        return cells;
+        const uint32_t near = q > p ? m_nearSpan[i][p][q - 1] : m_nearSpan[i][q + len][p + len - 1];
+        const unsigned along = (2u << (std::max(p, q) + len - 1)) - (1u << std::min(p, q));
+        return {m_horizontal[i] ? uint64_t{along} << m_lineShift[i] : ColumnCells(along) << m_lineShift[i],
+                near};
     }
+    // Six line bits spread down column 0.
+    static uint64_t ColumnCells(unsigned along) { return COLUMN_CELLS[along]; }
     uint64_t Cells(int i, int p) const { return m_masks[i][p]; }
 
     std::vector<VehicleEntry> Layout(uint64_t key) const;
@@ -153,6 +155,16 @@ public:
     }
 
 private:
+    static constexpr std::array<uint64_t, 64> COLUMN_CELLS = []
+    {
+        std::array<uint64_t, 64> cells{};
+        for (unsigned m = 0; m < 64; ++m)
+            for (int k = 0; k < 6; ++k)
+                if (m >> k & 1)
+                    cells[m] |= uint64_t{1} << (6 * k);
+        return cells;
+    }();
+
     int m_count = 0;
     int m_player = 0;
     int m_goal = 0;
@@ -162,8 +174,9 @@ private:
     std::array<std::array<uint64_t, 6>, PACKED_MAX_VEHICLES> m_cell{};  // single cell at line position
     std::array<std::array<uint64_t, 5>, PACKED_MAX_VEHICLES> m_masks{}; // whole vehicle at position
     std::array<uint8_t, PACKED_MAX_VEHICLES> m_lineShift{}; // brings the line's first cell to bit 0
-    // The vehicles (bit per vehicle) whose line holds the cell at each position of a line.
-    std::array<std::array<uint32_t, 6>, PACKED_MAX_VEHICLES> m_crossing{};
+    // The vehicles (bit per vehicle) whose line holds one of the cells at positions first..last
+    // of a vehicle's line.
+    std::array<std::array<std::array<uint32_t, 6>, 6>, PACKED_MAX_VEHICLES> m_nearSpan{};
 };
 
 // The slots of an open-addressing table of state keys. A slot is one word: the key (54 bits at
@@ -344,18 +357,22 @@ private:
     // BESIDE_FROM_STATES states.
     int SolveKeys(const PackedBoard& board, uint64_t start, int limit, uint32_t& goalIndex, bool handOver);
     void HandOverSteps(const PackedBoard& board, uint64_t start);
-    static constexpr size_t BESIDE_FROM_STATES = 2048;
+    static constexpr size_t BESIDE_FROM_STATES = 512;
+    static constexpr size_t LISTED_AHEAD = 3;
 
     StepCounting m_counting;
     Worker* m_handedTo = nullptr; // the worker counting the running search's steps, if any
 
+    struct SlideNode
+    {
+        uint64_t key;
+        uint64_t occ; // covered cells, carried along from the parent
+        uint32_t parent;
+        uint32_t known; // once expanded: the vehicles none of whose slides from it made a new state
+        int8_t moved;   // vehicle whose slide reached the state, -1 for the start
+    };
     StateKeySet m_seen;
-    std::vector<uint64_t> m_states;
-    std::vector<uint64_t> m_occupancy; // the state's covered cells, carried along from its parent
-    std::vector<uint32_t> m_parent;
-    std::vector<int8_t> m_moved; // vehicle whose slide reached the state, -1 for the start
-    // Once a state is expanded: the vehicles none of whose slides from it made a new state.
-    std::vector<uint32_t> m_known;
+    std::vector<SlideNode> m_nodes;
 
     StepSearch m_stepSearch;
     std::unique_ptr<Worker> m_worker;
