@@ -3,12 +3,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/text/Font.h"
 #include "engine/text/TextRenderer.h"
 #include "engine/tween/Tween.h"
 #include "presentation/TextManipulator.h"
+#include "scenes/MenuScreens.h"
 #include "scenes/SceneLocalization.h"
 #include "shell/PageSplash.h"
 
@@ -67,5 +69,7 @@ void BuildSplashScene(Scene& scene)
     Tween::MoveLocal(car, {0.0f, -1.0f, 0}, 1.2f).SetEase(EaseType::easeOutCubic).SetDelay(0.3f);
 
     scene.CreateObject("PageSplash").AddComponent<PageSplash>().timeChangeScene = 3;
+    // The home screen follows: its backdrop and logo are made while the splash shows.
+    PrepareHomeArt({Screen::width(), Screen::height()});
     SceneLocalization::AddLocalization(scene, {{"splash_heading", {&heading, nullptr}}});
 }
