@@ -421,7 +421,13 @@ int main(int argc, char** argv)
         engine::SceneManager::LoadScene(kDemoSpritesScene);
     }
     else
+    {
+        // A level asked for on the command line needs the catalogue at once: it is read while
+        // the scene is built.
+        if (run.game.startLevel)
+            PuzzlesLoader::ReadAhead();
         engine::SceneManager::LoadScene(run.game.startLevel ? scenes::kGame : scenes::kSplash);
+    }
     int code = engine::AppLoop::Run(run.loop);
     if (display->screenshotWanted() && !display->screenshotWritten())
     {

@@ -10,6 +10,7 @@
 #include "engine/text/TextRenderer.h"
 #include "engine/tween/Tween.h"
 #include "presentation/TextManipulator.h"
+#include "progress/PuzzlesLoader.h"
 #include "scenes/MenuScreens.h"
 #include "scenes/SceneLocalization.h"
 #include "shell/PageSplash.h"
@@ -69,7 +70,9 @@ void BuildSplashScene(Scene& scene)
     Tween::MoveLocal(car, {0.0f, -1.0f, 0}, 1.2f).SetEase(EaseType::easeOutCubic).SetDelay(0.3f);
 
     scene.CreateObject("PageSplash").AddComponent<PageSplash>().timeChangeScene = 3;
-    // The home screen follows: its backdrop and logo are made while the splash shows.
+    // The game follows: its catalogue is read, and the home screen's backdrop and logo are made,
+    // while the splash shows.
+    PuzzlesLoader::ReadAhead();
     PrepareHomeArt({Screen::width(), Screen::height()});
     SceneLocalization::AddLocalization(scene, {{"splash_heading", {&heading, nullptr}}});
 }
