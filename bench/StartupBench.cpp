@@ -1,7 +1,7 @@
 // The program itself, started as a player or a script would: wall time from start to exit of a
 // run that opens a level, draws one frame and quits (headless, 1080 x 1920), of the splash
 // opening the game, of a one-line solve and of a tool's usage text (the start-up of a tool alone);
-// with the peak resident memory of the process.
+// with the peak resident memory of the process (read by bench/tools/MeasureChild.cpp).
 //
 // GRIDLOCK_BENCH_BASELINE=/path/to/another/gridlock adds the same runs of that program beside
 // this build's, so two builds are measured side by side in one run.
@@ -9,11 +9,10 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -40,11 +39,15 @@ const std::vector<Run>& Runs()
     return runs;
 }
 
-// Runs `program` with `arguments` (output to /dev/null); wall seconds and peak memory in KiB.
+// Runs `program` with `arguments` (output to /dev/null) through the measuring program; wall
+// seconds and peak memory in KiB.
 bool RunOnce(const std::string& program, const std::vector<std::string>& arguments,
              const std::string& dataDir, double& seconds, long& peakKiB)
 {
-    std::vector<std::string> args{program};
+    int report[2];
+    if (pipe(report) != 0)
+        return false;
+    std::vector<std::string> args{GRIDLOCK_MEASURE_CHILD_PATH, std::to_string(report[1]), program};
     args.insert(args.end(), arguments.begin(), arguments.end());
     const bool tool = arguments.front() == "solve" || arguments.front() == "catalogue";
     if (!tool)
@@ -55,21 +58,28 @@ bool RunOnce(const std::string& program, const std::vector<std::string>& argumen
     argv.push_back(nullptr);
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addclose(&files, report[0]);
     posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-    const auto t0 = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&files);
+    close(report[1]);
     if (spawned != 0)
+    {
+        close(report[0]);
         return false;
+    }
+    char line[96] = {};
+    size_t got = 0;
+    for (ssize_t n; got < sizeof line - 1 && (n = read(report[0], line + got, sizeof line - 1 - got)) > 0;)
+        got += static_cast<size_t>(n);
+    close(report[0]);
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid)
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return false;
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    peakKiB = usage.ru_maxrss;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    int code = -1;
+    return std::sscanf(line, "%lf %ld %d", &seconds, &peakKiB, &code) == 3 && code == 0;
 }
 
 void BM_Program(benchmark::State& state, std::string program, const Run& run)

@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "app/LevelArguments.h"
 #include "catalogue/CatalogueCommand.h"
 #include "catalogue/LevelsCommand.h"
@@ -328,6 +332,14 @@ int main(int argc, char** argv)
         for (const Subcommand& s : Subcommands())
             if (std::strcmp(argv[1], s.name) == 0)
                 return s.run(argc - 1, argv + 1);
+#ifdef __GLIBC__
+    // Pictures are made and let go in blocks of megabytes (rasters, their bands, a texture's
+    // staging copy). With its default, the allocator raises its threshold for giving such blocks
+    // their own pages after the first is freed, and from then on keeps every freed raster in
+    // the heap: some 12 MiB more resident for the rest of the run. A fixed threshold hands them
+    // back to the system when they are freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
 
     RunOptions run;
     for (int i = 1; i < argc; ++i)
@@ -409,7 +421,13 @@ int main(int argc, char** argv)
         engine::SceneManager::LoadScene(kDemoSpritesScene);
     }
     else
+    {
+        // A level asked for on the command line needs the catalogue at once: it is read while
+        // the scene is built.
+        if (run.game.startLevel)
+            PuzzlesLoader::ReadAhead();
         engine::SceneManager::LoadScene(run.game.startLevel ? scenes::kGame : scenes::kSplash);
+    }
     int code = engine::AppLoop::Run(run.loop);
     if (display->screenshotWanted() && !display->screenshotWritten())
     {

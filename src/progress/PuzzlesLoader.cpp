@@ -1,6 +1,7 @@
 #include "progress/PuzzlesLoader.h"
 
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <utility>
 
@@ -52,16 +53,65 @@ bool PuzzlesLoader::Parse(std::string_view text, PuzzlesData& out, std::string& 
     return false;
 }
 
+namespace
+{
+// The catalogue text found for a sheet, parsed: what Load does before it decides what to keep.
+struct CatalogueRead
+{
+    std::string overridePath;
+    bool empty = true;
+    PuzzlesLoader::PuzzlesData parsed;
+    std::string error;
+};
+
+CatalogueRead ReadAndParse(const std::string& sheetName)
+{
+    CatalogueRead read;
+    const std::string text = Tools::ReadText(sheetName, "json", read.overridePath);
+    read.empty = text.empty();
+    if (text.empty())
+        read.error = "no puzzle catalogue found (" + sheetName + ")";
+    else if (!PuzzlesLoader::Parse(text, read.parsed, read.error))
+        read.error = "the puzzle catalogue cannot be read: " + read.error;
+    return read;
+}
+
+struct ReadingAhead
+{
+    std::string sheetName;
+    std::future<CatalogueRead> result;
+};
+std::optional<ReadingAhead>& Ahead()
+{
+    static std::optional<ReadingAhead> ahead;
+    return ahead;
+}
+} // namespace
+
+void PuzzlesLoader::ReadAhead(const std::string& sheetName)
+{
+    if (Ahead() && Ahead()->sheetName == sheetName)
+        return;
+    Ahead() = ReadingAhead{sheetName, std::async(std::launch::async, ReadAndParse, sheetName)};
+}
+
 bool PuzzlesLoader::Load(const std::string& sheetName)
 {
     s_fallbackNotice.clear();
-    const std::string text = Tools::LoadAsText(sheetName, "json");
-    PuzzlesData parsed;
-    std::string error;
-    if (text.empty())
-        error = "no puzzle catalogue found (" + sheetName + ")";
-    else if (!Parse(text, parsed, error))
-        error = "the puzzle catalogue cannot be read: " + error;
+    CatalogueRead read;
+    bool taken = false;
+    if (Ahead() && Ahead()->sheetName == sheetName)
+    {
+        read = Ahead()->result.get();
+        Ahead().reset();
+        // Read for another data folder (the player's folder was changed since): not this one's.
+        taken = read.overridePath == Tools::GetDocumentPath() + "gamedata/" + sheetName + ".json";
+    }
+    if (!taken)
+        read = ReadAndParse(sheetName);
+    Tools::LogOverridePath(read.overridePath);
+    PuzzlesData& parsed = read.parsed;
+    const std::string& error = read.error;
 
     // A broken override file (garbage, cut short, empty) does not leave the player without
     // levels: the packaged catalogue takes its place, and the player is told once.
@@ -74,7 +124,7 @@ bool PuzzlesLoader::Load(const std::string& sheetName)
         const std::optional<std::string> packagedText = engine::Resources::LoadText(sheetName);
         if (packagedText && !packagedText->empty() && Parse(*packagedText, packaged, packagedError))
         {
-            const std::string why = text.empty() ? "it is empty" : error;
+            const std::string why = read.empty ? "it is empty" : error;
             s_fallbackNotice = "The override catalogue " + overridePath + " cannot be used (" + why +
                                "); the packaged catalogue is played instead.";
             engine::Log::Error("[PuzzlesLoader] " + s_fallbackNotice);

@@ -38,6 +38,10 @@ public:
     // with one logged error; a missing or unreadable catalogue logs one error and leaves
     // boardsData empty.
     static bool Load(const std::string& sheetName = "Boards/puzzles");
+    // Starts reading and parsing that catalogue on a worker thread (while a splash shows, or
+    // while the scene is built), so that the next Load of it takes the result instead of doing
+    // the work then; Load waits for it if it is not finished.
+    static void ReadAhead(const std::string& sheetName = "Boards/puzzles");
 
     // When the last Load found the override file unusable and played the packaged catalogue
     // instead: that news, once (the next call gives ""), for the screen to show.

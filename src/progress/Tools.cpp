@@ -14,9 +14,22 @@ std::string Tools::LoadAsText(const std::string& sheetName)
 
 std::string Tools::LoadAsText(const std::string& sheetName, const std::string& format)
 {
-    const std::string path = GetDocumentPath() + "gamedata/" + sheetName + "." + format;
-    engine::Log::Info(path);
+    LogOverridePath(GetDocumentPath() + "gamedata/" + sheetName + "." + format);
+    std::string path;
+    return ReadText(sheetName, format, path);
+}
+
+void Tools::LogOverridePath(const std::string& overridePath)
+{
+    engine::Log::Info(overridePath);
     engine::Log::Info("--------------------------------------");
+}
+
+std::string Tools::ReadText(const std::string& sheetName, const std::string& format,
+                            std::string& overridePath)
+{
+    overridePath = GetDocumentPath() + "gamedata/" + sheetName + "." + format;
+    const std::string& path = overridePath;
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec))
     {

@@ -569,10 +569,57 @@ WinPopup& BuildWin(GameObject& canvas, UIController& ui, AudioController& audio,
 }
 } // namespace
 
+namespace
+{
+// How the menu canvas follows the screen's shape: fitted to the width on screens narrower than
+// the reference, to the height otherwise.
+AnimationCurve MenuScaleCurve()
+{
+    return AnimationCurve::Steps({{0.0f, 0.0f}, {1080.0f / 1920.0f, 1.0f}});
+}
+
+// The home screen's pictures made ahead (PrepareHomeArt), held until the menu is built with them.
+std::vector<std::shared_ptr<Sprite>>& PreparedHomeArt()
+{
+    static std::vector<std::shared_ptr<Sprite>> held;
+    return held;
+}
+} // namespace
+
+void PrepareHomeArt(glm::ivec2 screen)
+{
+    if (screen.x <= 0 || screen.y <= 0)
+        return;
+    // The menu canvas as BuildMenuScreens sets it up and the screen controller shapes it.
+    CanvasScaler scaler;
+    scaler.referenceResolution = {1080, 1920};
+    scaler.screenMatchMode = CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
+    AnimationCurve curve = MenuScaleCurve();
+    curve.preWrapMode = WrapMode::Clamp;
+    curve.postWrapMode = WrapMode::Clamp;
+    scaler.matchWidthOrHeight = curve.Evaluate(float(screen.x) / float(screen.y));
+    const float factor = scaler.ComputeScaleFactor(glm::vec2(screen));
+    const glm::vec2 canvas = glm::vec2(screen) / factor;
+    const auto prepare = [&](const std::string& art, bool cover)
+    {
+        std::shared_ptr<Sprite> sprite = Art(art);
+        if (!sprite || sprite->size().x <= 0.0f || sprite->size().y <= 0.0f)
+            return;
+        glm::vec2 size = sprite->size();
+        if (cover) // as CoverParent sizes it
+            size *= std::max({1.0f, canvas.x / size.x, canvas.y / size.y});
+        sprite->Prepare(sprite->RasterSizeFor(size * factor));
+        PreparedHomeArt().push_back(std::move(sprite));
+    };
+    // The two largest pictures of the first frame; a guess that misses costs only the work.
+    prepare("Home/Background.svg", true);
+    prepare("Home/Logo.svg", false);
+}
+
 MenuScreens BuildMenuScreens(Scene& scene, UIController& ui, const PlayField& field, AudioController& audio)
 {
     MenuScreens built;
-    ui.m_CanvasScaleCurve = AnimationCurve::Steps({{0.0f, 0.0f}, {1080.0f / 1920.0f, 1.0f}});
+    ui.m_CanvasScaleCurve = MenuScaleCurve();
     ui.skinManager = field.skinManager;
     ui.m_Board = field.board ? &field.board->gameObject() : nullptr;
 
@@ -743,5 +790,6 @@ MenuScreens BuildMenuScreens(Scene& scene, UIController& ui, const PlayField& fi
     black.raycastTarget = true;
     overlay.SetActive(false);
     ui.fadeImage = &black;
+    PreparedHomeArt().clear(); // the menu's pictures hold them now
     return built;
 }

@@ -3,12 +3,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/text/Font.h"
 #include "engine/text/TextRenderer.h"
 #include "engine/tween/Tween.h"
 #include "presentation/TextManipulator.h"
+#include "progress/PuzzlesLoader.h"
+#include "scenes/MenuScreens.h"
 #include "scenes/SceneLocalization.h"
 #include "shell/PageSplash.h"
 
@@ -67,5 +70,9 @@ void BuildSplashScene(Scene& scene)
     Tween::MoveLocal(car, {0.0f, -1.0f, 0}, 1.2f).SetEase(EaseType::easeOutCubic).SetDelay(0.3f);
 
     scene.CreateObject("PageSplash").AddComponent<PageSplash>().timeChangeScene = 3;
+    // The game follows: its catalogue is read, and the home screen's backdrop and logo are made,
+    // while the splash shows.
+    PuzzlesLoader::ReadAhead();
+    PrepareHomeArt({Screen::width(), Screen::height()});
     SceneLocalization::AddLocalization(scene, {{"splash_heading", {&heading, nullptr}}});
 }

@@ -108,8 +108,12 @@ TEST_F(GameSceneTest, TheOtherMenuScreensAreBesideTheHomeScreenInTheFirstFrame)
     ASSERT_GT(width, 0.0f);
     EXPECT_EQ(ui->screens[0]->anchoredPosition().x, 0.0f);
     for (std::size_t i = 1; i < ui->screens.size(); ++i)
+    {
         if (ui->screens[i] && ui->screens[i]->gameObject().activeInHierarchy())
+        {
             EXPECT_EQ(ui->screens[i]->anchoredPosition().x, width) << "screen " << i;
+        }
+    }
 }
 
 TEST_F(GameSceneTest, WithoutARequestedLevelThePlayerContinuesWhereTheyLeftOff)

@@ -2,6 +2,7 @@
 
 #include "progress/PuzzlesLoader.h"
 
+#include "engine/app/Application.h"
 #include "engine/core/CoreFixture.h"
 #include "engine/core/GameObject.h"
 #include "progress/ToolsTestFolders.h"
@@ -92,6 +93,41 @@ TEST_F(PuzzlesLoaderTest, TheOverrideFileReplacesTheBuiltInCatalogue)
     ASSERT_EQ(PuzzlesLoader::boardsData.size(), 3u);
     EXPECT_EQ(PuzzlesLoader::boardsData[2].minmove, 3);
     EXPECT_TRUE(PuzzlesLoader::loaded);
+}
+
+// A catalogue read ahead on a worker thread is what the next Load keeps, fallback and all, and
+// is used once; one read for another data folder is not used.
+TEST_F(PuzzlesLoaderTest, ACatalogueReadAheadIsWhatTheNextLoadKeeps)
+{
+    Write(BuiltIn(), R"({"data":[{"minmove":1},{"minmove":2},{"minmove":3}]})");
+    Write(Override(), R"({"data":[{"minmove":5},{"minmove":6}]})");
+    PuzzlesLoader::ReadAhead();
+    ASSERT_TRUE(PuzzlesLoader::Load());
+    ASSERT_EQ(PuzzlesLoader::boardsData.size(), 2u);
+    EXPECT_EQ(PuzzlesLoader::boardsData[1].minmove, 6);
+
+    // Taken once: the next Load reads the files as they are now.
+    Write(Override(), R"({"data":[{"minmove":7}]})");
+    ASSERT_TRUE(PuzzlesLoader::Load());
+    ASSERT_EQ(PuzzlesLoader::boardsData.size(), 1u);
+
+    Write(Override(), "not a catalogue");
+    PuzzlesLoader::ReadAhead();
+    errors.clear();
+    ASSERT_TRUE(PuzzlesLoader::Load());
+    EXPECT_EQ(PuzzlesLoader::boardsData.size(), 3u);
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_NE(PuzzlesLoader::TakeFallbackNotice().find(Override().string()), std::string::npos);
+
+    // Read ahead for this folder, loaded for another one: the other one's catalogue.
+    Write(Override(), R"({"data":[{"minmove":5},{"minmove":6}]})");
+    PuzzlesLoader::ReadAhead();
+    const fs::path other = root / "other-data";
+    fs::create_directories(other);
+    engine::Application::SetPersistentDataPath(other.string());
+    ASSERT_TRUE(PuzzlesLoader::Load());
+    EXPECT_EQ(PuzzlesLoader::boardsData.size(), 3u);
+    engine::Application::SetPersistentDataPath((root / "data").string());
 }
 
 TEST_F(PuzzlesLoaderTest, ABrokenOverrideGivesWayToThePackagedCatalogueWithOneNotice)

@@ -4,12 +4,14 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -99,15 +101,18 @@ namespace
 {
 // A large picture is rasterised as bands of rows on several threads, each band a document of
 // its own showing its stretch of the view box; the bands are then joined. The rasteriser
-// works row by row, so a band's rows come out as they would in one piece.
-SDL_Surface* RasteriseInBands(const std::string& bytes, const SvgHeader& header, glm::ivec2 raster)
+// works row by row, so a band's rows come out as they would in one piece. How a picture is cut
+// into bands depends only on its size, not on how many threads draw them (`maxThreads`), so the
+// pixels are the same either way.
+SDL_Surface* RasteriseInBands(const std::string& bytes, const SvgHeader& header, glm::ivec2 raster,
+                              unsigned maxThreads)
 {
     constexpr int kRowsPerBand = 96;
     constexpr long kPixelsForBands = 256 * 256;
-    const unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    const unsigned cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
     int bands = 1;
     if (static_cast<long>(raster.x) * raster.y >= kPixelsForBands)
-        bands = std::clamp(raster.y / kRowsPerBand, 1, static_cast<int>(threads));
+        bands = std::clamp(raster.y / kRowsPerBand, 1, static_cast<int>(cores));
     if (bands == 1)
         return Decode(header.Sized(bytes, raster.x, raster.y), true, 0, 0);
     std::vector<SDL_Surface*> parts(static_cast<size_t>(bands), nullptr);
@@ -118,10 +123,17 @@ SDL_Surface* RasteriseInBands(const std::string& bytes, const SvgHeader& header,
         parts[static_cast<size_t>(band)] =
             Decode(header.Sized(bytes, raster.x, raster.y, first, rowOf(band + 1) - first), true, 0, 0);
     };
+    std::atomic<int> next{0};
+    const auto work = [&]
+    {
+        for (int band = next++; band < bands; band = next++)
+            make(band);
+    };
     std::vector<std::thread> workers;
-    for (int band = 1; band < bands; ++band)
-        workers.emplace_back(make, band);
-    make(0);
+    const int threads = std::clamp(static_cast<int>(maxThreads), 1, bands);
+    for (int t = 1; t < threads; ++t)
+        workers.emplace_back(work);
+    work();
     for (std::thread& w : workers)
         w.join();
     SDL_Surface* whole = nullptr;
@@ -288,6 +300,10 @@ std::string SvgHeader::Sized(std::string_view svg, int rasterWidth, int rasterHe
 Sprite::~Sprite()
 {
     Renderer::ForgetEverywhere(this);
+    // A preparation still running reads this sprite: it is waited for, and its pixels let go.
+    for (auto& [key, job] : m_Prepared)
+        if (SDL_Surface* surface = job.get().surface)
+            SDL_FreeSurface(surface);
 }
 
 std::shared_ptr<Sprite> Sprite::FromMemory(std::string bytes, bool svg, std::string name, float pixelsPerUnit)
@@ -451,25 +467,61 @@ uint64_t RasterKey(glm::ivec2 raster, int quarterTurns)
 }
 } // namespace
 
-SDL_Surface* Sprite::RasterSurface(glm::ivec2 raster) const
+// Reads only what never changes after the sprite is made, so a worker thread may run it.
+Sprite::Made Sprite::MakeRaster(glm::ivec2 raster, unsigned maxThreads) const
 {
+    Made made;
     SDL_Surface* surface = nullptr;
     if (!m_Svg)
         surface = Decode(m_Bytes, false, 0, 0);
     else if (m_Header && m_Header->canStretch)
-        surface = RasteriseInBands(m_Bytes, *m_Header, raster);
+        surface = RasteriseInBands(m_Bytes, *m_Header, raster, maxThreads);
     else
         surface = Decode(m_Bytes, true, raster.x, raster.y);
     if (!surface)
     {
-        Log::Error("[Sprite] cannot rasterise " + m_Name + ": " + IMG_GetError());
-        return nullptr;
+        made.error = IMG_GetError();
+        return made;
     }
     if (surface->format->format == SDL_PIXELFORMAT_ARGB8888)
-        return surface;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    {
+        made.surface = surface;
+        return made;
+    }
+    made.surface = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!made.surface)
+        made.error = SDL_GetError();
     SDL_FreeSurface(surface);
-    return argb;
+    return made;
+}
+
+SDL_Surface* Sprite::RasterSurface(glm::ivec2 raster) const
+{
+    Made made = MakeRaster(raster, 8);
+    if (!made.surface)
+        Log::Error("[Sprite] cannot rasterise " + m_Name + ": " + made.error);
+    return made.surface;
+}
+
+void Sprite::Prepare(glm::ivec2 raster)
+{
+    const uint64_t key = RasterKey(raster, 0);
+    if (!m_Svg || raster.x <= 0 || raster.y <= 0 || m_Prepared.count(key))
+        return;
+    m_Prepared.emplace(key, std::async(std::launch::async,
+                                       [this, raster]
+                                       {
+                                           // One at a time, on two threads: the frames being
+                                           // drawn meanwhile keep the rest of the machine.
+                                           static std::mutex oneAtATime;
+                                           std::lock_guard<std::mutex> lock(oneAtATime);
+                                           return MakeRaster(raster, 2);
+                                       }));
+}
+
+bool Sprite::IsPrepared(glm::ivec2 raster) const
+{
+    return m_Prepared.count(RasterKey(raster, 0)) != 0;
 }
 
 const Texture* Sprite::Rasterise(Renderer& renderer, glm::ivec2 raster, int quarterTurns)
@@ -477,7 +529,17 @@ const Texture* Sprite::Rasterise(Renderer& renderer, glm::ivec2 raster, int quar
     const uint64_t key = RasterKey(raster, quarterTurns);
     if (const Texture* t = renderer.textures().Find(this, key))
         return t;
-    SDL_Surface* surface = RasterSurface(raster);
+    SDL_Surface* surface = nullptr;
+    if (auto job = m_Prepared.find(RasterKey(raster, 0)); job != m_Prepared.end())
+    {
+        Made made = job->second.get();
+        m_Prepared.erase(job);
+        surface = made.surface;
+        if (!surface)
+            Log::Error("[Sprite] cannot rasterise " + m_Name + ": " + made.error);
+    }
+    else
+        surface = RasterSurface(raster);
     if (!surface)
         return renderer.textures().Put(this, key, nullptr);
     surface = Turned(surface, quarterTurns);

@@ -6,7 +6,10 @@
 // size keeps changing, rasters rounded UP to the next quarter octave (steps of 2^(1/4), about
 // 19 %) stand in, so a pulsing sprite reuses a few textures. PNG sprites have one texture at
 // their natural size.
+#include <cstdint>
 #include <filesystem>
+#include <future>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -86,9 +89,24 @@ public:
     // logged error when it cannot be drawn. The caller frees the surface.
     SDL_Surface* RasterSurface(glm::ivec2 raster) const;
 
+    // Starts making the raster of that size on a worker thread, for art whose size on screen is
+    // known before it is first drawn (the next scene's, while a splash shows). The first draw at
+    // exactly that size takes it, waiting for it if it is not finished; other sizes are made as
+    // before. Preparations run one after another on two threads, and one not taken dies with
+    // the sprite.
+    void Prepare(glm::ivec2 raster);
+    bool IsPrepared(glm::ivec2 raster) const;
+
 private:
+    struct Made
+    {
+        SDL_Surface* surface = nullptr;
+        std::string error;
+    };
     Sprite() = default;
+    Made MakeRaster(glm::ivec2 raster, unsigned maxThreads) const;
     const Texture* Rasterise(Renderer& renderer, glm::ivec2 raster, int quarterTurns);
+    std::map<uint64_t, std::future<Made>> m_Prepared;
     std::string m_Name;
     std::string m_Bytes;
     bool m_Svg = false;

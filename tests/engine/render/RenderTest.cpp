@@ -405,6 +405,52 @@ TEST_F(EngineTest, NineSlicedSpritesKeepTheirBordersWhenStretched)
     r.EndFrame();
 }
 
+// A raster made ahead on a worker thread is the one the first draw at its size uses, with the
+// same pixels as one made on demand; a preparation at another size is not used, and a sprite let
+// go while its preparation runs is safe.
+TEST_F(EngineTest, PreparedRastersGiveTheSamePixelsAsRastersMadeOnDemand)
+{
+    UseOffscreen(320, 400);
+    const std::string svg =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='300' height='380' viewBox='0 0 30 38'>"
+        "<defs><linearGradient id='g' x1='0' y1='0' x2='0' y2='1'><stop offset='0' stop-color='#3a7bd5'/>"
+        "<stop offset='1' stop-color='#1b2f6e'/></linearGradient></defs>"
+        "<rect width='30' height='38' fill='url(#g)'/><circle cx='12' cy='14' r='9' fill='#ffcc33' "
+        "fill-opacity='0.7'/><path d='M2 36 L15 20 L28 36 Z' fill='#e04040' stroke='#202020'/></svg>";
+    Renderer& r = *m_Renderer;
+    const auto draw = [&](Sprite& sprite)
+    {
+        r.BeginFrame(Color::Black());
+        DrawSprite(r, &sprite, glm::mat4(1.0f), Rect{10, 10, 300, 380});
+        SDL_Surface* pixels = r.ReadPixels();
+        r.EndFrame();
+        std::string bytes;
+        if (pixels)
+            bytes.assign(static_cast<const char*>(pixels->pixels), size_t(pixels->pitch) * pixels->h);
+        SDL_FreeSurface(pixels);
+        return bytes;
+    };
+    auto onDemand = Sprite::FromMemory(svg, true, "on demand");
+    auto prepared = Sprite::FromMemory(svg, true, "prepared");
+    auto elsewhere = Sprite::FromMemory(svg, true, "another size");
+    ASSERT_TRUE(onDemand && prepared && elsewhere);
+    prepared->Prepare({300, 380});
+    elsewhere->Prepare({150, 190});
+    EXPECT_TRUE(prepared->IsPrepared({300, 380}));
+    const std::string expected = draw(*onDemand);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_TRUE(draw(*prepared) == expected);
+    EXPECT_FALSE(prepared->IsPrepared({300, 380})) << "the draw took it";
+    EXPECT_TRUE(draw(*elsewhere) == expected);
+    EXPECT_TRUE(elsewhere->IsPrepared({150, 190})) << "a draw at another size leaves it";
+
+    for (int i = 0; i < 3; ++i)
+    {
+        auto gone = Sprite::FromMemory(svg, true, "let go");
+        gone->Prepare({1200, 1520});
+    }
+}
+
 // Art wholly off the target (a screen waiting beside the visible one) is not rasterised; art
 // with any part on it is, turned or not, and an edge just inside still shows.
 TEST_F(EngineTest, ArtWhollyOffTheTargetIsNotRasterised)
