@@ -1,5 +1,6 @@
 // One frame of 40 sprites and 20 texts drawn offscreen at 1080 x 1920 with the software
-// renderer (the headless path), rasters and glyphs already cached as in steady play.
+// renderer (the headless path), rasters and glyphs already cached as in steady play, drawn
+// whole each time (the frames do not change, so partial redraws would draw nothing).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -24,6 +25,7 @@ static void BM_RenderFrame40Sprites20Texts(benchmark::State& state)
 {
     Runtime::Get().Reset();
     auto renderer = Renderer::CreateOffscreen(1080, 1920);
+    renderer->SetPartialRedraw(false);
     RenderSystem render(*renderer);
     Scene& scene = SceneManager::ActiveScene();
     scene.CreateObject("cam").AddComponent<Camera>();

@@ -850,6 +850,8 @@ void Renderer::CopyRect(const Texture* texture, glm::vec2 center, glm::vec2 size
             m_Redrawn = int64_t(m_OutputSize.x) * m_OutputSize.y;
         }
         ClearIfPending();
+        if (p.unscaled && r == 255 && g == 255 && b == 255 && a == 255 && CopySplit(texture, p.src, p.dst))
+            return;
         SDL_RenderCopyF(m_Renderer, texture->sdl(), &p.src, &p.dst);
         return;
     }
@@ -857,6 +859,35 @@ void Renderer::CopyRect(const Texture* texture, glm::vec2 center, glm::vec2 size
     // Counter-clockwise on screen is clockwise-negative for SDL, whose y grows downwards.
     SDL_RenderCopyExF(m_Renderer, texture->sdl(), &p.src, &p.dst, -90.0 * quarterTurns, nullptr,
                       SDL_FLIP_NONE);
+}
+
+bool Renderer::CopySplit(const Texture* texture, const SDL_Rect& src, const SDL_FRect& dst)
+{
+    // A blended pixel of full opacity is the source pixel: the opaque middle of the picture is
+    // copied as it is (several times faster in the software renderer), only the rim blended.
+    const glm::ivec4 box = texture->opaqueBox();
+    const int x0 = src.x, y0 = src.y, x1 = src.x + src.w, y1 = src.y + src.h;
+    const int ox0 = std::max(box.x, x0), oy0 = std::max(box.y, y0);
+    const int ox1 = std::min(box.x + box.z, x1), oy1 = std::min(box.y + box.w, y1);
+    constexpr int kMinSide = 16;
+    if (box.z <= 0 || ox1 - ox0 < kMinSide || oy1 - oy0 < kMinSide)
+        return false;
+    const int dx = static_cast<int>(dst.x) - src.x, dy = static_cast<int>(dst.y) - src.y;
+    const auto piece = [&](int px0, int py0, int px1, int py1, SDL_BlendMode mode)
+    {
+        if (px1 <= px0 || py1 <= py0)
+            return;
+        SDL_SetTextureBlendMode(texture->sdl(), mode);
+        const SDL_Rect from{px0, py0, px1 - px0, py1 - py0};
+        const SDL_Rect to{px0 + dx, py0 + dy, px1 - px0, py1 - py0};
+        SDL_RenderCopy(m_Renderer, texture->sdl(), &from, &to);
+    };
+    piece(x0, y0, x1, oy0, SDL_BLENDMODE_BLEND);   // above the middle
+    piece(x0, oy1, x1, y1, SDL_BLENDMODE_BLEND);   // below
+    piece(x0, oy0, ox0, oy1, SDL_BLENDMODE_BLEND); // left of it
+    piece(ox1, oy0, x1, oy1, SDL_BLENDMODE_BLEND); // right of it
+    piece(ox0, oy0, ox1, oy1, SDL_BLENDMODE_NONE);
+    return true;
 }
 
 void Renderer::Flush()

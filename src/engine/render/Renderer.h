@@ -38,6 +38,8 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace engine
 {
@@ -247,6 +249,8 @@ private:
     void Flush();
     void CopyRect(const Texture* texture, glm::vec2 center, glm::vec2 size, int quarterTurns,
                   glm::vec2 uvTopLeft, glm::vec2 uvBottomRight, Color color);
+    // An unscaled copy of a picture with an opaque middle, in pieces; false when it has none.
+    bool CopySplit(const Texture* texture, const SDL_Rect& src, const SDL_FRect& dst);
     void Batch(const Texture* texture, const Vertex* v, int n, const int* idx, int ni);
     void ApplyClip();
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -25,6 +26,49 @@ bool AllOpaque(const SDL_Surface* argb)
             return false;
     }
     return true;
+}
+
+// The largest all-opaque rectangle, row by row over the heights of opaque columns (the classic
+// largest rectangle under a histogram); zero-sized when too small to be worth a copy of its own.
+glm::ivec4 OpaqueBox(const SDL_Surface* argb)
+{
+    const int w = argb->w, h = argb->h;
+    constexpr int kMinSide = 48;
+    if (w < kMinSide || h < kMinSide)
+        return glm::ivec4(0);
+    std::vector<int> heights(static_cast<size_t>(w), 0), stack;
+    stack.reserve(static_cast<size_t>(w) + 1);
+    int64_t best = 0;
+    glm::ivec4 box(0);
+    for (int y = 0; y < h; ++y)
+    {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < w; ++x)
+            heights[static_cast<size_t>(x)] = (row[x] >> 24) == 255 ? heights[static_cast<size_t>(x)] + 1 : 0;
+        stack.clear();
+        for (int x = 0; x <= w; ++x)
+        {
+            const int height = x < w ? heights[static_cast<size_t>(x)] : 0;
+            while (!stack.empty() && heights[static_cast<size_t>(stack.back())] >= height)
+            {
+                const int top = heights[static_cast<size_t>(stack.back())];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                const int64_t area = int64_t(top) * (x - left);
+                if (area > best)
+                {
+                    best = area;
+                    box = {left, y - top + 1, x - left, top};
+                }
+            }
+            stack.push_back(x);
+        }
+    }
+    // Worth it only for a good share of the picture: each copy has its own cost.
+    if (best * 4 < int64_t(w) * h || box.z < kMinSide || box.w < kMinSide)
+        return glm::ivec4(0);
+    return box;
 }
 } // namespace
 
@@ -68,6 +112,7 @@ std::unique_ptr<Texture> Texture::FromSurface(SDL_Renderer* renderer, SDL_Surfac
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     auto result = std::make_unique<Texture>(tex, rgba->w, rgba->h);
     result->m_Opaque = AllOpaque(rgba);
+    result->m_OpaqueBox = result->m_Opaque ? glm::ivec4(0) : OpaqueBox(rgba);
     if (converted)
         SDL_FreeSurface(rgba);
     return result;
@@ -84,6 +129,7 @@ bool Texture::Update(SDL_Surface* surface)
     m_Serial = NextSerial();
     const bool ok = SDL_UpdateTexture(m_Texture, nullptr, rgba->pixels, rgba->pitch) == 0;
     m_Opaque = ok && AllOpaque(rgba);
+    m_OpaqueBox = ok && !m_Opaque ? OpaqueBox(rgba) : glm::ivec4(0);
     SDL_FreeSurface(rgba);
     return ok;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 struct SDL_Texture;
 struct SDL_Surface;
@@ -34,6 +35,11 @@ public:
     SDL_Texture* sdl() const { return m_Texture; }
     // Every pixel fully opaque: drawn at full opacity it can be copied without blending.
     bool opaque() const { return m_Opaque; }
+    // The largest rectangle of fully opaque pixels (x, y from the top-left, width, height), kept
+    // for large textures where it holds a good part of the picture (a plate, a board, a car's
+    // body); zero-sized otherwise. Drawn at full opacity, that part can be copied without
+    // blending and only the rest blended.
+    glm::ivec4 opaqueBox() const { return m_OpaqueBox; }
     int width() const { return m_Width; }
     int height() const { return m_Height; }
     glm::ivec2 size() const { return {m_Width, m_Height}; }
@@ -45,6 +51,7 @@ private:
     int m_Width = 0;
     int m_Height = 0;
     bool m_Opaque = false;
+    glm::ivec4 m_OpaqueBox{0};
     uint64_t m_Serial = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include <glm/gtc/constants.hpp>
@@ -14,6 +15,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteDraw.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 
 using namespace engine;
 using enginetest::EngineTest;
@@ -562,6 +564,56 @@ TEST_F(EngineTest, RastersDrawnNearTheirSizeAreCopiedPixelForPixel)
         EXPECT_EQ(PixelAtLastFrame(left + 10, 10).r, 0);
         r.EndFrame();
     }
+}
+
+// A picture with an opaque middle is copied in pieces (the middle without blending): the pixels
+// are those of one blended copy, alpha included, over any background.
+TEST_F(EngineTest, PicturesWithAnOpaqueMiddleBlendAsOneCopy)
+{
+    UseOffscreen(160, 140);
+    Renderer& r = *m_Renderer;
+    // 120 x 100: opaque inside a soft 12-pixel rim, a colour ramp throughout.
+    SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, 120, 100, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 120; ++x)
+        {
+            const int rim = std::min(std::min(x, 119 - x), std::min(y, 99 - y));
+            const Uint32 alpha = rim >= 12 ? 255u : Uint32(rim * 20);
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(art->pixels) + y * art->pitch)[x] =
+                alpha << 24 | Uint32(x * 2) << 16 | Uint32(y * 2) << 8 | 0x80u;
+        }
+    auto texture = Texture::FromSurface(r.sdl(), art);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->opaqueBox(), glm::ivec4(12, 12, 96, 76));
+    const std::array<glm::vec2, 4> uvs{glm::vec2{0, 1}, glm::vec2{0, 0}, glm::vec2{1, 0}, glm::vec2{1, 1}};
+    for (const Color clear : {Color(0.2f, 0.5f, 0.9f, 1.0f), Color(0.9f, 0.1f, 0.3f, 0.5f)})
+    {
+        r.BeginFrame(clear);
+        // Bottom-left at (17, 23): rows 17..116 from the top.
+        r.DrawQuad(texture.get(),
+                   {glm::vec2{17, 23}, glm::vec2{17, 123}, glm::vec2{137, 123}, glm::vec2{137, 23}}, uvs,
+                   Color::White());
+        SDL_Surface* drawn = r.ReadPixels();
+        r.EndFrame();
+        // The same copy made by SDL's own blended blit, as one piece.
+        SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, 160, 140, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(expected, nullptr,
+                     SDL_MapRGBA(expected->format, Color::ToByte(clear.r), Color::ToByte(clear.g),
+                                 Color::ToByte(clear.b), Color::ToByte(clear.a)));
+        SDL_SetSurfaceBlendMode(art, SDL_BLENDMODE_BLEND);
+        SDL_Rect to{17, 17, 120, 100};
+        ASSERT_EQ(SDL_BlitSurface(art, nullptr, expected, &to), 0);
+        SDL_Surface* want = SDL_ConvertSurfaceFormat(expected, SDL_PIXELFORMAT_ABGR8888, 0);
+        int differing = 0;
+        for (int y = 0; y < 140; ++y)
+            differing += std::memcmp(static_cast<Uint8*>(drawn->pixels) + y * drawn->pitch,
+                                     static_cast<Uint8*>(want->pixels) + y * want->pitch, 160 * 4) != 0;
+        EXPECT_EQ(differing, 0) << "rows differ over clear alpha " << clear.a;
+        SDL_FreeSurface(want);
+        SDL_FreeSurface(expected);
+        SDL_FreeSurface(drawn);
+    }
+    SDL_FreeSurface(art);
 }
 
 // A nine-sliced plate that keeps its size is stretched once into a texture of its drawn size and
