@@ -1169,14 +1169,15 @@ def paged():
     piece("Paged/DifficultyDown.svg", round_button(COLOURS["Blue"], "ArrowDown", 110), "previous difficulty")
     piece("Paged/ProgressTrack.svg", progress_track(), "track of a progress bar", (22, 22, 22, 22))
     piece("Paged/ProgressFill.svg", progress_fill(COLOURS["Green"]),
-          "fill of the stage's progress (a horizontally filled image over the track, same size)")
-    piece("Paged/ProgressFillGold.svg", progress_fill("#f5b014"),
           "fill of the difficulty's progress (a horizontally filled image over the track, same size)")
+    piece("Paged/ProgressFillGold.svg", progress_fill("#f5b014"),
+          "fill of the stage's progress, under the gold stage number (a horizontally filled image over the "
+          "track, same size)")
     d = Defs()
     body = dark_plate(d, 0, 0, 720, 200, r=50, alpha=0.7)
     body += rect(40, 184, 640, 6, 3, fill=GOLD, fill_opacity=0.85)
     piece("Paged/HeaderPlate.svg", svg(720, 200, body, d),
-          "difficulty name, stage number and the two progress bars above the page", (64, 60, 64, 60))
+          "difficulty name and stage number, each with its progress bar, above the page", (64, 60, 64, 60))
     d = Defs()
     piece("Paged/PagePanel.svg", svg(600, 600, dark_plate(d, 0, 0, 600, 600, r=60, alpha=0.45), d),
           "the panel behind one page of level tiles", (70, 70, 70, 70))
