@@ -609,9 +609,10 @@ void BuildScene(Scene& scene)
     CanvasScaler& scaler = canvas.AddComponent<CanvasScaler>();
     scaler.referenceResolution = {1080, 1920};
     scaler.screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
-    Put(canvas, "Home/Background.svg", {0.5f, 0.5f}, {0, 0});
+    const bool pagedSelect = g_Shown.rfind("paged", 0) == 0;
+    Put(canvas, pagedSelect ? "Paged/Backdrop.svg" : "Home/Background.svg", {0.5f, 0.5f}, {0, 0});
     SaveLoad::LoadProgress();
-    if (g_Shown.rfind("paged", 0) == 0)
+    if (pagedSelect)
     {
         ScrollviewController& paged = BuildPagedSelect(canvas);
         SceneLocalization::AddLocalization(scene);

@@ -928,3 +928,55 @@ TEST_F(PagedSelectFlowTest, EachProgressBarIsLabelledWithTheCountItStandsForInTh
     }
     texts->UpdateCurrentLocalization("English");
 }
+
+TEST_F(PagedSelectFlowTest, TheHomeScreenUnderTheSelectIsHiddenWhileItIsFullyShownAndBackWhenItLeaves)
+{
+    ScrollviewController& pages = *ui->m_LevelSelectPages;
+    engine::GameObject* background = ui->menuCanvas->FindChild("Background");
+    engine::GameObject* screens = ui->menuCanvas->FindChild("Screens");
+    ASSERT_TRUE(background && screens);
+    const auto homeThere = [&] { return background->activeSelf() && screens->activeSelf(); };
+    const auto homeHidden = [&] { return !background->activeSelf() && !screens->activeSelf(); };
+    engine::Button* open = ui->m_NewLevelSelectButton->GetComponent<engine::Button>();
+
+    // The entry fades in over the home screen, which goes once the select covers it.
+    open->Click();
+    Seconds(0.1f);
+    EXPECT_TRUE(homeThere()) << "seen through the select while it fades in";
+    Seconds(0.5f);
+    EXPECT_TRUE(homeHidden());
+
+    // Back to home: there again from the exit's first frame, under the fading select.
+    Press(engine::KeyCode::Escape);
+    EXPECT_TRUE(pages.gameObject().activeSelf());
+    EXPECT_TRUE(homeThere());
+    Seconds(0.5f);
+    EXPECT_FALSE(pages.gameObject().activeSelf());
+    EXPECT_TRUE(homeThere());
+    EXPECT_EQ(ui->currentScreen, ui->screens[UIController::kHomeScreen]);
+
+    // Into a level: the home screen is back in its menu, and the menu stays hidden over the level.
+    open->Click();
+    Seconds(0.6f);
+    ASSERT_TRUE(homeHidden());
+    engine::GameObject* container = pages.m_LevelButtonContainers[std::size_t(pages.ShownContainer())];
+    container->children().at(4)->GetComponent<LevelButtonScript>()->button->Click();
+    Seconds(0.5f);
+    EXPECT_EQ(started, 1);
+    EXPECT_FALSE(pages.gameObject().activeSelf());
+    EXPECT_TRUE(homeThere());
+    EXPECT_FALSE(ui->menuCanvas->activeSelf());
+    EXPECT_TRUE(ui->_gameCanvas->activeSelf());
+
+    // Home from the level brings the select back in place, covering home; its back arrow
+    // uncovers the home screen again.
+    ui->BackHome(true);
+    Seconds(1.0f);
+    ASSERT_TRUE(pages.gameObject().activeInHierarchy());
+    EXPECT_TRUE(ui->menuCanvas->activeSelf());
+    EXPECT_TRUE(homeHidden());
+    ui->ShowLevelSelect(false);
+    Seconds(0.5f);
+    EXPECT_FALSE(pages.gameObject().activeSelf());
+    EXPECT_TRUE(homeThere());
+}
