@@ -45,7 +45,7 @@ const Color kNavy = Color::Hex(0x1c2647);
 const Color kGold = Color::Hex(0xffd86b);
 const Color kPale = Color::Hex(0xdce6f8);
 // The paged select's header: its centre below the top, and the difficulty's row above that.
-constexpr float kHeaderCentre = 360.0f;
+constexpr float kHeaderCentre = 350.0f;
 constexpr float kDifficultyRow = 95.0f;
 
 // Nine-slice insets (left, bottom, right, top) of the sliced pieces used here.
@@ -503,7 +503,7 @@ ScrollviewController& BuildPagedSelect(GameObject& parent)
 
     // Three panels side by side; the middle one is shown and the scroller rotates them.
     GameObject& view = root.CreateChild("Pages");
-    RectOf(view).Stretch(60, 300, 60, kHeaderCentre + 180);
+    RectOf(view).Stretch(60, 260, 60, kHeaderCentre + 180);
     GameObject& viewport = view.CreateChild("Viewport");
     RectOf(viewport).Stretch(0, 0, 0, 0);
     viewport.AddComponent<Mask>().showMaskGraphic = false;
@@ -552,7 +552,7 @@ ScrollviewController& BuildPagedSelect(GameObject& parent)
         auto& grid = buttons.AddComponent<GridLayoutGroup>();
         grid.cellSize = {150, 175};
         grid.spacing = {16, 20};
-        grid.padding = {10, 10, 20, 20};
+        grid.padding = {10, 10, 14, 20};
         grid.childAlignment = TextAnchor::UpperCenter;
         buttons.AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
         AddImage(buttons, nullptr, Color::Clear()).raycastTarget = true;
@@ -583,8 +583,8 @@ ScrollviewController& BuildPagedSelect(GameObject& parent)
         b.onClick.AddListener(action);
         paged.m_Buttons.push_back(&b);
     };
-    arrow("Paged/PageLeft.svg", {0.5f, 0.0f}, {-300, 170}, {}, [&paged] { paged.ScrollLeft(1); });
-    arrow("Paged/PageRight.svg", {0.5f, 0.0f}, {300, 170}, {}, [&paged] { paged.ScrollRight(1); });
+    arrow("Paged/PageLeft.svg", {0.5f, 0.0f}, {-300, 150}, {}, [&paged] { paged.ScrollLeft(1); });
+    arrow("Paged/PageRight.svg", {0.5f, 0.0f}, {300, 150}, {}, [&paged] { paged.ScrollRight(1); });
     // The difficulty controls flank the difficulty's name inside the plate.
     const float difficultyRow = -kHeaderCentre + kDifficultyRow;
     arrow("Paged/DifficultyDown.svg", {0.5f, 1.0f}, {-350, difficultyRow}, {92, 92},
