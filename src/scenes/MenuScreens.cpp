@@ -122,6 +122,47 @@ public:
     }
 };
 
+// Hides what lies under an opaque screen while it fully covers it, and shows it again as soon
+// as the screen starts to leave or is hidden: under the paged select the home screen is not
+// drawn, yet it is there again for the select's exit to uncover. Only what this hid comes back.
+class HideUnderWhileOpaque : public Behaviour
+{
+public:
+    CanvasGroup* group = nullptr;
+    ScrollviewController* select = nullptr;
+    std::vector<GameObject*> under;
+
+    void LateUpdate() override
+    {
+        const bool opaque = group && group->alpha >= 1.0f && !(select && select->Leaving());
+        if (opaque && !m_Covering)
+        {
+            m_Covering = true;
+            for (GameObject* go : under)
+                if (go && go->activeSelf())
+                {
+                    go->SetActive(false);
+                    m_Hidden.push_back(go);
+                }
+        }
+        else if (!opaque && m_Covering)
+            Restore();
+    }
+    void OnDisable() override { Restore(); }
+
+private:
+    void Restore()
+    {
+        m_Covering = false;
+        for (GameObject* go : m_Hidden)
+            go->SetActive(true);
+        m_Hidden.clear();
+    }
+
+    bool m_Covering = false;
+    std::vector<GameObject*> m_Hidden;
+};
+
 // Shrinks a one-line label to its box when the text is wider (a long German word, say).
 class FitLabel : public Behaviour
 {
@@ -625,7 +666,8 @@ MenuScreens BuildMenuScreens(Scene& scene, UIController& ui, const PlayField& fi
 
     // The menu: a fixed background, the screens sliding over it.
     GameObject& menu = MakeCanvas(scene, ui, "MenuCanvas", 20);
-    Put(menu, "Background", "Home/Background.svg", {0.5f, 0.5f}, {0, 0}).AddComponent<CoverParent>();
+    GameObject& menuBackground = Put(menu, "Background", "Home/Background.svg", {0.5f, 0.5f}, {0, 0});
+    menuBackground.AddComponent<CoverParent>();
     GameObject& screens = menu.CreateChild("Screens");
     RectOf(screens).Stretch();
     GameObject& home = MakeScreen(screens, "HomeScreen", ui);
@@ -664,10 +706,16 @@ MenuScreens BuildMenuScreens(Scene& scene, UIController& ui, const PlayField& fi
     AddImage(pages.gameObject(), nullptr, Color::Clear()).raycastTarget = true;
     // The backdrop covers the whole canvas, as the menu's own does (on a wide window the
     // select's column is narrower than the screen), and takes every touch beside the column.
-    GameObject& backdrop = Put(pages.gameObject(), "Backdrop", "Home/Background.svg", {0.5f, 0.5f}, {0, 0});
+    // Its own quiet ground (the menu's sky without the lot and its cars); while it is fully
+    // shown, the menu under it is not drawn at all.
+    GameObject& backdrop = Put(pages.gameObject(), "Backdrop", "Paged/Backdrop.svg", {0.5f, 0.5f}, {0, 0});
     backdrop.AddComponent<CoverParent>().area = &RectOf(pagesCanvas);
     backdrop.GetComponent<Image>()->raycastTarget = true;
     backdrop.SetAsFirstSibling();
+    auto& hideHome = pages.gameObject().AddComponent<HideUnderWhileOpaque>();
+    hideHome.group = pages.gameObject().GetComponent<CanvasGroup>();
+    hideHome.select = &pages;
+    hideHome.under = {&menuBackground, &screens};
     UIController* owner = &ui;
     GameObject& pagesBack =
         Put(pages.gameObject(), "BackButton", "Lists/BackButton.svg", {0.0f, 1.0f}, {100, -105});

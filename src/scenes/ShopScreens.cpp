@@ -43,6 +43,10 @@ namespace
 {
 const Color kNavy = Color::Hex(0x1c2647);
 const Color kGold = Color::Hex(0xffd86b);
+const Color kPale = Color::Hex(0xdce6f8);
+// The paged select's header: its centre below the top, and the difficulty's row above that.
+constexpr float kHeaderCentre = 350.0f;
+constexpr float kDifficultyRow = 95.0f;
 
 // Nine-slice insets (left, bottom, right, top) of the sliced pieces used here.
 glm::vec4 Insets(const std::string& name)
@@ -473,27 +477,33 @@ ScrollviewController& BuildPagedSelect(GameObject& parent)
     column.SetAnchors({0.5f, 0.0f}, {0.5f, 1.0f});
     column.SetSizeDelta({1080.0f, 0.0f});
 
-    GameObject& header = Put(root, "Paged/HeaderPlate.svg", {0.5f, 1.0f}, {0, -330}, {760, 260});
+    // The header: the difficulty with the bar of its 4000 levels, then the stage with the bar of
+    // its 100; each bar has its count beside it, so it reads as what it measures.
+    GameObject& header = Put(root, "Paged/HeaderPlate.svg", {0.5f, 1.0f}, {0, -kHeaderCentre}, {880, 320});
     header.SetName("Header");
-    Text& difficulty = Label(header, "", "EASY", {0, 78}, {520, 76}, 62);
-    Label(header, "stage_label", "STAGE", {-130, 18}, {360, 56}, 44, kGold, TextAlign::Right);
-    Text& stage = Label(header, "", "1", {110, 18}, {100, 56}, 44, kGold, TextAlign::Left);
+    Text& difficulty = Label(header, "", "EASY", {0, kDifficultyRow}, {500, 70}, 58);
+    Label(header, "stage_label", "STAGE", {-130, -37}, {360, 54}, 42, kGold, TextAlign::Right);
+    Text& stage = Label(header, "", "1", {110, -37}, {100, 54}, 42, kGold, TextAlign::Left);
     Image* fills[2] = {nullptr, nullptr};
+    Text* counts[2] = {nullptr, nullptr};
     for (int i = 0; i < 2; ++i)
     {
-        GameObject& track =
-            Put(header, "Paged/ProgressTrack.svg", {0.5f, 0.5f}, {0, -42.0f - i * 50.0f}, {600, 40});
+        const float y = i == 0 ? 22.0f : -94.0f;
+        GameObject& track = Put(header, "Paged/ProgressTrack.svg", {0.5f, 0.5f}, {-170, y}, {420, 40});
+        track.SetName(i == 0 ? "DifficultyProgress" : "StageProgress");
         GameObject& fill = Put(track, i == 0 ? "Paged/ProgressFill.svg" : "Paged/ProgressFillGold.svg",
-                               {0.5f, 0.5f}, {0, 0}, {600, 40});
+                               {0.5f, 0.5f}, {0, 0}, {420, 40});
         fills[i] = fill.GetComponent<Image>();
         fills[i]->type = Image::Type::Filled;
         fills[i]->fillMethod = Image::FillMethod::Horizontal;
         fills[i]->fillAmount = 0.0f;
+        counts[i] = &Label(header, "", "0 / 100", {225, y + 1}, {350, 44}, 30, kPale, TextAlign::Left);
+        counts[i]->gameObject().SetName(i == 0 ? "DifficultyCount" : "StageCount");
     }
 
     // Three panels side by side; the middle one is shown and the scroller rotates them.
     GameObject& view = root.CreateChild("Pages");
-    RectOf(view).Stretch(60, 300, 60, 500);
+    RectOf(view).Stretch(60, 260, 60, kHeaderCentre + 180);
     GameObject& viewport = view.CreateChild("Viewport");
     RectOf(viewport).Stretch(0, 0, 0, 0);
     viewport.AddComponent<Mask>().showMaskGraphic = false;
@@ -520,8 +530,10 @@ ScrollviewController& BuildPagedSelect(GameObject& parent)
     paged.m_HorizontalScrollRect = &scroll;
     paged.m_DifficultyHeading = &difficulty;
     paged.m_StageText = &stage;
-    paged.m_StageProgress = fills[0];
-    paged.m_DifficultyProgress = fills[1];
+    paged.m_DifficultyProgress = fills[0];
+    paged.m_StageProgress = fills[1];
+    paged.m_DifficultyProgressText = counts[0];
+    paged.m_StageProgressText = counts[1];
 
     for (int p = 0; p < 3; ++p)
     {
@@ -540,7 +552,7 @@ ScrollviewController& BuildPagedSelect(GameObject& parent)
         auto& grid = buttons.AddComponent<GridLayoutGroup>();
         grid.cellSize = {150, 175};
         grid.spacing = {16, 20};
-        grid.padding = {10, 10, 20, 20};
+        grid.padding = {10, 10, 14, 20};
         grid.childAlignment = TextAnchor::UpperCenter;
         buttons.AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
         AddImage(buttons, nullptr, Color::Clear()).raycastTarget = true;
@@ -564,17 +576,21 @@ ScrollviewController& BuildPagedSelect(GameObject& parent)
         }
     };
 
-    auto arrow = [&](const char* art, glm::vec2 anchor, glm::vec2 at, auto action)
+    auto arrow = [&](const char* art, glm::vec2 anchor, glm::vec2 at, glm::vec2 size, auto action)
     {
-        GameObject& go = Put(root, art, anchor, at);
+        GameObject& go = Put(root, art, anchor, at, size);
         Button& b = MakeButton(go);
         b.onClick.AddListener(action);
         paged.m_Buttons.push_back(&b);
     };
-    arrow("Paged/PageLeft.svg", {0.5f, 0.0f}, {-300, 170}, [&paged] { paged.ScrollLeft(1); });
-    arrow("Paged/PageRight.svg", {0.5f, 0.0f}, {300, 170}, [&paged] { paged.ScrollRight(1); });
-    arrow("Paged/DifficultyDown.svg", {0.5f, 1.0f}, {-330, -250}, [&paged] { paged.DecreaseDifficulty(); });
-    arrow("Paged/DifficultyUp.svg", {0.5f, 1.0f}, {330, -250}, [&paged] { paged.IncreaseDifficulty(); });
+    arrow("Paged/PageLeft.svg", {0.5f, 0.0f}, {-300, 150}, {}, [&paged] { paged.ScrollLeft(1); });
+    arrow("Paged/PageRight.svg", {0.5f, 0.0f}, {300, 150}, {}, [&paged] { paged.ScrollRight(1); });
+    // The difficulty controls flank the difficulty's name inside the plate.
+    const float difficultyRow = -kHeaderCentre + kDifficultyRow;
+    arrow("Paged/DifficultyDown.svg", {0.5f, 1.0f}, {-350, difficultyRow}, {92, 92},
+          [&paged] { paged.DecreaseDifficulty(); });
+    arrow("Paged/DifficultyUp.svg", {0.5f, 1.0f}, {350, difficultyRow}, {92, 92},
+          [&paged] { paged.IncreaseDifficulty(); });
     BuildPagedTransitions(paged, RectOf(header), RectOf(view));
     return paged;
 }
@@ -593,9 +609,10 @@ void BuildScene(Scene& scene)
     CanvasScaler& scaler = canvas.AddComponent<CanvasScaler>();
     scaler.referenceResolution = {1080, 1920};
     scaler.screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
-    Put(canvas, "Home/Background.svg", {0.5f, 0.5f}, {0, 0});
+    const bool pagedSelect = g_Shown.rfind("paged", 0) == 0;
+    Put(canvas, pagedSelect ? "Paged/Backdrop.svg" : "Home/Background.svg", {0.5f, 0.5f}, {0, 0});
     SaveLoad::LoadProgress();
-    if (g_Shown.rfind("paged", 0) == 0)
+    if (pagedSelect)
     {
         ScrollviewController& paged = BuildPagedSelect(canvas);
         SceneLocalization::AddLocalization(scene);

@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "localisation/LocalizationController.h"
 #include "progress/SaveLoad.h"
+#include "ui/LevelLists.h"
 #include "ui/ShopMenu.h"
 
 namespace
@@ -30,6 +31,15 @@ void PlaySwoosh()
 {
     if (AudioController* audio = AudioController::instance())
         audio->PlaySFXByNameOneShot("swoosh");
+}
+
+// "57 / 100 cleared" in the player's language; the bare figures while no table is loaded.
+void SetProgressText(engine::Text* text, int cleared, int total)
+{
+    if (!text)
+        return;
+    const std::string done = std::to_string(cleared), all = std::to_string(total);
+    text->SetText(LocalisedText("progress_cleared", {done, all}, done + " / " + all));
 }
 
 std::string Decimal(float value)
@@ -284,16 +294,16 @@ void ScrollviewController::UpdateStageHeading()
         }
         m_DifficultyHeading->SetText(name);
     }
+    const int stageCleared = SaveLoad::GetStageProgress(diff, m_StageNumber);
     if (m_StageProgress)
-        m_StageProgress->fillAmount =
-            static_cast<float>(SaveLoad::GetStageProgress(diff, m_StageNumber)) / Globals::LEVELS_IN_STAGE;
+        m_StageProgress->fillAmount = static_cast<float>(stageCleared) / Globals::LEVELS_IN_STAGE;
+    SetProgressText(m_StageProgressText, stageCleared, Globals::LEVELS_IN_STAGE);
+    int cleared = 0;
+    for (int stage = 1; stage <= Globals::STAGE_COUNT; ++stage)
+        cleared += SaveLoad::GetStageProgress(diff, stage);
     if (m_DifficultyProgress)
-    {
-        int cleared = 0;
-        for (int stage = 1; stage <= Globals::STAGE_COUNT; ++stage)
-            cleared += SaveLoad::GetStageProgress(diff, stage);
         m_DifficultyProgress->fillAmount = static_cast<float>(cleared) / Globals::LEVELS_IN_DIFFICULT;
-    }
+    SetProgressText(m_DifficultyProgressText, cleared, Globals::LEVELS_IN_DIFFICULT);
 }
 
 void ScrollviewController::EnableButtons(bool enable)

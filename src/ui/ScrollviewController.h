@@ -70,6 +70,9 @@ public:
     engine::Text* m_StageText = nullptr;
     engine::Image* m_StageProgress = nullptr;
     engine::Image* m_DifficultyProgress = nullptr;
+    // The counts the two fills stand for ("57 / 100 cleared"), in the player's language.
+    engine::Text* m_StageProgressText = nullptr;
+    engine::Text* m_DifficultyProgressText = nullptr;
     engine::GameObject* m_TweenIntro = nullptr;
     engine::GameObject* m_TweenOutro = nullptr;
     engine::GameObject* m_TweenInstant = nullptr;

@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "localisation/LocalizationController.h"
 #include "play/Board.h"
 #include "play/GameController.h"
 #include "play/KeyboardPlay.h"
@@ -869,4 +870,113 @@ TEST_F(PagedSelectFlowTest, OnAWideWindowTheSelectCoversTheWholeScreenNotOnlyIts
     ASSERT_FALSE(hits.empty());
     EXPECT_EQ(hits.front().gameObject, backdrop);
     engine::Screen::SetSize(width, height);
+}
+
+TEST_F(PagedSelectFlowTest, EachProgressBarIsLabelledWithTheCountItStandsForInThePlayersLanguage)
+{
+    for (int level : {1, 3, 4})
+        SaveLoad::UpdateProgress(int(Difficult::Hard), 10, level);
+    SaveLoad::UpdateProgress(int(Difficult::Hard), 11, 1);
+    SaveLoad::UpdateProgress(int(Difficult::Super), 10, 1); // another difficulty: not counted
+    ScrollviewController& pages = *ui->m_LevelSelectPages;
+    ASSERT_TRUE(pages.m_StageProgressText && pages.m_DifficultyProgressText);
+    engine::GameObject* header = pages.gameObject().FindChild("Header");
+    ASSERT_TRUE(header);
+    for (engine::Text* label : {pages.m_StageProgressText, pages.m_DifficultyProgressText})
+        EXPECT_EQ(label->transform().parent(), &header->transform()) << "drawn in the header";
+    engine::Button* open = ui->m_NewLevelSelectButton->GetComponent<engine::Button>();
+    LocalizationController* texts = LocalizationController::instance();
+    ASSERT_TRUE(texts);
+
+    // Counts of Hard 10, Hard 11 and all Hard, then Super 11 and all Super.
+    const struct
+    {
+        const char* language;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"English",
+         {"3 / 100 cleared", "1 / 100 cleared", "4 / 4000 cleared", "0 / 100 cleared", "1 / 4000 cleared"}},
+        {"German",
+         {"3 / 100 geschafft", "1 / 100 geschafft", "4 / 4000 geschafft", "0 / 100 geschafft",
+          "1 / 4000 geschafft"}},
+        {"Chinese_Simplified",
+         {"已完成 3 / 100", "已完成 1 / 100", "已完成 4 / 4000", "已完成 0 / 100", "已完成 1 / 4000"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.language);
+        texts->UpdateCurrentLocalization(c.language);
+        pages.m_FirstVisit = false;
+        pages.m_Difficulty = Difficult::Hard;
+        pages.m_StageNumber = 10;
+        open->Click();
+        Seconds(0.6f);
+        EXPECT_EQ(pages.m_StageProgressText->text(), c.shown[0]);
+        EXPECT_EQ(pages.m_DifficultyProgressText->text(), c.shown[2]);
+        // The labels follow the page to the stage and the difficulty shown.
+        pages.ScrollRight(1);
+        Seconds(0.5f);
+        EXPECT_EQ(pages.m_StageProgressText->text(), c.shown[1]);
+        EXPECT_EQ(pages.m_DifficultyProgressText->text(), c.shown[2]);
+        pages.IncreaseDifficulty();
+        Seconds(0.5f);
+        EXPECT_EQ(pages.m_StageProgressText->text(), c.shown[3]);
+        EXPECT_EQ(pages.m_DifficultyProgressText->text(), c.shown[4]);
+        Press(engine::KeyCode::Escape);
+        Seconds(0.6f);
+        ASSERT_FALSE(pages.gameObject().activeSelf());
+    }
+    texts->UpdateCurrentLocalization("English");
+}
+
+TEST_F(PagedSelectFlowTest, TheHomeScreenUnderTheSelectIsHiddenWhileItIsFullyShownAndBackWhenItLeaves)
+{
+    ScrollviewController& pages = *ui->m_LevelSelectPages;
+    engine::GameObject* background = ui->menuCanvas->FindChild("Background");
+    engine::GameObject* screens = ui->menuCanvas->FindChild("Screens");
+    ASSERT_TRUE(background && screens);
+    const auto homeThere = [&] { return background->activeSelf() && screens->activeSelf(); };
+    const auto homeHidden = [&] { return !background->activeSelf() && !screens->activeSelf(); };
+    engine::Button* open = ui->m_NewLevelSelectButton->GetComponent<engine::Button>();
+
+    // The entry fades in over the home screen, which goes once the select covers it.
+    open->Click();
+    Seconds(0.1f);
+    EXPECT_TRUE(homeThere()) << "seen through the select while it fades in";
+    Seconds(0.5f);
+    EXPECT_TRUE(homeHidden());
+
+    // Back to home: there again from the exit's first frame, under the fading select.
+    Press(engine::KeyCode::Escape);
+    EXPECT_TRUE(pages.gameObject().activeSelf());
+    EXPECT_TRUE(homeThere());
+    Seconds(0.5f);
+    EXPECT_FALSE(pages.gameObject().activeSelf());
+    EXPECT_TRUE(homeThere());
+    EXPECT_EQ(ui->currentScreen, ui->screens[UIController::kHomeScreen]);
+
+    // Into a level: the home screen is back in its menu, and the menu stays hidden over the level.
+    open->Click();
+    Seconds(0.6f);
+    ASSERT_TRUE(homeHidden());
+    engine::GameObject* container = pages.m_LevelButtonContainers[std::size_t(pages.ShownContainer())];
+    container->children().at(4)->GetComponent<LevelButtonScript>()->button->Click();
+    Seconds(0.5f);
+    EXPECT_EQ(started, 1);
+    EXPECT_FALSE(pages.gameObject().activeSelf());
+    EXPECT_TRUE(homeThere());
+    EXPECT_FALSE(ui->menuCanvas->activeSelf());
+    EXPECT_TRUE(ui->_gameCanvas->activeSelf());
+
+    // Home from the level brings the select back in place, covering home; its back arrow
+    // uncovers the home screen again.
+    ui->BackHome(true);
+    Seconds(1.0f);
+    ASSERT_TRUE(pages.gameObject().activeInHierarchy());
+    EXPECT_TRUE(ui->menuCanvas->activeSelf());
+    EXPECT_TRUE(homeHidden());
+    ui->ShowLevelSelect(false);
+    Seconds(0.5f);
+    EXPECT_FALSE(pages.gameObject().activeSelf());
+    EXPECT_TRUE(homeThere());
 }

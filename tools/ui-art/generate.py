@@ -689,8 +689,10 @@ def logo():
     return svg(W, H, body, d)
 
 
-def menu_background():
-    """1440 x 2340: covers a 1080 x 2340 phone and a 1440 x 1920 tablet canvas when centred."""
+def menu_background(lot=True):
+    """1440 x 2340: covers a 1080 x 2340 phone and a 1440 x 1920 tablet canvas when centred.
+    Without the lot: the same sky fading to the same dark ground, no bays and no cars (for screens
+    that lie over the home screen and need a quiet ground of their own)."""
     d = Defs()
     W, H = 1440, 2340
     sky = d.lin([(0, "#3a7bd5", 1), (0.5, "#2a56b0", 1), (1, "#1b2f6e", 1)])
@@ -706,9 +708,9 @@ def menu_background():
     glow = d.rad([(0, "#9fd0ff", 0.55), (1, "#9fd0ff", 0)])
     body += circle(cx, cy, 620, fill=glow)
     # a parking lot drifting away at the bottom: rows of bays in perspective
-    lot = d.lin([(0, "#16285e", 0), (0.25, "#16285e", 0.75), (1, "#0f1c45", 1)])
-    body += rect(0, 1400, W, H - 1400, 0, fill=lot)
-    for row in range(7):
+    ground = d.lin([(0, "#16285e", 0), (0.25, "#16285e", 0.75), (1, "#0f1c45", 1)])
+    body += rect(0, 1400, W, H - 1400, 0, fill=ground)
+    for row in range(7 if lot else 0):
         y0 = 1520 + row * (60 + row * 18)
         hh = 40 + row * 14
         body += rect(0, y0 + hh, W, 5 + row, 0, fill=WHITE, fill_opacity=0.08 + row * 0.01)
@@ -726,7 +728,7 @@ def menu_background():
         body += circle(x, y, r, fill=WHITE, fill_opacity=n(rnd.uniform(0.03, 0.09)))
     # small cars parked in some bays, seen from above
     cols = ["#f6c445", "#3fa7e0", "#9b59d0", "#f08a24", "#1fb5a6", "#f2f2f2", "#e02424"]
-    for row in (2, 4, 6):
+    for row in (2, 4, 6) if lot else ():
         y0 = 1520 + row * (60 + row * 18)
         hh = 40 + row * 14
         step = 110 + row * 26
@@ -1163,20 +1165,24 @@ def progress_fill(color, w=600, h=44):
 
 
 def paged():
+    piece("Paged/Backdrop.svg", menu_background(lot=False),
+          "the paged select's own ground over the home screen: the menu background's sky without the "
+          "parking lot and its cars; 1440 x 2340, covers the canvas")
     piece("Paged/PageLeft.svg", page_arrow(True), "previous stage")
     piece("Paged/PageRight.svg", page_arrow(False), "next stage")
     piece("Paged/DifficultyUp.svg", round_button(COLOURS["Blue"], "ArrowUp", 110), "next difficulty")
     piece("Paged/DifficultyDown.svg", round_button(COLOURS["Blue"], "ArrowDown", 110), "previous difficulty")
     piece("Paged/ProgressTrack.svg", progress_track(), "track of a progress bar", (22, 22, 22, 22))
     piece("Paged/ProgressFill.svg", progress_fill(COLOURS["Green"]),
-          "fill of the stage's progress (a horizontally filled image over the track, same size)")
-    piece("Paged/ProgressFillGold.svg", progress_fill("#f5b014"),
           "fill of the difficulty's progress (a horizontally filled image over the track, same size)")
+    piece("Paged/ProgressFillGold.svg", progress_fill("#f5b014"),
+          "fill of the stage's progress, under the gold stage number (a horizontally filled image over the "
+          "track, same size)")
     d = Defs()
     body = dark_plate(d, 0, 0, 720, 200, r=50, alpha=0.7)
     body += rect(40, 184, 640, 6, 3, fill=GOLD, fill_opacity=0.85)
     piece("Paged/HeaderPlate.svg", svg(720, 200, body, d),
-          "difficulty name, stage number and the two progress bars above the page", (64, 60, 64, 60))
+          "difficulty name and stage number, each with its progress bar, above the page", (64, 60, 64, 60))
     d = Defs()
     piece("Paged/PagePanel.svg", svg(600, 600, dark_plate(d, 0, 0, 600, 600, r=60, alpha=0.45), d),
           "the panel behind one page of level tiles", (70, 70, 70, 70))
