@@ -212,7 +212,7 @@ struct Omitted
 
 // Every state one slide away but those `omitted`. Table lookups and blind writes instead of a
 // branch per cell: whether a cell is free is close to a coin toss, and mispredictions were most
-// of the cost.
+// of the cost. Most vehicles listed have nothing left to try; they write nothing.
 [[gnu::always_inline]] inline int ListSlides(const PackedBoard& board, uint64_t key, uint64_t occ,
                                              const Omitted& omitted, TargetKeys& out)
 {
@@ -226,6 +226,8 @@ struct Omitted
         if (omitted.partly >> i & 1)
             reach &= ~(REACH.reach[len][p][board.LineBits(omitted.left, i)] &
                        FITS.fits[len][board.LineBits(omitted.swept, i)]);
+        if (reach == 0)
+            continue;
         const TargetOrder::Targets& t = ORDER.order[p][reach];
         const int shift = PACKED_BITS * i;
         const uint64_t base = key & ~(uint64_t{7} << shift);
