@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/feedback/FeedbackForm.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
@@ -177,6 +178,37 @@ void AddGuideAnimator(engine::GameObject& guide)
 }
 } // namespace
 
+// A level asked for on the command line is known before anything is drawn: its skin's backdrop
+// (covering the screen) and grid (at the board's scale) are made on worker threads while the
+// rest of the scene is built, at the size they will be drawn.
+void PrepareSkinArt(const PlayField& field, Difficult difficulty)
+{
+    if (!field.skinManager || field.skinManager->m_SkinAssets.empty())
+        return;
+    const auto& skins = field.skinManager->m_SkinAssets;
+    const int id = field.skinManager->m_SkinNumber >= 0 ? field.skinManager->m_SkinNumber : int(difficulty);
+    const SkinAssets& skin = skins[std::size_t(std::clamp(id, 0, int(skins.size()) - 1))];
+    const glm::vec2 screen(float(engine::Screen::width()), float(engine::Screen::height()));
+    if (screen.x <= 0.0f || screen.y <= 0.0f)
+        return;
+    constexpr unsigned kThreads = 8; // nothing is drawn meanwhile
+    if (const auto& backdrop = skin.m_BackgroundSprite;
+        backdrop && backdrop->size().x > 0 && backdrop->size().y > 0)
+    {
+        const glm::vec2 natural = backdrop->size();
+        backdrop->Prepare(
+            backdrop->RasterSizeFor(natural * std::max(screen.x / natural.x, screen.y / natural.y)),
+            kThreads);
+    }
+    if (const auto& grid = skin.m_GridSprite)
+    {
+        const float boardScale = SkinManager::BoardScale(screen.x, screen.y);
+        grid->Prepare(grid->RasterSizeFor(grid->worldSize() * boardScale *
+                                          (screen.y / (2.0f * PlayFieldLayout::CAMERA_SIZE))),
+                      kThreads);
+    }
+}
+
 PlayField BuildPlayField(engine::Scene& scene, engine::GameObject& registry)
 {
     // Height of the exit row's centre relative to the board, as the vehicles on it rest.
@@ -273,6 +305,8 @@ void BuildGameScene(engine::Scene& scene, const GameSceneDef& def)
     registry.CreateChild("AdsManager").AddComponent<AdsManager>();
     AudioController& audio = SceneAudio::AddAudioController(registry);
     const PlayField field = BuildPlayField(scene, registry);
+    if (def.startLevel)
+        PrepareSkinArt(field, def.startLevel->difficulty);
     field.gameController->m_AudioController = &audio;
     field.winTrigger->m_AudioController = &audio;
     const BoostButtons boosts = BuildBoostButtons(scene, registry, *field.board);

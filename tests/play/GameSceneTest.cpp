@@ -10,7 +10,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/feedback/FeedbackForm.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
 #include "engine/storage/TempStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -114,6 +117,56 @@ TEST_F(GameSceneTest, TheOtherMenuScreensAreBesideTheHomeScreenInTheFirstFrame)
             EXPECT_EQ(ui->screens[i]->anchoredPosition().x, width) << "screen " << i;
         }
     }
+}
+
+// The art made ahead of the first frame is the art that frame draws, at the same size: the skin
+// of a level asked for on the command line, and the home screen's while the splash shows. A guess
+// that missed the drawn size would still draw right, but would make each picture twice.
+TEST_F(GameSceneTest, ArtMadeAheadIsTakenByTheFirstFrame)
+{
+    auto renderer = engine::Renderer::CreateOffscreen(540, 960);
+    ASSERT_TRUE(renderer);
+    renderer->MakeCurrent();
+    engine::RenderSystem render(*renderer);
+    engine::Runtime::Get().AddSystem(&render);
+    const auto stepUntilBuilt = []
+    {
+        for (int i = 0; i < 3 && !UIController::instance(); ++i)
+            engine::Runtime::Get().Step(1.0f / 60.0f);
+    };
+
+    PuzzlesLoader::boardsData.clear();
+    GameSceneDef def;
+    def.startLevel = LevelAddress{Difficult::Super, 1, 3};
+    RegisterScenes(def);
+    engine::SceneManager::LoadScene(scenes::kGame);
+    stepUntilBuilt();
+    SkinManager* skins = nullptr;
+    for (SkinManager* s : engine::SceneManager::ActiveScene().FindObjectsOfType<SkinManager>())
+        skins = s;
+    ASSERT_TRUE(skins && skins->m_SkinAssets.size() > std::size_t(Difficult::Super));
+    const SkinAssets& skin = skins->m_SkinAssets[std::size_t(Difficult::Super)];
+    ASSERT_TRUE(skin.m_BackgroundSprite && skin.m_GridSprite);
+    EXPECT_TRUE(skin.m_BackgroundSprite->HasPrepared());
+    EXPECT_TRUE(skin.m_GridSprite->HasPrepared());
+    engine::Runtime::Get().Step(1.0f / 60.0f); // the first frame drawn
+    EXPECT_FALSE(skin.m_BackgroundSprite->HasPrepared());
+    EXPECT_FALSE(skin.m_GridSprite->HasPrepared());
+
+    RegisterScenes();
+    engine::SceneManager::LoadScene(scenes::kSplash);
+    engine::Runtime::Get().Step(1.0f / 60.0f);
+    const auto backdrop = engine::Sprite::Load("Ui/Home/Background.svg");
+    const auto logo = engine::Sprite::Load("Ui/Home/Logo.svg");
+    ASSERT_TRUE(backdrop && logo);
+    EXPECT_TRUE(backdrop->HasPrepared());
+    EXPECT_TRUE(logo->HasPrepared());
+    engine::SceneManager::LoadScene(scenes::kGame);
+    stepUntilBuilt();
+    engine::Runtime::Get().Step(1.0f / 60.0f);
+    EXPECT_FALSE(backdrop->HasPrepared());
+    EXPECT_FALSE(logo->HasPrepared());
+    engine::Runtime::Get().Reset();
 }
 
 TEST_F(GameSceneTest, WithoutARequestedLevelThePlayerContinuesWhereTheyLeftOff)

@@ -503,19 +503,17 @@ SDL_Surface* Sprite::RasterSurface(glm::ivec2 raster) const
     return made.surface;
 }
 
-void Sprite::Prepare(glm::ivec2 raster)
+void Sprite::Prepare(glm::ivec2 raster, unsigned threads)
 {
     const uint64_t key = RasterKey(raster, 0);
     if (!m_Svg || raster.x <= 0 || raster.y <= 0 || m_Prepared.count(key))
         return;
     m_Prepared.emplace(key, std::async(std::launch::async,
-                                       [this, raster]
+                                       [this, raster, threads]
                                        {
-                                           // One at a time, on two threads: the frames being
-                                           // drawn meanwhile keep the rest of the machine.
                                            static std::mutex oneAtATime;
                                            std::lock_guard<std::mutex> lock(oneAtATime);
-                                           return MakeRaster(raster, 2);
+                                           return MakeRaster(raster, threads);
                                        }));
 }
 

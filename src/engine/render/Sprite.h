@@ -92,10 +92,11 @@ public:
     // Starts making the raster of that size on a worker thread, for art whose size on screen is
     // known before it is first drawn (the next scene's, while a splash shows). The first draw at
     // exactly that size takes it, waiting for it if it is not finished; other sizes are made as
-    // before. Preparations run one after another on two threads, and one not taken dies with
-    // the sprite.
-    void Prepare(glm::ivec2 raster);
+    // before. Preparations run one after another on `threads` threads (few while frames are
+    // being drawn meanwhile), and one not taken dies with the sprite.
+    void Prepare(glm::ivec2 raster, unsigned threads = 2);
     bool IsPrepared(glm::ivec2 raster) const;
+    bool HasPrepared() const { return !m_Prepared.empty(); } // any not taken yet
 
 private:
     struct Made
