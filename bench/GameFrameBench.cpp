@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "common/LevelAddress.h"
 #include "engine/app/Application.h"
@@ -190,10 +191,13 @@ void BM_WinPopupFrames(benchmark::State& state)
 BENCHMARK(BM_WinPopupFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // From the splash to the game, every frame timed: the longest one is the stall the player sees
-// when the game scene is built and first drawn.
+// when the game scene is built and first drawn. Argument 0 steps as fast as it can (the headless
+// mode); 1 starts a frame at most every 1/60 s, as a window plays the splash, so work done in the
+// background while the splash shows has the splash's three seconds of real time.
 void BM_SplashToGameLongestFrame(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
+    const bool paced = state.range(0) != 0;
     double longest = 0, switchFrame = 0;
     for (auto _ : state)
     {
@@ -204,8 +208,14 @@ void BM_SplashToGameLongestFrame(benchmark::State& state)
             return;
         }
         longest = 0;
+        auto next = Clock::now();
         for (int i = 0; i < 60 * 4; ++i) // the splash hands over after three seconds
         {
+            if (paced)
+            {
+                std::this_thread::sleep_until(next);
+                next += std::chrono::microseconds(16667);
+            }
             const auto t0 = Clock::now();
             engine::Runtime::Get().Step(1.0f / 60.0f);
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -217,5 +227,5 @@ void BM_SplashToGameLongestFrame(benchmark::State& state)
     state.counters["longest_frame_ms"] = longest;
     state.counters["at_frame"] = switchFrame;
 }
-BENCHMARK(BM_SplashToGameLongestFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplashToGameLongestFrame)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 } // namespace
