@@ -511,8 +511,10 @@ void Sprite::Prepare(glm::ivec2 raster, unsigned threads)
     m_Prepared.emplace(key, std::async(std::launch::async,
                                        [this, raster, threads]
                                        {
-                                           static std::mutex oneAtATime;
-                                           std::lock_guard<std::mutex> lock(oneAtATime);
+                                           // Never destroyed: a sprite held in a static may
+                                           // still wait on it while the program exits.
+                                           static auto* oneAtATime = new std::mutex;
+                                           std::lock_guard<std::mutex> lock(*oneAtATime);
                                            return MakeRaster(raster, threads);
                                        }));
 }
