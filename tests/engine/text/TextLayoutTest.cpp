@@ -246,6 +246,31 @@ TEST_F(EngineTest, OutlineAndShadowArePaintedBehindTheFill)
     EXPECT_TRUE(Near(PixelAtLastFrame(left - 3, midY), 0, 0, 0, 10));
 }
 
+// A ring of the same width around a Latin glyph of the face and a Han glyph of its fallback.
+TEST_F(EngineTest, FallbackGlyphsCarryTheSameOutlineAsThePrimaryFace)
+{
+    UseOffscreen(300, 100, 5.0f);                                       // 10 pixels per unit
+    auto& text = WorldText(scene(), "I  \u4e2d", 6.0f, Color(1, 1, 1)); // 60 pixels
+    text.style().material.outlineWidth = 0.1f;                          // 6 pixels
+    text.style().material.outlineColor = Color(1, 0, 0);
+    m_System->DrawFrame();
+    const TextLayout& l = text.mesh().layout();
+    ASSERT_EQ(l.characters.size(), 4u);
+    ASSERT_NE(l.characters[0].page, l.characters[3].page); // the Han glyph is the fallback's
+    for (const CharacterInfo& c : {l.characters[0], l.characters[3]})
+    {
+        SCOPED_TRACE(static_cast<int>(c.codepoint));
+        ASSERT_TRUE(c.outlinePage);
+        EXPECT_NEAR(c.outlineGrow.x, l.characters[0].outlineGrow.x, 0.11f);
+        // Both glyphs have a stroke on their left edge at half height.
+        const int left = static_cast<int>(std::floor(150 + 10 * c.vertices[0].x));
+        const int midY = static_cast<int>(50 + 10 * (c.vertices[0].y + c.vertices[1].y) / 2);
+        EXPECT_TRUE(Near(PixelAtLastFrame(left + 2, midY), 255, 255, 255, 40));
+        EXPECT_TRUE(Near(PixelAtLastFrame(left - 3, midY), 255, 0, 0, 40));
+        EXPECT_TRUE(Near(PixelAtLastFrame(left - 10, midY), 0, 0, 0, 10));
+    }
+}
+
 } // namespace
 
 namespace
