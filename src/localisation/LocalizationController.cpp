@@ -283,7 +283,7 @@ std::string LocalizationController::GetLocalizationByTag(const std::string& tag,
 {
     auto it = _localizationDictionary.find(tag);
     if (it == _localizationDictionary.end())
-        return _noTexts ? tag : "[ERROR]";
+        return _noTexts ? tag : kMissingText;
     const std::string& localString = it->second;
     Log::Info(std::string(kTag) + "GetLocalizationByTag -- localString: " + localString +
               ", Args Count: " + std::to_string(args.size()));

@@ -100,7 +100,10 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    // The text of `tag` with the arguments put in place of {0}, {1}, ...; "[ERROR]" when the
+    // What GetLocalizationByTag gives for a tag the current table lacks.
+    static inline const char* const kMissingText = "[ERROR]";
+
+    // The text of `tag` with the arguments put in place of {0}, {1}, ...; kMissingText when the
     // current table lacks the tag. No arguments: the stored text as it is.
     std::string GetLocalizationByTag(const std::string& tag, const std::vector<std::string>& args) const;
     // Stores the language, saves the store at once and loads it.

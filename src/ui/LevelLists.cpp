@@ -55,8 +55,10 @@ std::string LocalisedText(const std::string& key, const std::vector<std::string>
 {
     if (const LocalizationController* texts = LocalizationController::instance())
     {
+        // A table without the key answers with the marker (or with the key while no table
+        // has any texts): neither is meant for the player.
         std::string text = texts->GetLocalizationByTag(key, args);
-        if (!text.empty() && text != key)
+        if (!text.empty() && text != key && text != LocalizationController::kMissingText)
             return text;
     }
     return fallback;

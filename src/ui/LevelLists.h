@@ -20,7 +20,8 @@ class SkinManager;
 
 // The difficulty's name in the player's language ("EASY" until the texts are loaded).
 std::string DifficultyCaption(int difficulty);
-// The text of a localisation key with its arguments, or `fallback` while no table has it.
+// The text of a localisation key with its arguments, or `fallback` while the table in use lacks
+// it (or no table is loaded).
 std::string LocalisedText(const std::string& key, const std::vector<std::string>& args,
                           const std::string& fallback);
 

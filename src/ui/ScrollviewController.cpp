@@ -279,21 +279,9 @@ void ScrollviewController::UpdateStageHeading()
     const int diff = static_cast<int>(m_Difficulty);
     if (m_StageText)
         m_StageText->SetText(std::to_string(m_StageNumber));
+    // The tables hold the names in the case the heading shows them.
     if (m_DifficultyHeading)
-    {
-        // The tables hold the names in the case the heading shows them.
-        std::string name = DifficultUpperName(m_Difficulty);
-        if (LocalizationController* texts = LocalizationController::instance())
-        {
-            std::string tag = "difficulty_" + std::string(DifficultName(m_Difficulty));
-            std::transform(tag.begin(), tag.end(), tag.begin(),
-                           [](unsigned char c) { return std::tolower(c); });
-            const std::string localised = texts->GetLocalizationByTag(tag, {});
-            if (localised != "[ERROR]")
-                name = localised;
-        }
-        m_DifficultyHeading->SetText(name);
-    }
+        m_DifficultyHeading->SetText(DifficultyCaption(int(m_Difficulty)));
     const int stageCleared = SaveLoad::GetStageProgress(diff, m_StageNumber);
     if (m_StageProgress)
         m_StageProgress->fillAmount = static_cast<float>(stageCleared) / Globals::LEVELS_IN_STAGE;

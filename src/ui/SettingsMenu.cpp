@@ -8,6 +8,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "localisation/LocalizationController.h"
+#include "ui/LevelLists.h"
 
 namespace
 {
@@ -118,15 +119,8 @@ void SettingsMenu::UpdateLanguageLabel()
         return;
     // The language's own name from the table ("Deutsch"); the stored name itself when the table
     // has none.
-    std::string shown = m_Language;
-    if (const LocalizationController* localization = LocalizationController::instance();
-        localization && !m_Language.empty())
-    {
-        std::string name = localization->GetLocalizationByTag(LanguageNameKey(m_Language), {});
-        if (!name.empty() && name != "[ERROR]")
-            shown = std::move(name);
-    }
-    label->SetText(shown);
+    label->SetText(m_Language.empty() ? m_Language
+                                      : LocalisedText(LanguageNameKey(m_Language), {}, m_Language));
     if (const LocalizationController* localization = LocalizationController::instance())
         if (auto font = localization->GetCurrentLocalizationFontAsset())
             label->SetFont(font);

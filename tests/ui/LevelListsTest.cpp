@@ -4,7 +4,9 @@
 #include "common/LevelAddress.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Text.h"
+#include "localisation/LocalizationController.h"
 #include "progress/SaveLoad.h"
 #include "ui/LevelLists.h"
 
@@ -94,4 +96,38 @@ TEST_F(LevelListsTest, ARevealStopsAtTheEndOfAnEmptiedOrRebuiltList)
     ASSERT_EQ(list.children().size(), 2u);
     EXPECT_TRUE(list.children()[1]->activeSelf());
     EXPECT_EQ(reveal.pending(), 2);
+}
+
+TEST_F(LevelListsTest, ALocalisedTextShowsItsFallbackWhereTheTableInUseHasNoText)
+{
+    const struct
+    {
+        const char* key;
+        std::vector<std::string> args;
+        const char* withTable;   // the table below in use
+        const char* withoutText; // a table without any texts in use
+    } cases[] = {
+        {"game_level_heading", {"7"}, "LEVEL 7", "fallback"},
+        {"progress_cleared", {"1", "2"}, "fallback", "fallback"}, // not in the table
+        {"blank", {}, "fallback", "fallback"},
+    };
+    for (const bool withTexts : {true, false})
+    {
+        SCOPED_TRACE(withTexts ? "texts" : "no texts");
+        TearDown();
+        SetUp();
+        engine::PlayerPrefs::SetString(LocalizationController::kLanguageKey, "English");
+        auto table = std::make_shared<LocalizationSO>();
+        table->name = "English";
+        if (withTexts)
+            table->items = {{"game_level_heading", "LEVEL {0}"}, {"blank", ""}};
+        engine::GameObject& object = scene().CreateObject("Localization");
+        object.SetActive(false);
+        object.AddComponent<LocalizationController>().regions = {{"English", table}};
+        object.SetActive(true);
+        ASSERT_TRUE(LocalizationController::instance());
+        for (const auto& c : cases)
+            EXPECT_EQ(LocalisedText(c.key, c.args, "fallback"), withTexts ? c.withTable : c.withoutText)
+                << c.key;
+    }
 }
