@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/core/Aside.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -92,7 +93,7 @@ void PuzzlesLoader::ReadAhead(const std::string& sheetName)
 {
     if (Ahead() && Ahead()->sheetName == sheetName)
         return;
-    Ahead() = ReadingAhead{sheetName, std::async(std::launch::async, ReadAndParse, sheetName)};
+    Ahead() = ReadingAhead{sheetName, engine::RunAside([sheetName] { return ReadAndParse(sheetName); })};
 }
 
 bool PuzzlesLoader::Load(const std::string& sheetName)

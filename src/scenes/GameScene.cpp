@@ -188,7 +188,7 @@ void PrepareSkinArt(const PlayField& field, Difficult difficulty)
     const auto& skins = field.skinManager->m_SkinAssets;
     const int id = field.skinManager->m_SkinNumber >= 0 ? field.skinManager->m_SkinNumber : int(difficulty);
     const SkinAssets& skin = skins[std::size_t(std::clamp(id, 0, int(skins.size()) - 1))];
-    const glm::vec2 screen(float(engine::Screen::width()), float(engine::Screen::height()));
+    const glm::vec2 screen{float(engine::Screen::width()), float(engine::Screen::height())};
     if (screen.x <= 0.0f || screen.y <= 0.0f)
         return;
     constexpr unsigned kThreads = 8; // nothing is drawn meanwhile

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/core/Aside.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
@@ -109,7 +110,7 @@ SDL_Surface* RasteriseInBands(const std::string& bytes, const SvgHeader& header,
 {
     constexpr int kRowsPerBand = 96;
     constexpr long kPixelsForBands = 256 * 256;
-    const unsigned cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    const unsigned cores = kHasThreads ? std::max(1u, std::min(8u, std::thread::hardware_concurrency())) : 1u;
     int bands = 1;
     if (static_cast<long>(raster.x) * raster.y >= kPixelsForBands)
         bands = std::clamp(raster.y / kRowsPerBand, 1, static_cast<int>(cores));
@@ -508,15 +509,15 @@ void Sprite::Prepare(glm::ivec2 raster, unsigned threads)
     const uint64_t key = RasterKey(raster, 0);
     if (!m_Svg || raster.x <= 0 || raster.y <= 0 || m_Prepared.count(key))
         return;
-    m_Prepared.emplace(key, std::async(std::launch::async,
-                                       [this, raster, threads]
-                                       {
-                                           // Never destroyed: a sprite held in a static may
-                                           // still wait on it while the program exits.
-                                           static auto* oneAtATime = new std::mutex;
-                                           std::lock_guard<std::mutex> lock(*oneAtATime);
-                                           return MakeRaster(raster, threads);
-                                       }));
+    m_Prepared.emplace(key, RunAside(
+                                [this, raster, threads]
+                                {
+                                    // Never destroyed: a sprite held in a static may
+                                    // still wait on it while the program exits.
+                                    static auto* oneAtATime = new std::mutex;
+                                    std::lock_guard<std::mutex> lock(*oneAtATime);
+                                    return MakeRaster(raster, threads);
+                                }));
 }
 
 bool Sprite::IsPrepared(glm::ivec2 raster) const
