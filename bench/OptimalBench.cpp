@@ -35,10 +35,11 @@ constexpr const char* BOARDS[] = {
     "4,3,0,0,3 5,2,0,0,2",
 };
 
-void BM_FindOptimalSolution(benchmark::State& state)
+// One board solved again and again by one searcher, its buffers kept.
+void SolveRepeatedly(benchmark::State& state, StepCounting steps)
 {
     const std::vector<VehicleEntry> board = ParseBoardString(BOARDS[state.range(0)]).vehicles;
-    OptimalSearcher searcher;
+    OptimalSearcher searcher(steps);
     int moves = 0;
     for (auto _ : state)
     {
@@ -47,6 +48,11 @@ void BM_FindOptimalSolution(benchmark::State& state)
         benchmark::DoNotOptimize(r.solution.data());
     }
     state.counters["moves"] = moves;
+}
+
+void BM_FindOptimalSolution(benchmark::State& state)
+{
+    SolveRepeatedly(state, StepCounting::AfterSlides);
 }
 BENCHMARK(BM_FindOptimalSolution)
     ->Arg(0)
@@ -61,16 +67,7 @@ BENCHMARK(BM_FindOptimalSolution)
 // does: the time a caller waits for one board.
 void BM_FindOptimalSolutionBeside(benchmark::State& state)
 {
-    const std::vector<VehicleEntry> board = ParseBoardString(BOARDS[state.range(0)]).vehicles;
-    OptimalSearcher searcher(StepCounting::Beside);
-    int moves = 0;
-    for (auto _ : state)
-    {
-        const OptimalResult r = searcher.Solve(board);
-        moves = r.moves;
-        benchmark::DoNotOptimize(r.solution.data());
-    }
-    state.counters["moves"] = moves;
+    SolveRepeatedly(state, StepCounting::Beside);
 }
 BENCHMARK(BM_FindOptimalSolutionBeside)
     ->Arg(0)

@@ -116,27 +116,37 @@ TEST(OptimalSearchTest, SmallPuzzlesGiveTheirFewestMovesAndSteps)
     }
 }
 
+// A random layout that keeps the grid rules: the player's car in row 2 at a column below
+// `carColumns`, then up to `fewest` + (0 .. `spread` - 1) others, each dropped where it would not fit,
+// over at most `attempts` tries.
+std::vector<VehicleEntry> RandomLayout(std::mt19937& rng, int carColumns, int fewest, int spread,
+                                       int attempts)
+{
+    std::vector<VehicleEntry> layout{{static_cast<int>(rng() % carColumns), 2, true, true, 2}};
+    const int others = fewest + static_cast<int>(rng() % spread);
+    for (int attempt = 0; attempt < attempts && static_cast<int>(layout.size()) <= others; ++attempt)
+    {
+        VehicleEntry v;
+        v.horizontal = rng() % 2;
+        v.length = rng() % 3 == 0 ? 3 : 2;
+        const int line = static_cast<int>(rng() % 6);
+        const int pos = static_cast<int>(rng() % (7 - v.length));
+        v.row = v.horizontal ? line : pos;
+        v.column = v.horizontal ? pos : line;
+        layout.push_back(v);
+        if (!Reference::Fits(layout))
+            layout.pop_back();
+    }
+    return layout;
+}
+
 TEST(OptimalSearchTest, AgreesWithAPlainReferenceOnRandomLayouts)
 {
     std::mt19937 rng(7);
     int solvable = 0;
     for (int trial = 0; trial < 120; ++trial)
     {
-        std::vector<VehicleEntry> layout{{static_cast<int>(rng() % 4), 2, true, true, 2}};
-        const int others = 3 + static_cast<int>(rng() % 6);
-        for (int attempt = 0; attempt < 40 && static_cast<int>(layout.size()) <= others; ++attempt)
-        {
-            VehicleEntry v;
-            v.horizontal = rng() % 2;
-            v.length = rng() % 3 == 0 ? 3 : 2;
-            const int line = static_cast<int>(rng() % 6);
-            const int pos = static_cast<int>(rng() % (7 - v.length));
-            v.row = v.horizontal ? line : pos;
-            v.column = v.horizontal ? pos : line;
-            layout.push_back(v);
-            if (!Reference::Fits(layout))
-                layout.pop_back();
-        }
+        const std::vector<VehicleEntry> layout = RandomLayout(rng, 4, 3, 6, 40);
         const OptimalResult r = FindOptimalSolution(layout);
         const int moves = Reference::Distance(layout, true);
         ASSERT_EQ(r.solvable, moves >= 0) << FormatBoardString(layout);
@@ -197,21 +207,7 @@ TEST(OptimalSearchTest, FindsTheSolutionAPlainSearchFindsFirst)
     for (int trial = 0; trial < 150; ++trial)
     {
         // Crowded layouts, where slides of crossing vehicles get in each other's way.
-        std::vector<VehicleEntry> layout{{static_cast<int>(rng() % 3), 2, true, true, 2}};
-        const int others = 7 + static_cast<int>(rng() % 7);
-        for (int attempt = 0; attempt < 80 && static_cast<int>(layout.size()) <= others; ++attempt)
-        {
-            VehicleEntry v;
-            v.horizontal = rng() % 2;
-            v.length = rng() % 3 == 0 ? 3 : 2;
-            const int line = static_cast<int>(rng() % 6);
-            const int pos = static_cast<int>(rng() % (7 - v.length));
-            v.row = v.horizontal ? line : pos;
-            v.column = v.horizontal ? pos : line;
-            layout.push_back(v);
-            if (!Reference::Fits(layout))
-                layout.pop_back();
-        }
+        const std::vector<VehicleEntry> layout = RandomLayout(rng, 3, 7, 7, 80);
         const OptimalResult r = FindOptimalSolution(layout);
         if (!r.solvable)
             continue;
