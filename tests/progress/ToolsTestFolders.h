@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace toolstest
@@ -21,12 +22,19 @@ inline void Write(const fs::path& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// The data folder and asset root in force before are put back at the end, so no later test in
+// the same process reads this test's override files.
 struct Folders
 {
     fs::path root;
+    std::string previousData;
+    std::optional<std::string> previousAssets;
 
     void SetUp(const char* group)
     {
+        previousData = engine::Application::persistentDataPath();
+        if (const char* assets = std::getenv("GRIDLOCK_ASSETS_DIR"))
+            previousAssets = assets;
         root = fs::path(GRIDLOCK_TEST_BINARY_DIR) / "test-data" / group /
                ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(root);
@@ -35,6 +43,13 @@ struct Folders
         setenv("GRIDLOCK_ASSETS_DIR", (root / "assets").c_str(), 1);
         engine::Application::SetPersistentDataPath((root / "data").string());
     }
-    void TearDown() { unsetenv("GRIDLOCK_ASSETS_DIR"); }
+    void TearDown()
+    {
+        if (previousAssets)
+            setenv("GRIDLOCK_ASSETS_DIR", previousAssets->c_str(), 1);
+        else
+            unsetenv("GRIDLOCK_ASSETS_DIR");
+        engine::Application::SetPersistentDataPath(previousData);
+    }
 };
 } // namespace toolstest
