@@ -90,6 +90,22 @@ void TextureCache::Forget(const void* owner)
         it = it->first.first == owner ? m_Asked.erase(it) : std::next(it);
 }
 
+std::unique_ptr<Texture> TextureCache::Take(const void* owner, uint64_t& key)
+{
+    if (!Has(owner))
+        return nullptr;
+    for (auto it = m_Entries.begin(); it != m_Entries.end(); ++it)
+    {
+        if (it->first.first != owner)
+            continue;
+        key = it->first.second;
+        std::unique_ptr<Texture> texture = std::move(it->second.texture);
+        Erase(it);
+        return texture;
+    }
+    return nullptr;
+}
+
 size_t TextureCache::size() const
 {
     return m_Entries.size();

@@ -61,6 +61,9 @@ public:
     const Texture* Find(const void* owner, uint64_t key) const; // marks it used this frame
     const Texture* Put(const void* owner, uint64_t key, std::unique_ptr<Texture> texture);
     void Forget(const void* owner);
+    // Removes the texture `owner` keeps under any one key and hands it over with that key (an
+    // owner with a single texture takes it back to update it in place); null when it has none.
+    std::unique_ptr<Texture> Take(const void* owner, uint64_t& key);
     void Clear()
     {
         m_Entries.clear();

@@ -28,6 +28,19 @@ bool AllOpaque(const SDL_Surface* argb)
     return true;
 }
 
+bool AllOpaqueIn(const SDL_Surface* argb, const SDL_Rect& r)
+{
+    for (int y = r.y; y < r.y + r.h; ++y)
+    {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = r.x; x < r.x + r.w; ++x)
+            if ((row[x] >> 24) != 255)
+                return false;
+    }
+    return true;
+}
+
 // The largest all-opaque rectangle, row by row over the heights of opaque columns (the classic
 // largest rectangle under a histogram); zero-sized when too small to be worth a copy of its own.
 glm::ivec4 OpaqueBox(const SDL_Surface* argb)
@@ -132,6 +145,37 @@ bool Texture::Update(SDL_Surface* surface)
     m_OpaqueBox = ok && !m_Opaque ? OpaqueBox(rgba) : glm::ivec4(0);
     SDL_FreeSurface(rgba);
     return ok;
+}
+
+bool Texture::UpdateRect(SDL_Surface* surface, const SDL_Rect& rect)
+{
+    if (!m_Texture || !surface || surface->w != m_Width || surface->h != m_Height ||
+        surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+        return false;
+    SDL_Rect whole{0, 0, m_Width, m_Height}, r{};
+    if (!SDL_IntersectRect(&rect, &whole, &r))
+        return true; // nothing inside the texture changes
+    Renderer::TextureChanging(this);
+    m_Serial = NextSerial();
+    const auto* first = static_cast<const Uint8*>(surface->pixels) + r.y * surface->pitch + r.x * 4;
+    const bool ok = SDL_UpdateTexture(m_Texture, &r, first, surface->pitch) == 0;
+    if (!ok)
+    {
+        Log::Error(std::string("[Render] cannot update texture: ") + SDL_GetError());
+        m_Opaque = false;
+        m_OpaqueBox = glm::ivec4(0);
+        return false;
+    }
+    const bool opaqueInside = AllOpaqueIn(surface, r);
+    m_Opaque = m_Opaque && opaqueInside;
+    if (m_OpaqueBox.z > 0)
+    {
+        const SDL_Rect box{m_OpaqueBox.x, m_OpaqueBox.y, m_OpaqueBox.z, m_OpaqueBox.w};
+        SDL_Rect overlap{};
+        if (SDL_IntersectRect(&box, &r, &overlap) && !AllOpaqueIn(surface, overlap))
+            m_OpaqueBox = glm::ivec4(0);
+    }
+    return true;
 }
 
 } // namespace engine

@@ -12,6 +12,7 @@
 struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Renderer;
+struct SDL_Rect;
 
 namespace engine
 {
@@ -31,6 +32,10 @@ public:
     static std::unique_ptr<Texture> FromSurface(SDL_Renderer* renderer, SDL_Surface* surface);
     // Replaces the pixels of the whole texture with those of `surface` (same size).
     bool Update(SDL_Surface* surface);
+    // Replaces only the pixels inside `rect` with those at the same place in `surface` (ARGB8888,
+    // the texture's size). The opaque middle is kept where the new pixels leave it opaque and
+    // dropped otherwise (a smaller or no middle only means more blending, never other pixels).
+    bool UpdateRect(SDL_Surface* surface, const SDL_Rect& rect);
 
     SDL_Texture* sdl() const { return m_Texture; }
     // Every pixel fully opaque: drawn at full opacity it can be copied without blending.

@@ -101,13 +101,37 @@ bool GlyphAtlasPage::Allocate(int w, int h, int& x, int& y)
     return true;
 }
 
+void GlyphAtlasPage::Touch(glm::ivec4 changed)
+{
+    m_Changes.push_back(changed);
+    ++m_Version;
+}
+
 const Texture* GlyphAtlasPage::TextureFor(Renderer& renderer) const
 {
     m_Atlas->MarkUsed();
-    if (const Texture* t = renderer.textures().Find(this, m_Version))
+    TextureCache& cache = renderer.textures();
+    if (const Texture* t = cache.Find(this, m_Version))
         return t;
-    renderer.textures().Forget(this);
-    return renderer.textures().Put(this, m_Version, Texture::FromSurface(renderer.sdl(), m_Surface));
+    // The texture of an older version gets the pixels drawn since, in one box.
+    uint64_t version = 0;
+    if (std::unique_ptr<Texture> old = cache.Take(this, version); old && version >= 1 && version < m_Version)
+    {
+        SDL_Rect box{0, 0, 0, 0};
+        for (uint64_t v = version; v < m_Version; ++v)
+        {
+            const glm::ivec4& c = m_Changes[static_cast<size_t>(v - 1)];
+            const SDL_Rect r{c.x, c.y, c.z, c.w};
+            if (box.w == 0)
+                box = r;
+            else
+                SDL_UnionRect(&box, &r, &box);
+        }
+        if (old->UpdateRect(m_Surface, box))
+            return cache.Put(this, m_Version, std::move(old));
+    }
+    cache.Forget(this);
+    return cache.Put(this, m_Version, Texture::FromSurface(renderer.sdl(), m_Surface));
 }
 
 GlyphAtlas& GlyphAtlas::For(FontFace& face)
@@ -176,7 +200,7 @@ const Glyph& GlyphAtlas::Get(char32_t c)
                 SDL_Rect dst{ax + kPad, ay + kPad, w, h};
                 SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
                 SDL_BlitSurface(s, &src, page.surface(), &dst);
-                page.Touch();
+                page.Touch({dst.x, dst.y, dst.w, dst.h});
                 // In the rendered bitmap the pen sits at x = -min(0, minx), the baseline at
                 // y = ascent (rows grow downwards); a glyph reaching above the ascent (a capital
                 // umlaut in a display face) gets a taller bitmap whose top row is its top.

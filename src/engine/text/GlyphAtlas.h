@@ -1,7 +1,8 @@
 #pragma once
 // Glyph bitmaps of one face at one pixel size, packed into atlas pages (shelf packing). Glyphs
 // are rendered white with alpha coverage; drawing tints them. Pages are uploaded to a renderer
-// lazily and again after new glyphs were added.
+// lazily; after new glyphs were added, only the part of the page they changed is uploaded again
+// into the same texture.
 #include <map>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 struct SDL_Surface;
 
@@ -33,7 +35,8 @@ public:
     // Reserves w x h pixels; false when the page is full.
     bool Allocate(int w, int h, int& x, int& y);
     SDL_Surface* surface() const { return m_Surface; }
-    void Touch() { ++m_Version; }
+    // Records that the pixels inside `changed` (x, y, width, height) were drawn.
+    void Touch(glm::ivec4 changed);
     // The page's texture on `renderer`; counts as a use of its atlas.
     const Texture* TextureFor(Renderer& renderer) const;
     GlyphAtlas& atlas() const { return *m_Atlas; }
@@ -43,6 +46,9 @@ private:
     SDL_Surface* m_Surface = nullptr;
     int m_ShelfX = 0, m_ShelfY = 0, m_ShelfHeight = 0;
     uint64_t m_Version = 1;
+    // The box each touch changed: version v + 1 is version v with m_Changes[v - 1] drawn
+    // (version 1 is the empty page). A page holds a few thousand glyphs at most.
+    std::vector<glm::ivec4> m_Changes;
 };
 
 struct Glyph

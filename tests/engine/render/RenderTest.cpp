@@ -616,6 +616,65 @@ TEST_F(EngineTest, PicturesWithAnOpaqueMiddleBlendAsOneCopy)
     SDL_FreeSurface(art);
 }
 
+// Pixels replaced in part of a texture draw as a texture made anew from them would: an opaque
+// picture given a see-through patch in its middle must blend that patch, not copy it.
+TEST_F(EngineTest, PixelsReplacedInPartOfATextureBlendWhereTheyAreSeeThrough)
+{
+    UseOffscreen(160, 140);
+    Renderer& r = *m_Renderer;
+    SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, 120, 100, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto paint = [&](int holeAlpha)
+    {
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 120; ++x)
+            {
+                const bool hole = x >= 50 && x < 70 && y >= 40 && y < 60;
+                const Uint32 alpha = hole ? Uint32(holeAlpha) : 255u;
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(art->pixels) + y * art->pitch)[x] =
+                    alpha << 24 | Uint32(x * 2) << 16 | Uint32(y * 2) << 8 | (hole ? 0x10u : 0x80u);
+            }
+    };
+    paint(255);
+    auto texture = Texture::FromSurface(r.sdl(), art);
+    ASSERT_TRUE(texture);
+    EXPECT_TRUE(texture->opaque());
+    const uint64_t serial = texture->serial();
+    paint(90);
+    ASSERT_TRUE(texture->UpdateRect(art, SDL_Rect{45, 35, 30, 30}));
+    EXPECT_NE(texture->serial(), serial);
+    EXPECT_FALSE(texture->opaque());
+    const glm::ivec4 box = texture->opaqueBox();
+    const bool boxOverHole =
+        box.z > 0 && box.x < 70 && box.x + box.z > 50 && box.y < 60 && box.y + box.w > 40;
+    EXPECT_FALSE(boxOverHole);
+
+    const Color clear(0.9f, 0.1f, 0.3f, 0.5f);
+    const std::array<glm::vec2, 4> uvs{glm::vec2{0, 1}, glm::vec2{0, 0}, glm::vec2{1, 0}, glm::vec2{1, 1}};
+    r.BeginFrame(clear);
+    r.DrawQuad(texture.get(),
+               {glm::vec2{17, 23}, glm::vec2{17, 123}, glm::vec2{137, 123}, glm::vec2{137, 23}}, uvs,
+               Color::White());
+    SDL_Surface* drawn = r.ReadPixels();
+    r.EndFrame();
+    SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, 160, 140, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(expected, nullptr,
+                 SDL_MapRGBA(expected->format, Color::ToByte(clear.r), Color::ToByte(clear.g),
+                             Color::ToByte(clear.b), Color::ToByte(clear.a)));
+    SDL_SetSurfaceBlendMode(art, SDL_BLENDMODE_BLEND);
+    SDL_Rect to{17, 17, 120, 100};
+    ASSERT_EQ(SDL_BlitSurface(art, nullptr, expected, &to), 0);
+    SDL_Surface* want = SDL_ConvertSurfaceFormat(expected, SDL_PIXELFORMAT_ABGR8888, 0);
+    int differing = 0;
+    for (int y = 0; y < 140; ++y)
+        differing += std::memcmp(static_cast<Uint8*>(drawn->pixels) + y * drawn->pitch,
+                                 static_cast<Uint8*>(want->pixels) + y * want->pitch, 160 * 4) != 0;
+    EXPECT_EQ(differing, 0);
+    SDL_FreeSurface(want);
+    SDL_FreeSurface(expected);
+    SDL_FreeSurface(drawn);
+    SDL_FreeSurface(art);
+}
+
 // A nine-sliced plate that keeps its size is stretched once into a texture of its drawn size and
 // copied from then on: one quad instead of nine, the same pixels.
 TEST_F(EngineTest, SettledNineSlicesAreDrawnFromOneStretchedTexture)

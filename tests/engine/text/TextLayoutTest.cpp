@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "../render/EngineFixture.h"
+#include "engine/render/Texture.h"
 #include "engine/text/Font.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/text/TextLayout.h"
@@ -304,6 +305,65 @@ TEST(GlyphAtlasTest, StaleAtlasesAreDroppedAndTheirLayoutsRebuilt)
     EXPECT_FALSE(old.valid()); // its atlas went: it must not be drawn
     EXPECT_TRUE(kept.layout().valid());
     EXPECT_EQ(kept.generation(), generation); // never rebuilt
+}
+
+// The pixels of `texture` as they are, read back through a target of its size.
+std::vector<Uint32> TexturePixels(Renderer& renderer, const Texture& texture)
+{
+    SDL_Renderer* sdl = renderer.sdl();
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
+    SDL_RenderClear(sdl);
+    SDL_SetTextureBlendMode(texture.sdl(), SDL_BLENDMODE_NONE);
+    SDL_Rect whole{0, 0, texture.width(), texture.height()};
+    SDL_RenderCopy(sdl, texture.sdl(), &whole, &whole);
+    SDL_SetTextureBlendMode(texture.sdl(), SDL_BLENDMODE_BLEND);
+    std::vector<Uint32> pixels(static_cast<size_t>(texture.width() * texture.height()));
+    SDL_RenderReadPixels(sdl, &whole, SDL_PIXELFORMAT_ARGB8888, pixels.data(), texture.width() * 4);
+    return pixels;
+}
+
+// Glyphs added to a page reach the texture made of it before in place: renderers that last
+// looked one or several additions ago both end with the pixels of a page texture made anew.
+TEST(GlyphAtlasTest, GlyphsAddedToAPageReachItsTextureAsARebuildWould)
+{
+    GlyphAtlas::ClearAll();
+    auto font = Font::Display();
+    ASSERT_TRUE(font);
+    FontFace* face = font->Face(53);
+    ASSERT_TRUE(face);
+    GlyphAtlas& atlas = GlyphAtlas::For(*face);
+    auto everyFrame = Renderer::CreateOffscreen(GlyphAtlasPage::kSize, GlyphAtlasPage::kSize);
+    auto nowAndThen = Renderer::CreateOffscreen(GlyphAtlasPage::kSize, GlyphAtlasPage::kSize);
+    const GlyphAtlasPage* page = nullptr;
+    const Texture* first = nullptr;
+    uint64_t serial = 0;
+    const char32_t* rounds[] = {U"HAMBURG", U"0123", U"quiz", U"FJORD!?"};
+    for (size_t round = 0; round < std::size(rounds); ++round)
+    {
+        for (const char32_t* c = rounds[round]; *c; ++c)
+        {
+            const Glyph& g = atlas.Get(*c);
+            ASSERT_TRUE(g.visible);
+            if (!page)
+                page = g.page;
+            ASSERT_EQ(g.page, page) << "the test needs one page";
+        }
+        const Texture* t = page->TextureFor(*everyFrame);
+        ASSERT_TRUE(t);
+        if (!first)
+            first = t;
+        EXPECT_EQ(t, first) << "updated in place, not made anew";
+        EXPECT_NE(t->serial(), serial);
+        serial = t->serial();
+        if (round == 0 || round + 1 == std::size(rounds))
+            ASSERT_TRUE(page->TextureFor(*nowAndThen));
+    }
+    auto rebuilt = Texture::FromSurface(everyFrame->sdl(), page->surface());
+    ASSERT_TRUE(rebuilt);
+    const auto want = TexturePixels(*everyFrame, *rebuilt);
+    EXPECT_TRUE(TexturePixels(*everyFrame, *page->TextureFor(*everyFrame)) == want);
+    EXPECT_TRUE(TexturePixels(*nowAndThen, *page->TextureFor(*nowAndThen)) == want);
+    GlyphAtlas::ClearAll();
 }
 
 TEST(TextureCacheTest, UnusedTexturesBeyondTheBudgetAreDropped)
