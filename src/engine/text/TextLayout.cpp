@@ -131,12 +131,20 @@ TextLayout TextLayout::Build(std::string_view utf8, const TextStyle& style, cons
         font = Font::DefaultFallbacks().front();
     FontFace* primary = font ? font->Face(pixelSize) : nullptr;
     Font* primaryFont = primary ? font.get() : nullptr;
+    // The fallback faces are opened when a character needs them (opening a large CJK face at
+    // each size costs milliseconds, and most texts never reach it).
     std::vector<std::pair<Font*, FontFace*>> fallbackFaces;
-    if (font)
-        for (auto& f : font->fallbacks)
-            if (FontFace* face = f ? f->Face(pixelSize) : nullptr)
-                fallbackFaces.push_back({f.get(), face});
-    if (!primary && !fallbackFaces.empty())
+    bool fallbacksOpened = false;
+    const auto openFallbacks = [&]() -> const std::vector<std::pair<Font*, FontFace*>>&
+    {
+        if (!fallbacksOpened && font)
+            for (auto& f : font->fallbacks)
+                if (FontFace* face = f ? f->Face(pixelSize) : nullptr)
+                    fallbackFaces.push_back({f.get(), face});
+        fallbacksOpened = true;
+        return fallbackFaces;
+    };
+    if (!primary && !openFallbacks().empty())
         std::tie(primaryFont, primary) = fallbackFaces.front();
     layout.emSize = size;
     layout.material = style.material;
@@ -161,7 +169,7 @@ TextLayout TextLayout::Build(std::string_view utf8, const TextStyle& style, cons
         s.face = primary;
         s.font = primaryFont;
         if (!primary->HasGlyph(c))
-            for (const auto& [f, face] : fallbackFaces)
+            for (const auto& [f, face] : openFallbacks())
                 if (face->HasGlyph(c))
                 {
                     s.face = face;
