@@ -28,6 +28,7 @@
 #include "engine/app/AppLoop.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Aside.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -439,8 +440,12 @@ int main(int argc, char** argv)
                   engine::Time::frameCount - 1, static_cast<double>(engine::Time::time));
     engine::Log::Info(stopped);
     engine::Runtime::Get().Shutdown();
+    // Nothing writes preferences after the scenes are gone: the store's last commit, which waits
+    // for the disk, runs while the audio device and the display close.
+    auto store = engine::RunAside([] { engine::PlayerPrefs::Close(); });
     engine::AudioSystem::Get().Close();
     display.reset();
+    store.get();
     engine::Application::CloseDataFolderServices();
     return code;
 }
