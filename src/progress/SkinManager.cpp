@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -79,6 +80,10 @@ void SkinManager::hideCanvas()
 {
     if (m_SkinContainer)
         m_SkinContainer->SetActive(false);
+    // The backdrop is the largest picture of a level (a screen's worth of pixels): the menus
+    // cover it, so its texture goes and the next level shown makes it again.
+    if (m_Background && m_Background->sprite)
+        engine::Renderer::ForgetEverywhere(m_Background->sprite.get());
 }
 
 std::vector<SkinAssets> SkinManager::LoadGameSkins()

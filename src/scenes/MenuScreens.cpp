@@ -668,6 +668,7 @@ MenuScreens BuildMenuScreens(Scene& scene, UIController& ui, const PlayField& fi
     GameObject& menu = MakeCanvas(scene, ui, "MenuCanvas", 20);
     GameObject& menuBackground = Put(menu, "Background", "Home/Background.svg", {0.5f, 0.5f}, {0, 0});
     menuBackground.AddComponent<CoverParent>();
+    ui.m_MenuBackdrop = Art("Home/Background.svg");
     GameObject& screens = menu.CreateChild("Screens");
     RectOf(screens).Stretch();
     GameObject& home = MakeScreen(screens, "HomeScreen", ui);

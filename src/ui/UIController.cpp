@@ -8,7 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -216,6 +218,8 @@ void UIController::ApplyScreenShape()
 void UIController::ShowMenu(bool menu)
 {
     SetActive(menuCanvas, menu);
+    if (!menu && m_MenuBackdrop)
+        engine::Renderer::ForgetEverywhere(m_MenuBackdrop.get());
     SetActive(_gameCanvas, !menu);
     if (skinManager)
     {
@@ -432,6 +436,11 @@ void UIController::OnLevelChosen(Difficult diff, int stage, int level)
 
 void UIController::BackHome(bool /*fromGameScreen*/)
 {
+    // The backdrop let go when the level showed is made again while the screen darkens, at the
+    // size it was drawn at, so the home screen's first frame has it ready.
+    if (m_MenuBackdrop && !m_FadingIn && m_MenuBackdrop->lastRaster().x > 0 &&
+        !m_MenuBackdrop->HasPrepared() && !engine::Renderer::HasAnywhere(m_MenuBackdrop.get()))
+        m_MenuBackdrop->Prepare(m_MenuBackdrop->lastRaster(), 4);
     FadeIn(
         [this]
         {

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,7 @@ class CanvasScaler;
 class GameObject;
 class Image;
 class RectTransform;
+class Sprite;
 class Text;
 } // namespace engine
 class DifficultButton;
@@ -78,6 +80,9 @@ public:
     // The board's object, scaled to the screen shape, and the skin (backdrop) it is dressed in.
     engine::GameObject* m_Board = nullptr;
     SkinManager* skinManager = nullptr;
+    // The home screen's backdrop, the largest picture of the menu: its texture is let go while a
+    // level shows and made again on the way back home, during the fade to black.
+    std::shared_ptr<engine::Sprite> m_MenuBackdrop;
     StartScreenUI* startScreen = nullptr;
     ErrorPopup* _errorPopup = nullptr;
     // The canvases whose width-or-height match follows the screen shape through the curve.

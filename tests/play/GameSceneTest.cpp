@@ -14,6 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/storage/TempStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -166,6 +167,55 @@ TEST_F(GameSceneTest, ArtMadeAheadIsTakenByTheFirstFrame)
     engine::Runtime::Get().Step(1.0f / 60.0f);
     EXPECT_FALSE(backdrop->HasPrepared());
     EXPECT_FALSE(logo->HasPrepared());
+    engine::Runtime::Get().Reset();
+}
+
+// The two backdrops each cover the screen and never show together: the home screen's lets its
+// texture go while a level shows and has it made again, at the size drawn, during the fade back
+// home; the level's goes when the menus cover it. Each is drawn again when its screen returns.
+TEST_F(GameSceneTest, AHiddenScreensBackdropIsLetGoAndMadeAgainWhenItShows)
+{
+    auto renderer = engine::Renderer::CreateOffscreen(540, 960);
+    ASSERT_TRUE(renderer);
+    renderer->MakeCurrent();
+    engine::RenderSystem render(*renderer);
+    engine::Runtime::Get().AddSystem(&render);
+    const auto steps = [](int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+            engine::Runtime::Get().Step(1.0f / 60.0f);
+    };
+    PuzzlesLoader::boardsData.clear();
+    RegisterScenes();
+    engine::SceneManager::LoadScene(scenes::kGame);
+    steps(3);
+    UIController* ui = UIController::instance();
+    ASSERT_TRUE(ui && ui->startScreen && ui->m_MenuBackdrop && ui->skinManager);
+    engine::Sprite* home = ui->m_MenuBackdrop.get();
+    EXPECT_TRUE(renderer->textures().Has(home));
+    const glm::ivec2 drawnAt = home->lastRaster();
+    ASSERT_GT(drawnAt.x, 0);
+
+    ui->startScreen->startFirstLevelOnClick();
+    steps(40);
+    ASSERT_TRUE(ui->_gameCanvas->activeSelf());
+    EXPECT_FALSE(renderer->textures().Has(home)) << "hidden under the level";
+    ASSERT_TRUE(ui->skinManager->m_Background && ui->skinManager->m_Background->sprite);
+    engine::Sprite* level = ui->skinManager->m_Background->sprite.get();
+    EXPECT_TRUE(renderer->textures().Has(level));
+
+    ui->BackHome();
+    EXPECT_TRUE(home->IsPrepared(drawnAt)) << "made again while the screen darkens";
+    steps(40);
+    ASSERT_TRUE(ui->menuCanvas->activeSelf());
+    EXPECT_TRUE(renderer->textures().Has(home));
+    EXPECT_FALSE(home->HasPrepared()) << "the home screen's frame took what was made, at its size";
+    EXPECT_EQ(home->lastRaster(), drawnAt);
+    EXPECT_FALSE(renderer->textures().Has(level)) << "covered by the menus";
+
+    ui->startScreen->startFirstLevelOnClick();
+    steps(40);
+    EXPECT_TRUE(renderer->textures().Has(level)) << "the next level draws its backdrop again";
     engine::Runtime::Get().Reset();
 }
 

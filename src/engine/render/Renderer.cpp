@@ -127,6 +127,14 @@ void Renderer::ForgetEverywhere(const void* owner)
         r->m_Textures.Forget(owner);
 }
 
+bool Renderer::HasAnywhere(const void* owner)
+{
+    for (const Renderer* r : Live())
+        if (r->m_Textures.Has(owner))
+            return true;
+    return false;
+}
+
 namespace
 {
 // Whether the machine has a graphics device OpenGL could run on. Without one (a virtual display,

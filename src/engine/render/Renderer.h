@@ -178,6 +178,8 @@ public:
 
     // Every live renderer forgets `owner`'s textures (an asset being destroyed).
     static void ForgetEverywhere(const void* owner);
+    // Whether any live renderer holds a texture of `owner`.
+    static bool HasAnywhere(const void* owner);
     // A texture is about to change its pixels or go away: calls held for the frame that draw
     // with it are drawn now, with the pixels they were made with.
     static void TextureChanging(const Texture* texture);

@@ -528,6 +528,7 @@ bool Sprite::IsPrepared(glm::ivec2 raster) const
 const Texture* Sprite::Rasterise(Renderer& renderer, glm::ivec2 raster, int quarterTurns)
 {
     const uint64_t key = RasterKey(raster, quarterTurns);
+    m_LastRaster = raster;
     if (const Texture* t = renderer.textures().Find(this, key))
         return t;
     SDL_Surface* surface = nullptr;

@@ -97,6 +97,9 @@ public:
     void Prepare(glm::ivec2 raster, unsigned threads = 2);
     bool IsPrepared(glm::ivec2 raster) const;
     bool HasPrepared() const { return !m_Prepared.empty(); } // any not taken yet
+    // The raster size of the texture drawn last (zero before the first draw): what a screen that
+    // let its textures go prepares again before it shows.
+    glm::ivec2 lastRaster() const { return m_LastRaster; }
 
 private:
     struct Made
@@ -108,6 +111,7 @@ private:
     Made MakeRaster(glm::ivec2 raster, unsigned maxThreads) const;
     const Texture* Rasterise(Renderer& renderer, glm::ivec2 raster, int quarterTurns);
     std::map<uint64_t, std::future<Made>> m_Prepared;
+    glm::ivec2 m_LastRaster{0};
     std::string m_Name;
     std::string m_Bytes;
     bool m_Svg = false;
