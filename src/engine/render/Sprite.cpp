@@ -116,18 +116,34 @@ SDL_Surface* RasteriseInBands(const std::string& bytes, const SvgHeader& header,
         bands = std::clamp(raster.y / kRowsPerBand, 1, static_cast<int>(cores));
     if (bands == 1)
         return Decode(header.Sized(bytes, raster.x, raster.y), true, 0, 0);
-    std::vector<SDL_Surface*> parts(static_cast<size_t>(bands), nullptr);
+    // Each band is joined into the whole picture, in the texture's pixel format, as soon as it
+    // is drawn, and let go: only the bands being drawn exist beside the whole.
+    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, raster.x, raster.y, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::atomic<bool> failed{whole == nullptr};
     const auto rowOf = [&](int band) { return static_cast<int>(static_cast<long>(raster.y) * band / bands); };
     const auto make = [&](int band)
     {
-        const int first = rowOf(band);
-        parts[static_cast<size_t>(band)] =
-            Decode(header.Sized(bytes, raster.x, raster.y, first, rowOf(band + 1) - first), true, 0, 0);
+        const int first = rowOf(band), rows = rowOf(band + 1) - first;
+        SDL_Surface* part = Decode(header.Sized(bytes, raster.x, raster.y, first, rows), true, 0, 0);
+        if (!part || part->w != raster.x || part->h != rows || part->format->format != SDL_PIXELFORMAT_RGBA32)
+            failed = true;
+        else
+            for (int y = 0; y < rows; ++y)
+            {
+                const auto* from =
+                    static_cast<const Uint8*>(part->pixels) + static_cast<size_t>(y) * part->pitch;
+                auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(whole->pixels) +
+                                                     static_cast<size_t>(first + y) * whole->pitch);
+                for (int x = 0; x < raster.x; ++x, from += 4) // bytes r g b a
+                    to[x] = Uint32{from[3]} << 24 | Uint32{from[0]} << 16 | Uint32{from[1]} << 8 | from[2];
+            }
+        if (part)
+            SDL_FreeSurface(part);
     };
     std::atomic<int> next{0};
     const auto work = [&]
     {
-        for (int band = next++; band < bands; band = next++)
+        for (int band = next++; band < bands && !failed; band = next++)
             make(band);
     };
     std::vector<std::thread> workers;
@@ -137,33 +153,10 @@ SDL_Surface* RasteriseInBands(const std::string& bytes, const SvgHeader& header,
     work();
     for (std::thread& w : workers)
         w.join();
-    SDL_Surface* whole = nullptr;
-    bool ok = true;
-    for (int band = 0; band < bands; ++band)
+    if (failed && whole)
     {
-        const SDL_Surface* part = parts[static_cast<size_t>(band)];
-        ok = ok && part && part->w == raster.x && part->h == rowOf(band + 1) - rowOf(band) &&
-             part->format->format == SDL_PIXELFORMAT_RGBA32;
-    }
-    if (ok)
-        whole = SDL_CreateRGBSurfaceWithFormat(0, raster.x, raster.y, 32, SDL_PIXELFORMAT_ARGB8888);
-    // Joined straight into the texture's pixel format, each band let go as soon as it is in.
-    for (int band = 0; band < bands; ++band)
-    {
-        SDL_Surface*& part = parts[static_cast<size_t>(band)];
-        if (whole && part)
-            for (int y = 0; y < part->h; ++y)
-            {
-                const auto* from =
-                    static_cast<const Uint8*>(part->pixels) + static_cast<size_t>(y) * part->pitch;
-                auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(whole->pixels) +
-                                                     static_cast<size_t>(rowOf(band) + y) * whole->pitch);
-                for (int x = 0; x < raster.x; ++x, from += 4) // bytes r g b a
-                    to[x] = Uint32{from[3]} << 24 | Uint32{from[0]} << 16 | Uint32{from[1]} << 8 | from[2];
-            }
-        if (part)
-            SDL_FreeSurface(part);
-        part = nullptr;
+        SDL_FreeSurface(whole);
+        whole = nullptr;
     }
     // Whatever went wrong with the bands, one piece is the plain way.
     return whole ? whole : Decode(header.Sized(bytes, raster.x, raster.y), true, 0, 0);
