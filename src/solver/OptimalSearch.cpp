@@ -183,16 +183,6 @@ struct FitTable
     }
 };
 
-// The number of bits set in six bits (a builtin would be a library call on the baseline
-// instruction set).
-constexpr std::array<uint8_t, 64> BITS_SET = []
-{
-    std::array<uint8_t, 64> n{};
-    for (int m = 1; m < 64; ++m)
-        n[m] = static_cast<uint8_t>(n[m >> 1] + (m & 1));
-    return n;
-}();
-
 constexpr ReachTable REACH;
 constexpr FitTable FITS;
 constexpr TargetOrder ORDER;
@@ -348,12 +338,17 @@ int OptimalSearcher::SolveKeys(const PackedBoard& board, uint64_t start, int lim
 // Breadth-first in one-cell steps. Each state keeps its legal steps as a StepMoves mask, and
 // the steps that mask's rules know to lead to a state already made are not looked up.
 //
-// The search also stops short of the goal when the count is certain. The car moves at most one
-// cell a step, so a goal made at depth G is at least as many steps off as the car's cells to go
-// in every state of a depth d on the way: G >= d + (fewest cells to go at depth d). And a state
-// at depth d with its car's way out clear gives G <= d + its cells to go. The last depths are
-// often spent only driving the car out.
-int StepSearch::Run(const PackedBoard& board, uint64_t start, const std::atomic<bool>* stop)
+// Each state also carries a lower bound on its steps still to go: the car's cells to go plus,
+// for every vertical vehicle across the car's way ahead, the fewest steps that take it off the
+// car's row. A step moves one vehicle one cell, so it changes the bound by at most one: along
+// any path depth + bound never falls, and a goal at depth G has depth + bound <= G on every
+// state of its path. A state at depth d with its car's way out clear gives G <= d + its cells
+// to go; from then on a state whose depth + bound reaches that is neither kept nor expanded, as
+// nothing beyond it can do better. It is still put in the set, and the moves Unexplored leaves
+// out for it stay right: a state they stand for is one step deeper and one step of another
+// vehicle away, so its depth + bound is at least as large. The search stops once every state
+// left is so bounded, or when the bound of a whole depth meets the clear way found.
+int StepSearch::Run(const PackedBoard& board, uint64_t start, const std::atomic<bool>* stop, int enough)
 {
     const int car = board.PlayerIndex();
     const int goal = board.GoalPosition();
@@ -368,10 +363,38 @@ int StepSearch::Run(const PackedBoard& board, uint64_t start, const std::atomic<
     for (int i = 0; i < board.Count(); ++i)
         m_steps.Add(board.Horizontal(i), board.Length(i), board.Line(i), PackedBoard::Position(start, i));
     m_steps.Finish();
+    // The fewest steps that take vehicle v at p off the car's row, for vertical vehicles.
+    std::array<std::array<uint8_t, GRID_SIZE>, PACKED_MAX_VEHICLES> offRow{};
+    const int carLine = board.Line(car);
+    for (int v = 0; v < board.Count(); ++v)
+    {
+        if (board.Horizontal(v))
+            continue;
+        const int length = board.Length(v);
+        for (int p = 0; p + length <= GRID_SIZE; ++p)
+        {
+            int fewest = 0;
+            if (p <= carLine && carLine < p + length)
+            {
+                fewest = GRID_SIZE;
+                for (int q = 0; q + length <= GRID_SIZE; ++q)
+                    if (q > carLine || q + length <= carLine)
+                        fewest = std::min(fewest, std::abs(q - p));
+            }
+            offRow[v][p] = static_cast<uint8_t>(fewest);
+        }
+    }
+    const auto ahead = [&](int v, int carAt)
+    { return !board.Horizontal(v) && ((way[carAt] >> (carRow + board.Line(v))) & 1) != 0; };
+    int startBound = toGo;
+    for (int v = 0; v < board.Count(); ++v)
+        if (ahead(v, goal - toGo))
+            startBound += offRow[v][PackedBoard::Position(start, v)];
     m_seen.Clear();
     m_nodes.clear();
     const uint64_t startOcc = m_steps.Occupancy(start) | StepMoves::kWall;
-    m_nodes.push_back({start, startOcc, m_steps.Legal(start, startOcc), 0, 0});
+    m_nodes.push_back(
+        {start, startOcc, m_steps.Legal(start, startOcc), 0, 0, static_cast<uint8_t>(startBound)});
     m_seen.Insert(start);
     // The steps worth looking up from a state other than the start. Its parent is expanded
     // before it is listed, so the parent's `known` is complete.
@@ -385,8 +408,9 @@ int StepSearch::Run(const PackedBoard& board, uint64_t start, const std::atomic<
     size_t planned = 0;
     size_t levelEnd = 1;
     int depth = 1;
-    int fewestToGo = goal; // over the states made at `depth`
-    int within = 1 << 30;  // steps known to be enough
+    constexpr int NONE = 1 << 30;
+    int fewestToGo = NONE;                   // the least bound of the states kept at `depth`
+    int within = enough < 0 ? NONE : enough; // steps known to be enough
     for (size_t s = 0; s < m_nodes.size(); ++s)
     {
         if (s == levelEnd)
@@ -396,7 +420,7 @@ int StepSearch::Run(const PackedBoard& board, uint64_t start, const std::atomic<
             if (stop && stop->load(std::memory_order_relaxed))
                 return -1;
             ++depth;
-            fewestToGo = goal;
+            fewestToGo = NONE;
             levelEnd = m_nodes.size();
         }
         // The steps of the states up to LOOKAHEAD places ahead, as far as they are made yet, and
@@ -410,6 +434,9 @@ int StepSearch::Run(const PackedBoard& board, uint64_t start, const std::atomic<
                 m_seen.Prefetch(m_steps.After(ahead.key, std::countr_zero(m)));
         }
         const Node node = m_nodes[s];
+        if (depth - 1 + node.bound >= within)
+            continue;
+        const int nodeCarAt = PackedBoard::Position(node.key, car);
         uint64_t m = plans[s % plans.size()];
         uint64_t known = (node.legal & StepMoves::kLegalMask) & ~m;
         for (; m != 0; m &= m - 1)
@@ -424,17 +451,26 @@ int StepSearch::Run(const PackedBoard& board, uint64_t start, const std::atomic<
             if (board.IsSolved(n)) [[unlikely]]
                 return depth;
             const uint64_t occ = m_steps.OccupancyAfter(node.occ, node.key, n, i);
+            const int v = StepMoves::Vehicle(i);
+            int bound = node.bound;
+            if (v == car)
+                bound += (i & 1) != 0 ? -1 : 1;
+            else if (ahead(v, nodeCarAt))
+                bound +=
+                    offRow[v][PackedBoard::Position(n, v)] - offRow[v][PackedBoard::Position(node.key, v)];
             const int carAt = PackedBoard::Position(n, car);
-            const int blockers = BITS_SET[((occ & way[carAt]) >> carRow) & 63];
-            fewestToGo = std::min(fewestToGo, goal - carAt + blockers);
-            if (blockers == 0)
+            if ((occ & way[carAt]) == 0)
                 within = std::min(within, depth + goal - carAt);
+            if (depth + bound >= within)
+                continue;
+            fewestToGo = std::min(fewestToGo, bound);
             m_nodes.push_back({n, occ, m_steps.LegalAfter(node.legal & StepMoves::kLegalMask, i, n, occ),
-                               static_cast<uint32_t>(s), static_cast<uint8_t>(i)});
+                               static_cast<uint32_t>(s), static_cast<uint8_t>(i),
+                               static_cast<uint8_t>(bound)});
         }
         m_nodes[s].known = known;
     }
-    return -1;
+    return within == NONE ? -1 : within;
 }
 
 // A thread that counts the steps of its searcher's boards, asleep in between.
@@ -609,8 +645,12 @@ OptimalResult OptimalSearcher::Solve(std::span<const VehicleEntry> vehicles)
     // Keep the caller's ids: the packed layout marks only the first player's car.
     for (size_t i = 0; i < vehicles.size(); ++i)
         result.solvedLayout[i].player = vehicles[i].player;
-    result.steps =
-        m_handedTo ? std::exchange(m_handedTo, nullptr)->Finish() : m_stepSearch.Run(*board, start);
+    // The slides found take one step a cell: enough steps, which the step search need only beat.
+    int slideSteps = 0;
+    for (const OptimalMove& move : result.solution)
+        slideSteps += move.distance;
+    result.steps = m_handedTo ? std::exchange(m_handedTo, nullptr)->Finish()
+                              : m_stepSearch.Run(*board, start, nullptr, slideSteps);
     return result;
 }
 

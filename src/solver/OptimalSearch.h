@@ -309,7 +309,10 @@ class StepSearch
 {
 public:
     // `stop` (if given) is read between depths: once it is set the search gives up with -1.
-    int Run(const PackedBoard& board, uint64_t start, const std::atomic<bool>* stop = nullptr);
+    // `enough`, if not -1, is a number of steps known to reach the goal (the search then only
+    // looks for fewer).
+    int Run(const PackedBoard& board, uint64_t start, const std::atomic<bool>* stop = nullptr,
+            int enough = -1);
 
 private:
     struct Node
@@ -319,6 +322,7 @@ private:
         uint64_t legal; // StepMoves mask
         uint32_t parent;
         uint8_t madeBy; // the step from the parent
+        uint8_t bound;  // fewest steps still to go, at least
         uint64_t known = 0;
     };
     StateKeySet m_seen;
