@@ -397,8 +397,11 @@ private:
             ++m_pos;
         const size_t begin = m_pos;
         int64_t value = 0;
-        while (m_pos < m_text.size() && m_text[m_pos] >= '0' && m_text[m_pos] <= '9')
-            value = value * 10 + (m_text[m_pos++] - '0');
+        // Digits past the 18th are counted but not added up: the number is refused below, and
+        // adding them would overflow.
+        for (; m_pos < m_text.size() && m_text[m_pos] >= '0' && m_text[m_pos] <= '9'; ++m_pos)
+            if (m_pos - begin < 18)
+                value = value * 10 + (m_text[m_pos] - '0');
         const size_t digits = m_pos - begin;
         if (digits == 0 || digits > 18 || (digits > 1 && m_text[begin] == '0'))
             return false;
