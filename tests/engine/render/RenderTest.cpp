@@ -566,6 +566,39 @@ TEST_F(EngineTest, RastersDrawnNearTheirSizeAreCopiedPixelForPixel)
     }
 }
 
+// Draws `texture` (made from the 120 x 100 `art`) with its bottom-left corner at (17, 23) on a
+// 160 x 140 target cleared to `clear`, and counts the rows that differ from the same copy made
+// by SDL's own blended blit of `art` in one piece.
+int RowsUnlikeOneBlendedBlit(Renderer& r, const Texture& texture, SDL_Surface* art, Color clear)
+{
+    const std::array<glm::vec2, 4> uvs{glm::vec2{0, 1}, glm::vec2{0, 0}, glm::vec2{1, 0}, glm::vec2{1, 1}};
+    r.BeginFrame(clear);
+    // Rows 17..116 from the top.
+    r.DrawQuad(&texture, {glm::vec2{17, 23}, glm::vec2{17, 123}, glm::vec2{137, 123}, glm::vec2{137, 23}},
+               uvs, Color::White());
+    SDL_Surface* drawn = r.ReadPixels();
+    r.EndFrame();
+    SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, 160, 140, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(expected, nullptr,
+                 SDL_MapRGBA(expected->format, Color::ToByte(clear.r), Color::ToByte(clear.g),
+                             Color::ToByte(clear.b), Color::ToByte(clear.a)));
+    SDL_SetSurfaceBlendMode(art, SDL_BLENDMODE_BLEND);
+    SDL_Rect to{17, 17, 120, 100};
+    int differing = -1;
+    if (SDL_BlitSurface(art, nullptr, expected, &to) == 0)
+    {
+        SDL_Surface* want = SDL_ConvertSurfaceFormat(expected, SDL_PIXELFORMAT_ABGR8888, 0);
+        differing = 0;
+        for (int y = 0; y < 140; ++y)
+            differing += std::memcmp(static_cast<Uint8*>(drawn->pixels) + y * drawn->pitch,
+                                     static_cast<Uint8*>(want->pixels) + y * want->pitch, 160 * 4) != 0;
+        SDL_FreeSurface(want);
+    }
+    SDL_FreeSurface(expected);
+    SDL_FreeSurface(drawn);
+    return differing;
+}
+
 // A picture with an opaque middle is copied in pieces (the middle without blending): the pixels
 // are those of one blended copy, alpha included, over any background.
 TEST_F(EngineTest, PicturesWithAnOpaqueMiddleBlendAsOneCopy)
@@ -585,34 +618,8 @@ TEST_F(EngineTest, PicturesWithAnOpaqueMiddleBlendAsOneCopy)
     auto texture = Texture::FromSurface(r.sdl(), art);
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->opaqueBox(), glm::ivec4(12, 12, 96, 76));
-    const std::array<glm::vec2, 4> uvs{glm::vec2{0, 1}, glm::vec2{0, 0}, glm::vec2{1, 0}, glm::vec2{1, 1}};
     for (const Color clear : {Color(0.2f, 0.5f, 0.9f, 1.0f), Color(0.9f, 0.1f, 0.3f, 0.5f)})
-    {
-        r.BeginFrame(clear);
-        // Bottom-left at (17, 23): rows 17..116 from the top.
-        r.DrawQuad(texture.get(),
-                   {glm::vec2{17, 23}, glm::vec2{17, 123}, glm::vec2{137, 123}, glm::vec2{137, 23}}, uvs,
-                   Color::White());
-        SDL_Surface* drawn = r.ReadPixels();
-        r.EndFrame();
-        // The same copy made by SDL's own blended blit, as one piece.
-        SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, 160, 140, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_FillRect(expected, nullptr,
-                     SDL_MapRGBA(expected->format, Color::ToByte(clear.r), Color::ToByte(clear.g),
-                                 Color::ToByte(clear.b), Color::ToByte(clear.a)));
-        SDL_SetSurfaceBlendMode(art, SDL_BLENDMODE_BLEND);
-        SDL_Rect to{17, 17, 120, 100};
-        ASSERT_EQ(SDL_BlitSurface(art, nullptr, expected, &to), 0);
-        SDL_Surface* want = SDL_ConvertSurfaceFormat(expected, SDL_PIXELFORMAT_ABGR8888, 0);
-        int differing = 0;
-        for (int y = 0; y < 140; ++y)
-            differing += std::memcmp(static_cast<Uint8*>(drawn->pixels) + y * drawn->pitch,
-                                     static_cast<Uint8*>(want->pixels) + y * want->pitch, 160 * 4) != 0;
-        EXPECT_EQ(differing, 0) << "rows differ over clear alpha " << clear.a;
-        SDL_FreeSurface(want);
-        SDL_FreeSurface(expected);
-        SDL_FreeSurface(drawn);
-    }
+        EXPECT_EQ(RowsUnlikeOneBlendedBlit(r, *texture, art, clear), 0) << "over clear alpha " << clear.a;
     SDL_FreeSurface(art);
 }
 
@@ -648,30 +655,7 @@ TEST_F(EngineTest, PixelsReplacedInPartOfATextureBlendWhereTheyAreSeeThrough)
         box.z > 0 && box.x < 70 && box.x + box.z > 50 && box.y < 60 && box.y + box.w > 40;
     EXPECT_FALSE(boxOverHole);
 
-    const Color clear(0.9f, 0.1f, 0.3f, 0.5f);
-    const std::array<glm::vec2, 4> uvs{glm::vec2{0, 1}, glm::vec2{0, 0}, glm::vec2{1, 0}, glm::vec2{1, 1}};
-    r.BeginFrame(clear);
-    r.DrawQuad(texture.get(),
-               {glm::vec2{17, 23}, glm::vec2{17, 123}, glm::vec2{137, 123}, glm::vec2{137, 23}}, uvs,
-               Color::White());
-    SDL_Surface* drawn = r.ReadPixels();
-    r.EndFrame();
-    SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, 160, 140, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(expected, nullptr,
-                 SDL_MapRGBA(expected->format, Color::ToByte(clear.r), Color::ToByte(clear.g),
-                             Color::ToByte(clear.b), Color::ToByte(clear.a)));
-    SDL_SetSurfaceBlendMode(art, SDL_BLENDMODE_BLEND);
-    SDL_Rect to{17, 17, 120, 100};
-    ASSERT_EQ(SDL_BlitSurface(art, nullptr, expected, &to), 0);
-    SDL_Surface* want = SDL_ConvertSurfaceFormat(expected, SDL_PIXELFORMAT_ABGR8888, 0);
-    int differing = 0;
-    for (int y = 0; y < 140; ++y)
-        differing += std::memcmp(static_cast<Uint8*>(drawn->pixels) + y * drawn->pitch,
-                                 static_cast<Uint8*>(want->pixels) + y * want->pitch, 160 * 4) != 0;
-    EXPECT_EQ(differing, 0);
-    SDL_FreeSurface(want);
-    SDL_FreeSurface(expected);
-    SDL_FreeSurface(drawn);
+    EXPECT_EQ(RowsUnlikeOneBlendedBlit(r, *texture, art, Color(0.9f, 0.1f, 0.3f, 0.5f)), 0);
     SDL_FreeSurface(art);
 }
 
