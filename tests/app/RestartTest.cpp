@@ -7,6 +7,8 @@
 #include "progress/SaveLoad.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 #include <sqlite3.h>
 
 #include <sys/wait.h>
@@ -84,8 +86,11 @@ bool KillProgramAfter(const std::vector<std::string>& arguments, const fs::path&
     const pid_t child = StartProgram(arguments, outputFile);
     if (child <= 0)
         return false;
+    // Up to half a minute for the marker, however often it is looked for: a slow build (the
+    // sanitizers) takes several seconds to reach it.
     bool seen = false;
-    for (int i = 0; i < 3000 && !seen; ++i)
+    for (const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         !seen && std::chrono::steady_clock::now() < giveUp;)
     {
         seen = ReadFile(outputFile).find(marker) != std::string::npos;
         if (!seen)
