@@ -50,18 +50,18 @@ void SolveRepeatedly(benchmark::State& state, StepCounting steps)
     state.counters["moves"] = moves;
 }
 
+// The boards the per-board benchmarks solve (the memory case, 4, is left to the cluster analysis).
+void SolvedBoards(benchmark::internal::Benchmark* b)
+{
+    for (const int board : {0, 1, 2, 3, 5, 6})
+        b->Arg(board);
+}
+
 void BM_FindOptimalSolution(benchmark::State& state)
 {
     SolveRepeatedly(state, StepCounting::AfterSlides);
 }
-BENCHMARK(BM_FindOptimalSolution)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(3)
-    ->Arg(5)
-    ->Arg(6)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindOptimalSolution)->Apply(SolvedBoards)->Unit(benchmark::kMillisecond);
 
 // The steps counted beside the slides on the searcher's second thread, as the solve command
 // does: the time a caller waits for one board.
@@ -69,15 +69,7 @@ void BM_FindOptimalSolutionBeside(benchmark::State& state)
 {
     SolveRepeatedly(state, StepCounting::Beside);
 }
-BENCHMARK(BM_FindOptimalSolutionBeside)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(3)
-    ->Arg(5)
-    ->Arg(6)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_FindOptimalSolutionBeside)->Apply(SolvedBoards)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The one-off form of FindOptimalSolution: fresh buffers every time.
 void BM_FindOptimalSolutionFresh(benchmark::State& state)
@@ -86,14 +78,7 @@ void BM_FindOptimalSolutionFresh(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(FindOptimalSolution(board).moves);
 }
-BENCHMARK(BM_FindOptimalSolutionFresh)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(3)
-    ->Arg(5)
-    ->Arg(6)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindOptimalSolutionFresh)->Apply(SolvedBoards)->Unit(benchmark::kMillisecond);
 
 // Every board of the catalogue: the time per board is the best of a few solves, so the slowest
 // board's figure is its own cost and not a hiccup of the machine. Counters give the slowest

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <sstream>
 #include <string>
@@ -101,6 +102,22 @@ bool KillProgramAfter(const std::vector<std::string>& arguments, const fs::path&
     int status = 0;
     waitpid(child, &status, 0);
     return seen;
+}
+
+// Each line is in the log, and each first appears after the one before it.
+void ExpectInOrder(const std::string& output, std::initializer_list<const char*> lines)
+{
+    std::size_t previous = 0;
+    const char* previousLine = nullptr;
+    for (const char* line : lines)
+    {
+        const std::size_t at = output.find(line);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << output;
+        if (previousLine)
+            EXPECT_LT(previous, at) << previousLine << " before " << line;
+        previous = at;
+        previousLine = line;
+    }
 }
 
 // Runs the program to its end, its output (the log) captured.
@@ -340,17 +357,8 @@ TEST_F(RestartTest, FromHomeToAWinAndNextAndBackHomeAndARestartContinues)
     ASSERT_EQ(first.exitCode, 0) << first.output;
     EXPECT_EQ(first.output.find("[error]"), std::string::npos) << first.output;
     EXPECT_NE(first.output.find("[StartScreen] first level"), std::string::npos) << first.output;
-    const std::size_t opened1 = first.output.find("m_CurrentLevel = 0 1 1");
-    const std::size_t won = first.output.find("WinPopup: ");
-    const std::size_t opened2 = first.output.find("m_CurrentLevel = 0 1 2");
-    const std::size_t home = first.output.find("[StartScreen] continue: ");
-    ASSERT_NE(opened1, std::string::npos) << first.output;
-    ASSERT_NE(won, std::string::npos) << first.output;
-    ASSERT_NE(opened2, std::string::npos) << first.output;
-    ASSERT_NE(home, std::string::npos) << first.output;
-    EXPECT_LT(opened1, won);
-    EXPECT_LT(won, opened2);
-    EXPECT_LT(opened2, home);
+    ExpectInOrder(first.output, {"m_CurrentLevel = 0 1 1", "WinPopup: ", "m_CurrentLevel = 0 1 2",
+                                 "[StartScreen] continue: "});
     const auto wins = Wins(first.output);
     ASSERT_EQ(wins.size(), 1u) << first.output;
     EXPECT_EQ(wins[0], (std::pair<int, int>{3, 30})) << "one move on a minimum of one";
@@ -425,17 +433,8 @@ TEST_F(RestartTest, FromThePagedSelectToAWinAndNextAndHomeReturnsToTheSelectInPl
                                         900, {"--level-select", "pages"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
-    const std::size_t opened1 = run.output.find("m_CurrentLevel = 0 1 1");
-    const std::size_t won = run.output.find("WinPopup: ");
-    const std::size_t opened2 = run.output.find("m_CurrentLevel = 0 1 2");
-    const std::size_t back = run.output.find("[UIController] back to the paged level select on Easy stage 1");
-    ASSERT_NE(opened1, std::string::npos) << run.output;
-    ASSERT_NE(won, std::string::npos) << run.output;
-    ASSERT_NE(opened2, std::string::npos) << run.output;
-    ASSERT_NE(back, std::string::npos) << run.output;
-    EXPECT_LT(opened1, won);
-    EXPECT_LT(won, opened2);
-    EXPECT_LT(opened2, back);
+    ExpectInOrder(run.output, {"m_CurrentLevel = 0 1 1", "WinPopup: ", "m_CurrentLevel = 0 1 2",
+                               "[UIController] back to the paged level select on Easy stage 1"});
     EXPECT_EQ(Count(run.output, "[UIController] back to the paged level select"), 1) << run.output;
 }
 
