@@ -55,6 +55,11 @@ Mix_Chunk* Decode(const std::string& bytes)
     Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
     if (rw)
         SDL_RWclose(rw);
+    // A converted sound is left in the converter's working buffer, which is sized for its
+    // widest intermediate form: for a mono file twice the stereo sound it holds. The rest goes.
+    if (chunk && chunk->allocated && chunk->abuf && chunk->alen > 0)
+        if (auto* trimmed = static_cast<Uint8*>(SDL_realloc(chunk->abuf, chunk->alen)))
+            chunk->abuf = trimmed;
     return chunk;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL_mixer.h>
+#include <malloc.h>
 
 #include <cmath>
 #include <cstdint>
@@ -254,6 +255,25 @@ TEST_F(AudioTest, TheMixerCanDecodeBothClipFormats)
     }
     EXPECT_TRUE(wav);
     EXPECT_TRUE(ogg);
+}
+
+TEST_F(AudioTest, ADecodedClipHoldsOnlyItsSound)
+{
+    // A mono file at the device's rate becomes stereo: every sample twice, nothing more kept.
+    const std::string wav = SineWav(3.0f, 44100);
+    auto clip = AudioClip::FromMemory(wav, "long");
+    ASSERT_NE(clip, nullptr);
+    const Mix_Chunk* chunk = clip->chunk();
+    ASSERT_NE(chunk, nullptr);
+    const size_t frames = (wav.size() - 44) / 2;
+    ASSERT_EQ(chunk->alen, frames * 4);
+    EXPECT_LT(malloc_usable_size(chunk->abuf), chunk->alen + chunk->alen / 8);
+    std::int16_t last = 0, left = 0, right = 0;
+    std::memcpy(&last, wav.data() + wav.size() - 2, 2);
+    std::memcpy(&left, chunk->abuf + chunk->alen - 4, 2);
+    std::memcpy(&right, chunk->abuf + chunk->alen - 2, 2);
+    EXPECT_EQ(left, last);
+    EXPECT_EQ(right, last);
 }
 
 TEST_F(AudioTest, BadClipsAreRefused)
