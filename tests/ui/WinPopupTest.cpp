@@ -2,6 +2,8 @@
 // one save that carries both.
 #include "play/PlayFixtures.h"
 
+#include <sstream>
+
 #include "common/LevelAddress.h"
 #include "engine/core/GameObject.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -76,7 +78,7 @@ TEST_F(WinPopupTest, NewStarsPayOnceAndAreStoredInTheSameSaveAsTheCoins)
         ++completed;
         EXPECT_EQ(popup->m_NumberOfStarsAwarded, w.stars) << w.moves;
         EXPECT_EQ(popup->coinsPaid(), w.coins) << w.moves;
-        EXPECT_EQ(popup->m_RewardValueText[0]->text(), "+" + std::to_string(w.coins));
+        EXPECT_EQ(popup->m_RewardValueText[0]->text(), (std::ostringstream() << "+" << w.coins).str());
         // Written and flushed together: nothing of the win waits for a later save.
         EXPECT_FALSE(engine::PlayerPrefs::HasUnsavedChanges()) << w.moves;
         EXPECT_EQ(engine::PlayerPrefs::GetInt(SaveLoad::kCurrency, -1), w.balance) << w.moves;
