@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -25,8 +26,10 @@
 #include "engine/render/Display.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "scenes/GameScene.h"
+#include "scenes/InputScript.h"
 #include "scenes/Scenes.h"
 
 namespace
@@ -228,4 +231,75 @@ void BM_SplashToGameLongestFrame(benchmark::State& state)
     state.counters["at_frame"] = switchFrame;
 }
 BENCHMARK(BM_SplashToGameLongestFrame)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Home -> Play -> level -> Home -> home -> Play again, paced at 60 Hz as in a window: the longest
+// frame of each way, counted from its tap. The level's backdrop is let go while the menus cover
+// it, so the second way in makes it again like the first.
+void BM_HomeAndLevelLongestFrames(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr int kWay = 90; // frames timed after each tap
+    constexpr int kPlay = 60, kHome = kPlay + 1 + kWay, kPlayAgain = kHome + 1 + kWay;
+    auto step = [](InputScriptStep::Kind kind, std::string name = {}, int frames = 0)
+    {
+        InputScriptStep s;
+        s.kind = kind;
+        s.object = std::move(name);
+        s.frames = frames;
+        return s;
+    };
+    std::array<double, 3> longest{};
+    for (auto _ : state)
+    {
+        engine::Runtime::Get().Reset();
+        engine::PlayerPrefs::DeleteAll();
+        engine::Application::SetHeadless(true);
+        engine::AudioSystem::UseDummyDriver(true);
+        engine::Random::Seed(5);
+        engine::DisplayOptions options;
+        options.headless = true;
+        options.width = 1080;
+        options.height = 1920;
+        auto display = engine::Display::Open(options);
+        if (!display)
+        {
+            state.SkipWithError("no offscreen display");
+            return;
+        }
+        engine::Sprite::waitForPreparedArt = false; // as in a window
+        GameSceneDef game;
+        using K = InputScriptStep::Kind;
+        game.inputScript = {step(K::Wait, {}, kPlay), step(K::Tap, "PlayButton"),
+                            step(K::Wait, {}, kWay),  step(K::Tap, "HomeButton"),
+                            step(K::Wait, {}, kWay),  step(K::Tap, "PlayButton"),
+                            step(K::Wait, {}, kWay)};
+        RegisterScenes(game);
+        engine::SceneManager::LoadScene(scenes::kSplash);
+        longest = {};
+        int gameFrame = -1;
+        auto next = Clock::now();
+        for (int i = 0; i < 60 * 3 + 30 + kPlayAgain + kWay; ++i)
+        {
+            std::this_thread::sleep_until(next);
+            next += std::chrono::microseconds(16667);
+            const auto t0 = Clock::now();
+            engine::Runtime::Get().Step(1.0f / 60.0f);
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            if (gameFrame < 0 && engine::SceneManager::ActiveScene().name() == scenes::kGame)
+                gameFrame = i;
+            const int since = gameFrame < 0 ? -1 : i - gameFrame;
+            for (int way = 0; way < 3; ++way)
+            {
+                const int tap = std::array{kPlay, kHome, kPlayAgain}[std::size_t(way)];
+                if (since >= tap && since <= tap + kWay)
+                    longest[std::size_t(way)] = std::max(longest[std::size_t(way)], ms);
+            }
+        }
+        CloseGame(display);
+    }
+    state.counters["play_ms"] = longest[0];
+    state.counters["home_ms"] = longest[1];
+    state.counters["play_again_ms"] = longest[2];
+}
+BENCHMARK(BM_HomeAndLevelLongestFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
 } // namespace

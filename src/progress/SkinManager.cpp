@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
@@ -15,6 +16,8 @@ namespace
 // The aspect ratio (width / height) at which the board is drawn at full size.
 constexpr float FULL_SIZE_ASPECT = 0.5621f;
 constexpr float MIN_BOARD_SCALE = 0.8f;
+// The screen is dark while the skin layer comes back: little else needs the cores.
+constexpr unsigned kShowThreads = 8;
 } // namespace
 
 void SkinManager::Awake()
@@ -72,8 +75,34 @@ void SkinManager::changeSkin(int id)
 
 void SkinManager::showCanvas()
 {
+    if (m_SkinContainer && !m_SkinContainer->activeSelf())
+        if (const engine::Camera* camera = engine::Camera::main())
+            PrepareArt(skinId, camera->orthographicSize, kShowThreads, true);
     if (m_SkinContainer)
         m_SkinContainer->SetActive(true);
+}
+
+void SkinManager::PrepareArt(int id, float cameraSize, unsigned threads, bool drawnWhenReady) const
+{
+    if (m_SkinAssets.empty() || cameraSize <= 0.0f)
+        return;
+    const SkinAssets& skin = m_SkinAssets[std::size_t(std::clamp(id, 0, int(m_SkinAssets.size()) - 1))];
+    const glm::vec2 screen{float(engine::Screen::width()), float(engine::Screen::height())};
+    if (screen.x <= 0.0f || screen.y <= 0.0f)
+        return;
+    auto prepare = [threads, drawnWhenReady](const std::shared_ptr<engine::Sprite>& sprite, glm::vec2 drawn)
+    {
+        if (sprite && !sprite->HasPrepared() && !engine::Renderer::HasAnywhere(sprite.get()))
+            sprite->Prepare(sprite->RasterSizeFor(drawn), threads, drawnWhenReady);
+    };
+    if (const auto& backdrop = skin.m_BackgroundSprite;
+        backdrop && backdrop->size().x > 0 && backdrop->size().y > 0)
+    {
+        const glm::vec2 natural = backdrop->size();
+        prepare(backdrop, natural * std::max(screen.x / natural.x, screen.y / natural.y));
+    }
+    if (const auto& grid = skin.m_GridSprite)
+        prepare(grid, grid->worldSize() * BoardScale(screen.x, screen.y) * (screen.y / (2.0f * cameraSize)));
 }
 
 void SkinManager::hideCanvas()

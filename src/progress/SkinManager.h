@@ -50,8 +50,17 @@ public:
     void OnDestroy() override;
 
     void changeSkin(int id);
+    // Shows the play field's skin layer. The backdrop it let go when it was hidden (and the
+    // grid of a skin not drawn yet) is made again on worker threads, now that the menus' own
+    // backdrop has gone; the screen is dark meanwhile, so a window draws the level without
+    // them for the few frames they take instead of holding a frame for them.
     void showCanvas();
     void hideCanvas();
+    // Starts making skin `id`'s backdrop (covering the screen) and grid (at the board's scale,
+    // seen by a camera `cameraSize` world units high at half height) on `threads` threads, at
+    // the sizes they will be drawn, unless a renderer holds them already or they are on their way;
+    // `drawnWhenReady` as for engine::Sprite::Prepare.
+    void PrepareArt(int id, float cameraSize, unsigned threads, bool drawnWhenReady = false) const;
 
     // The board's scale for a screen: (width / height) / 0.5621, kept within 0.8 .. 1.0.
     static float BoardScale(float width, float height);

@@ -183,30 +183,11 @@ void AddGuideAnimator(engine::GameObject& guide)
 // rest of the scene is built, at the size they will be drawn.
 void PrepareSkinArt(const PlayField& field, Difficult difficulty)
 {
-    if (!field.skinManager || field.skinManager->m_SkinAssets.empty())
-        return;
-    const auto& skins = field.skinManager->m_SkinAssets;
-    const int id = field.skinManager->m_SkinNumber >= 0 ? field.skinManager->m_SkinNumber : int(difficulty);
-    const SkinAssets& skin = skins[std::size_t(std::clamp(id, 0, int(skins.size()) - 1))];
-    const glm::vec2 screen{float(engine::Screen::width()), float(engine::Screen::height())};
-    if (screen.x <= 0.0f || screen.y <= 0.0f)
+    if (!field.skinManager)
         return;
     constexpr unsigned kThreads = 8; // nothing is drawn meanwhile
-    if (const auto& backdrop = skin.m_BackgroundSprite;
-        backdrop && backdrop->size().x > 0 && backdrop->size().y > 0)
-    {
-        const glm::vec2 natural = backdrop->size();
-        backdrop->Prepare(
-            backdrop->RasterSizeFor(natural * std::max(screen.x / natural.x, screen.y / natural.y)),
-            kThreads);
-    }
-    if (const auto& grid = skin.m_GridSprite)
-    {
-        const float boardScale = SkinManager::BoardScale(screen.x, screen.y);
-        grid->Prepare(grid->RasterSizeFor(grid->worldSize() * boardScale *
-                                          (screen.y / (2.0f * PlayFieldLayout::CAMERA_SIZE))),
-                      kThreads);
-    }
+    const int id = field.skinManager->m_SkinNumber >= 0 ? field.skinManager->m_SkinNumber : int(difficulty);
+    field.skinManager->PrepareArt(id, PlayFieldLayout::CAMERA_SIZE, kThreads);
 }
 
 PlayField BuildPlayField(engine::Scene& scene, engine::GameObject& registry)

@@ -213,9 +213,20 @@ TEST_F(GameSceneTest, AHiddenScreensBackdropIsLetGoAndMadeAgainWhenItShows)
     EXPECT_EQ(home->lastRaster(), drawnAt);
     EXPECT_FALSE(renderer->textures().Has(level)) << "covered by the menus";
 
+    // The way back in: as the level shows (and the home screen's backdrop goes), the level's is
+    // made again on worker threads at the size it was drawn at; the next frame takes it.
+    const glm::ivec2 levelAt = level->lastRaster();
     ui->startScreen->startFirstLevelOnClick();
-    steps(40);
+    engine::Runtime::Get().RemoveSystem(&render);
+    for (int i = 0; i < 60 && !ui->_gameCanvas->activeSelf(); ++i)
+        steps(1);
+    ASSERT_TRUE(ui->_gameCanvas->activeSelf());
+    EXPECT_TRUE(level->IsPrepared(levelAt)) << "made while the screen is dark";
+    engine::Runtime::Get().AddSystem(&render);
+    steps(1);
     EXPECT_TRUE(renderer->textures().Has(level)) << "the next level draws its backdrop again";
+    EXPECT_FALSE(level->HasPrepared());
+    EXPECT_EQ(level->lastRaster(), levelAt);
     engine::Runtime::Get().Reset();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 
 namespace engine
 {
@@ -47,6 +48,8 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options)
 {
     std::unique_ptr<Display> d(new Display());
     d->m_Options = options;
+    // A window shows its frames on time; headless frames are the same on every run.
+    Sprite::waitForPreparedArt = options.headless;
     if (options.headless)
     {
         d->m_Renderer = Renderer::CreateOffscreen(options.width, options.height);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -296,7 +297,7 @@ Sprite::~Sprite()
     Renderer::ForgetEverywhere(this);
     // A preparation still running reads this sprite: it is waited for, and its pixels let go.
     for (auto& [key, job] : m_Prepared)
-        if (SDL_Surface* surface = job.get().surface)
+        if (SDL_Surface* surface = job.made.get().surface)
             SDL_FreeSurface(surface);
 }
 
@@ -497,20 +498,21 @@ SDL_Surface* Sprite::RasterSurface(glm::ivec2 raster) const
     return made.surface;
 }
 
-void Sprite::Prepare(glm::ivec2 raster, unsigned threads)
+void Sprite::Prepare(glm::ivec2 raster, unsigned threads, bool drawnWhenReady)
 {
     const uint64_t key = RasterKey(raster, 0);
     if (!m_Svg || raster.x <= 0 || raster.y <= 0 || m_Prepared.count(key))
         return;
-    m_Prepared.emplace(key, RunAside(
-                                [this, raster, threads]
-                                {
-                                    // Never destroyed: a sprite held in a static may
-                                    // still wait on it while the program exits.
-                                    static auto* oneAtATime = new std::mutex;
-                                    std::lock_guard<std::mutex> lock(*oneAtATime);
-                                    return MakeRaster(raster, threads);
-                                }));
+    m_Prepared.emplace(key, Preparation{RunAside(
+                                            [this, raster, threads]
+                                            {
+                                                // Never destroyed: a sprite held in a static may
+                                                // still wait on it while the program exits.
+                                                static auto* oneAtATime = new std::mutex;
+                                                std::lock_guard<std::mutex> lock(*oneAtATime);
+                                                return MakeRaster(raster, threads);
+                                            }),
+                                        drawnWhenReady});
 }
 
 bool Sprite::IsPrepared(glm::ivec2 raster) const
@@ -527,7 +529,14 @@ const Texture* Sprite::Rasterise(Renderer& renderer, glm::ivec2 raster, int quar
     SDL_Surface* surface = nullptr;
     if (auto job = m_Prepared.find(RasterKey(raster, 0)); job != m_Prepared.end())
     {
-        Made made = job->second.get();
+        // Not finished yet (a deferred one, where there are no threads, is made now).
+        if (job->second.drawnWhenReady && !waitForPreparedArt &&
+            job->second.made.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
+        {
+            renderer.NoteInterimRaster();
+            return nullptr;
+        }
+        Made made = job->second.made.get();
         m_Prepared.erase(job);
         surface = made.surface;
         if (!surface)

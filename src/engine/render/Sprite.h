@@ -94,12 +94,18 @@ public:
     // exactly that size takes it, waiting for it if it is not finished; other sizes are made as
     // before. Preparations run one after another on `threads` threads (few while frames are
     // being drawn meanwhile), and one not taken dies with the sprite.
-    void Prepare(glm::ivec2 raster, unsigned threads = 2);
+    // With `drawnWhenReady`, a draw that comes before the raster is finished draws nothing and
+    // asks for another frame instead of waiting (art that may show a few frames late, such as a
+    // backdrop coming back under a dark fade), unless `waitForPreparedArt` says every draw waits.
+    void Prepare(glm::ivec2 raster, unsigned threads = 2, bool drawnWhenReady = false);
     bool IsPrepared(glm::ivec2 raster) const;
     bool HasPrepared() const { return !m_Prepared.empty(); } // any not taken yet
     // The raster size of the texture drawn last (zero before the first draw): what a screen that
     // let its textures go prepares again before it shows.
     glm::ivec2 lastRaster() const { return m_LastRaster; }
+    // Whether draws wait for art prepared to be drawn when ready. Headless runs wait, so that the
+    // same frames always show the same pixels; a window shows its frames on time.
+    static inline bool waitForPreparedArt = true;
 
 private:
     struct Made
@@ -110,7 +116,12 @@ private:
     Sprite() = default;
     Made MakeRaster(glm::ivec2 raster, unsigned maxThreads) const;
     const Texture* Rasterise(Renderer& renderer, glm::ivec2 raster, int quarterTurns);
-    std::map<uint64_t, std::future<Made>> m_Prepared;
+    struct Preparation
+    {
+        std::future<Made> made;
+        bool drawnWhenReady = false;
+    };
+    std::map<uint64_t, Preparation> m_Prepared;
     glm::ivec2 m_LastRaster{0};
     std::string m_Name;
     std::string m_Bytes;

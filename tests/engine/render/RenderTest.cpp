@@ -453,6 +453,62 @@ TEST_F(EngineTest, PreparedRastersGiveTheSamePixelsAsRastersMadeOnDemand)
     }
 }
 
+// Art prepared to be drawn when ready is left out of the frames before it is (each asking for
+// another frame) and drawn, as made on demand, by the first frame after; a frame that waits for
+// prepared art draws it at once.
+TEST_F(EngineTest, ArtPreparedToBeDrawnWhenReadyIsLeftOutUntilItIs)
+{
+    UseOffscreen(320, 400);
+    const std::string svg =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='300' height='380' viewBox='0 0 30 38'>"
+        "<rect width='30' height='38' fill='#3a7bd5'/><circle cx='12' cy='14' r='9' fill='#ffcc33'/></svg>";
+    Renderer& r = *m_Renderer;
+    const auto draw = [&](Sprite& sprite)
+    {
+        r.BeginFrame(Color::Black());
+        DrawSprite(r, &sprite, glm::mat4(1.0f), Rect{10, 10, 300, 380});
+        SDL_Surface* pixels = r.ReadPixels();
+        r.EndFrame();
+        std::string bytes;
+        if (pixels)
+            bytes.assign(static_cast<const char*>(pixels->pixels), size_t(pixels->pitch) * pixels->h);
+        SDL_FreeSurface(pixels);
+        return bytes;
+    };
+    const std::string expected = draw(*Sprite::FromMemory(svg, true, "on demand"));
+    auto nothing =
+        Sprite::FromMemory("<svg xmlns='http://www.w3.org/2000/svg' width='1' height='1'/>", true, "none");
+    const std::string empty = draw(*nothing);
+    ASSERT_NE(expected, empty);
+
+    const bool waited = Sprite::waitForPreparedArt;
+    Sprite::waitForPreparedArt = false;
+    // Preparations run one after another: the late one waits behind a large one on one thread.
+    auto large = Sprite::FromMemory(svg, true, "large");
+    auto late = Sprite::FromMemory(svg, true, "late");
+    large->Prepare({4000, 5066}, 1);
+    late->Prepare({300, 380}, 2, true);
+    EXPECT_EQ(draw(*late), empty);
+    EXPECT_TRUE(r.lastFrameHadInterimRasters()) << "another frame is asked for";
+    EXPECT_TRUE(late->IsPrepared({300, 380}));
+    std::string shown;
+    for (int frame = 0; frame < 2000 && late->IsPrepared({300, 380}); ++frame)
+    {
+        SDL_Delay(5);
+        shown = draw(*late);
+    }
+    EXPECT_FALSE(late->IsPrepared({300, 380})) << "taken once made";
+    EXPECT_TRUE(shown == expected);
+
+    auto waiting = Sprite::FromMemory(svg, true, "waited for");
+    auto larger = Sprite::FromMemory(svg, true, "large again");
+    larger->Prepare({4000, 5066}, 1);
+    waiting->Prepare({300, 380}, 2, true);
+    Sprite::waitForPreparedArt = true;
+    EXPECT_TRUE(draw(*waiting) == expected);
+    Sprite::waitForPreparedArt = waited;
+}
+
 // Art wholly off the target (a screen waiting beside the visible one) is not rasterised; art
 // with any part on it is, turned or not, and an edge just inside still shows.
 TEST_F(EngineTest, ArtWhollyOffTheTargetIsNotRasterised)
@@ -711,7 +767,7 @@ TEST_F(EngineTest, SettledNineSlicesAreDrawnFromOneStretchedTexture)
     EXPECT_EQ(r.lastFrameQuads(), 9);
     SDL_Surface* tinted = frame();
     EXPECT_EQ(r.lastFrameQuads(), 1);
-    for (const auto [x, y] :
+    for (const auto& [x, y] :
          {std::pair{55, 55}, std::pair{150, 100}, std::pair{120, 145}, std::pair{245, 145}})
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(
