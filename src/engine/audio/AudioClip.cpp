@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/StreamedVoices.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 
@@ -67,6 +68,29 @@ bool IsWav(const std::string& bytes)
 {
     return bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WAVE") == 0;
 }
+
+// The layout of a PCM WAV to be streamed; closes `rw`. A clip is streamed when it is long and
+// at the output's rate: the stream converter changes the number of channels and the sample
+// format exactly, but when it resamples piece by piece it drops a fraction of a frame at every
+// piece, so a clip at another rate is decoded whole, as before, and resampled in one go.
+std::optional<WavLayout> StreamedLayout(SDL_RWops* rw)
+{
+    if (!rw)
+        return std::nullopt;
+    auto layout = ReadWavLayout(rw);
+    SDL_RWclose(rw);
+    if (!layout)
+        return std::nullopt;
+    int frequency = 0;
+    if (Mix_QuerySpec(&frequency, nullptr, nullptr) != 0 && frequency != layout->frequency)
+        return std::nullopt;
+    const auto longest = static_cast<std::uint64_t>(AudioClip::kStreamedAfterSeconds) *
+                         static_cast<std::uint64_t>(layout->frequency) *
+                         static_cast<std::uint64_t>(layout->frameBytes());
+    if (layout->dataBytes <= longest)
+        return std::nullopt;
+    return layout;
+}
 } // namespace
 
 Mix_Chunk* AudioClip::chunk() const
@@ -87,6 +111,14 @@ std::shared_ptr<AudioClip> AudioClip::FromMemory(const std::string& bytes, std::
     AudioSystem::Get().device();
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->m_name = std::move(name);
+    if (IsWav(bytes))
+        if (auto layout = StreamedLayout(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))))
+        {
+            clip->m_length = layout->seconds();
+            clip->m_stream = std::make_shared<StreamSource>(
+                StreamSource{clip->m_name, {}, std::make_shared<const std::string>(bytes), *layout});
+            return clip;
+        }
     if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0 && IsWav(bytes))
     {
         // The mixer reads a WAV file with the same reader that times it here.
@@ -121,6 +153,16 @@ std::shared_ptr<AudioClip> AudioClip::FromMemory(const std::string& bytes, std::
 
 std::shared_ptr<AudioClip> AudioClip::FromFile(const std::filesystem::path& file)
 {
+    // A long clip is only looked at here: it is read from the file while it plays.
+    AudioSystem::Get().device();
+    if (auto layout = StreamedLayout(SDL_RWFromFile(file.string().c_str(), "rb")))
+    {
+        std::shared_ptr<AudioClip> clip(new AudioClip());
+        clip->m_name = file.stem().string();
+        clip->m_length = layout->seconds();
+        clip->m_stream = std::make_shared<StreamSource>(StreamSource{clip->m_name, file, nullptr, *layout});
+        return clip;
+    }
     auto bytes = Resources::ReadFile(file);
     if (!bytes)
     {

@@ -2,7 +2,9 @@
 // A sound decoded into the output device's format, ready to be played any number of times at
 // once. WAV and OGG files are read through SDL2_mixer. A WAV file is checked and timed when it
 // is loaded but decoded only when it is first played: a game loads every piece of music at start
-// and plays one at a time, and a decoded minute of music is ten times its file.
+// and plays one at a time, and a decoded minute of music is ten times its file. A PCM WAV clip
+// longer than a few seconds (music) is never decoded whole: the output streams it from its file
+// (or from the bytes it was made from) while it plays, so neither sits in memory.
 
 #include <filesystem>
 #include <memory>
@@ -13,6 +15,8 @@ struct Mix_Chunk;
 
 namespace engine
 {
+struct StreamSource;
+
 class AudioClip
 {
 public:
@@ -30,10 +34,15 @@ public:
     const std::string& name() const { return m_name; }
     // Length in seconds.
     float length() const { return m_length; }
-    // The decoded sound, decoded at the first call; null when no output device could be opened
-    // (the clip still knows its length, so playback is timed the same way) or the sound could
-    // not be decoded (one logged error).
+    // The decoded sound, decoded at the first call; null for a streamed clip, when no output
+    // device could be opened (the clip still knows its length, so playback is timed the same
+    // way) or when the sound could not be decoded (one logged error).
     Mix_Chunk* chunk() const;
+    // Where a streamed clip is read from while it plays; null for a decoded clip.
+    const StreamSource* stream() const { return m_stream.get(); }
+
+    // Clips longer than this many seconds are streamed.
+    static constexpr int kStreamedAfterSeconds = 3;
 
 private:
     AudioClip() = default;
@@ -41,5 +50,6 @@ private:
     float m_length = 0.0f;
     mutable Mix_Chunk* m_chunk = nullptr;
     mutable std::string m_undecoded; // the file's bytes until the first play decodes them
+    std::shared_ptr<const StreamSource> m_stream;
 };
 } // namespace engine

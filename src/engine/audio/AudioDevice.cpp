@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/StreamedVoices.h"
 #include "engine/core/Log.h"
 
 namespace engine
@@ -17,16 +18,27 @@ namespace
 constexpr int kFrequency = 44100;
 constexpr int kInitialChannels = 32;
 
+// Streamed voices are added into each buffer after the mixer's channels.
+void MixStreamedVoices(void* voices, Uint8* stream, int bytes)
+{
+    static_cast<StreamedVoices*>(voices)->Mix(stream, bytes);
+}
+
+// Decoded clips play on SDL_mixer's channels; streamed ones (AudioClip::stream()) are mixed in
+// by the device itself. Their handles never collide: see StreamedVoices::kFirstHandle.
 class MixerDevice final : public AudioDevice
 {
 public:
-    explicit MixerDevice(std::string driver) : m_driver(std::move(driver))
+    MixerDevice(std::string driver, int frequency, Uint16 format, int channels)
+        : m_driver(std::move(driver)), m_streamed(frequency, format, channels)
     {
         Mix_AllocateChannels(kInitialChannels);
         m_channels = kInitialChannels;
+        Mix_SetPostMix(&MixStreamedVoices, &m_streamed);
     }
     ~MixerDevice() override
     {
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -34,6 +46,8 @@ public:
 
     int Play(const AudioClip& clip, bool loop) override
     {
+        if (const StreamSource* source = clip.stream())
+            return m_streamed.Start(*source, loop);
         if (!clip.chunk())
             return -1;
         int channel = Mix_PlayChannel(-1, clip.chunk(), loop ? -1 : 0);
@@ -50,25 +64,33 @@ public:
     }
     void Stop(int voice) override
     {
-        if (voice >= 0)
+        if (StreamedVoices::Owns(voice))
+            m_streamed.Stop(voice);
+        else if (voice >= 0)
             Mix_HaltChannel(voice);
     }
     void Pause(int voice) override
     {
-        if (voice >= 0)
+        if (StreamedVoices::Owns(voice))
+            m_streamed.Pause(voice);
+        else if (voice >= 0)
             Mix_Pause(voice);
     }
     void Resume(int voice) override
     {
-        if (voice >= 0)
+        if (StreamedVoices::Owns(voice))
+            m_streamed.Resume(voice);
+        else if (voice >= 0)
             Mix_Resume(voice);
     }
     void SetGain(int voice, float gain) override
     {
-        if (voice >= 0)
+        if (StreamedVoices::Owns(voice))
+            m_streamed.SetGain(voice, gain);
+        else if (voice >= 0)
             Mix_Volume(voice, static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     }
-    int activeVoices() const override { return Mix_Playing(-1); }
+    int activeVoices() const override { return Mix_Playing(-1) + m_streamed.active(); }
     std::string description() const override
     {
         const char* name = SDL_GetCurrentAudioDriver();
@@ -78,6 +100,7 @@ public:
 private:
     std::string m_driver;
     int m_channels = 0;
+    StreamedVoices m_streamed;
 };
 
 class SilentDevice final : public AudioDevice
@@ -126,7 +149,11 @@ std::unique_ptr<AudioDevice> OpenMixerDevice(const std::string& driver)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    return std::make_unique<MixerDevice>(driver);
+    int frequency = 0;
+    int channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    return std::make_unique<MixerDevice>(driver, frequency, format, channels);
 }
 
 std::unique_ptr<AudioDevice> CreateSilentDevice()
