@@ -5,11 +5,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -217,6 +219,16 @@ TEST_F(StreamedVoicesTest, ALongClipFromAFileHoldsNoneOfItAndAMissingFileFailsOn
     source.UnPause();
     source.Stop();
     EXPECT_EQ(device.activeVoices(), 0);
+
+    // The output really reads the file while it plays: a file cut short under a playing loop
+    // ends the voice within a few buffers.
+    source.Play();
+    std::filesystem::resize_file(file, 44);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (device.activeVoices() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(device.activeVoices(), 0);
+    source.Stop();
 
     std::vector<std::string> errors;
     auto sink = Log::AddSink(
