@@ -298,8 +298,7 @@ void StreamedVoices::Fill(Voice& voice, std::uint8_t* out, int bytes, std::uint1
         const std::size_t frame = static_cast<std::size_t>(voice.layout.frameBytes());
         const std::size_t piece =
             static_cast<std::size_t>(std::min<std::uint64_t>(voice.left, voice.in.size()));
-        std::size_t read = SDL_RWread(voice.rw, voice.in.data(), 1, piece - piece % frame);
-        read -= read % frame;
+        const std::size_t read = SDL_RWread(voice.rw, voice.in.data(), frame, piece / frame) * frame;
         if (read == 0 || SDL_AudioStreamPut(voice.stream, voice.in.data(), static_cast<int>(read)) != 0)
         {
             // The file can no longer be read (cut short while playing): end with what there is.
