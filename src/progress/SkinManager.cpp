@@ -16,8 +16,9 @@ namespace
 // The aspect ratio (width / height) at which the board is drawn at full size.
 constexpr float FULL_SIZE_ASPECT = 0.5621f;
 constexpr float MIN_BOARD_SCALE = 0.8f;
-// The screen is dark while the skin layer comes back: little else needs the cores.
-constexpr unsigned kShowThreads = 8;
+// What the skin layer makes again as it shows is drawn when ready, so no frame waits for it: a
+// few threads do, each band in flight holding its share of memory.
+constexpr unsigned kShowThreads = 2;
 } // namespace
 
 void SkinManager::Awake()

@@ -17,6 +17,14 @@ namespace engine
 
 // ---------------------------------------------------------------- texture cache
 
+namespace
+{
+size_t PixelBytes(const Texture* texture)
+{
+    return texture ? size_t(texture->width()) * size_t(texture->height()) * 4 : 0;
+}
+} // namespace
+
 const Texture* TextureCache::Find(const void* owner, uint64_t key) const
 {
     auto it = m_Entries.find({owner, key});
@@ -31,6 +39,8 @@ const Texture* TextureCache::Put(const void* owner, uint64_t key, std::unique_pt
     auto [it, added] = m_Entries.try_emplace({owner, key});
     if (added)
         ++m_Owners[owner];
+    m_Bytes -= PixelBytes(it->second.texture.get());
+    m_Bytes += PixelBytes(texture.get());
     it->second.texture = std::move(texture);
     it->second.lastUsed = m_Frame;
     return it->second.texture.get();
@@ -47,6 +57,7 @@ void TextureCache::Erase(std::unordered_map<std::pair<const void*, uint64_t>, En
     auto owner = m_Owners.find(it->first.first);
     if (owner != m_Owners.end() && --owner->second == 0)
         m_Owners.erase(owner);
+    m_Bytes -= PixelBytes(it->second.texture.get());
     m_Entries.erase(it);
 }
 
@@ -55,20 +66,26 @@ size_t TextureCache::NextFrame()
     ++m_Frame;
     for (auto it = m_Asked.begin(); it != m_Asked.end();)
         it = m_Frame - it->second > 1 ? m_Asked.erase(it) : std::next(it);
-    if (m_Entries.size() <= budget)
+    const bool tooMany = m_Entries.size() > budget, tooLarge = m_Bytes > byteBudget;
+    if (!tooMany && !tooLarge)
         return 0;
-    // Oldest first, and only what has not been drawn for a while.
+    // Oldest first, and only what has not been drawn for a while (for the memory: in the last
+    // frame, which `m_Frame - 1` is now).
+    const uint64_t keep = tooLarge ? 1 : keepFrames;
     std::vector<std::pair<uint64_t, std::pair<const void*, uint64_t>>> stale;
     for (const auto& [key, entry] : m_Entries)
-        if (m_Frame - entry.lastUsed > keepFrames)
+        if (m_Frame - entry.lastUsed > keep)
             stale.push_back({entry.lastUsed, key});
     std::sort(stale.begin(), stale.end());
     size_t dropped = 0;
     for (const auto& item : stale)
     {
-        if (m_Entries.size() <= budget)
+        // Beyond the count only the long unused go; beyond the bytes, anything not just drawn.
+        auto it = m_Entries.find(item.second);
+        const bool longUnused = m_Frame - it->second.lastUsed > keepFrames;
+        if (m_Bytes <= byteBudget && !(m_Entries.size() > budget && longUnused))
             break;
-        Erase(m_Entries.find(item.second));
+        Erase(it);
         ++dropped;
     }
     return dropped;
@@ -81,7 +98,10 @@ void TextureCache::Forget(const void* owner)
     for (auto it = m_Entries.begin(); it != m_Entries.end();)
     {
         if (it->first.first == owner)
+        {
+            m_Bytes -= PixelBytes(it->second.texture.get());
             it = m_Entries.erase(it);
+        }
         else
             ++it;
     }
@@ -99,6 +119,7 @@ std::unique_ptr<Texture> TextureCache::Take(const void* owner, uint64_t& key)
         if (it->first.first != owner)
             continue;
         key = it->first.second;
+        m_Bytes -= PixelBytes(it->second.texture.get());
         std::unique_ptr<Texture> texture = std::move(it->second.texture);
         Erase(it);
         return texture;
@@ -315,6 +336,10 @@ void Renderer::BeginFrame(Color clear)
     m_Signature = 0xCBF29CE484222325ull;
     Sign(&clear, sizeof clear);
     Sign(&m_OutputSize, sizeof m_OutputSize);
+    // Four screens' worth of pixels: what one screen draws (a backdrop, the art over it, text),
+    // with room for the screen being left or come to.
+    m_Textures.byteBudget = std::max(size_t{32} << 20, size_t{16} * size_t(std::max(0, m_OutputSize.x)) *
+                                                           size_t(std::max(0, m_OutputSize.y)));
     m_Textures.NextFrame();
     m_Clips.clear();
     m_ExecClipped = false;

@@ -54,7 +54,10 @@ struct Vertex
 // Textures made for an owner (a sprite, a glyph atlas page) under a key of its choosing
 // (a raster size, a version). The cache lives with its renderer, because textures do. Each
 // frame, beyond `budget` textures, those unused for `keepFrames` frames are dropped (they are
-// made again when needed), so resizing a window back and forth does not pile rasters up.
+// made again when needed), so resizing a window back and forth does not pile rasters up; and
+// while the textures' pixels come to more than `byteBudget`, those not drawn in the last frame
+// go, oldest first: the stand-in rasters of art that scaled in, or of a screen left, are not
+// kept at the cost of memory. A renderer sets the byte budget from its output's size.
 class TextureCache
 {
 public:
@@ -67,6 +70,7 @@ public:
     void Clear()
     {
         m_Entries.clear();
+        m_Bytes = 0;
         m_Owners.clear();
         m_Asked.clear();
     }
@@ -80,6 +84,8 @@ public:
 
     size_t budget = 256;
     uint64_t keepFrames = 120;
+    size_t byteBudget = size_t{32} << 20;
+    size_t bytes() const { return m_Bytes; } // pixels of every texture held, 4 bytes each
     // Starts a new frame and drops what the rule above allows; returns how many went.
     size_t NextFrame();
 
@@ -101,6 +107,7 @@ private:
     std::unordered_map<const void*, size_t> m_Owners; // textures per owner
     std::unordered_map<std::pair<const void*, uint64_t>, uint64_t, KeyHash> m_Asked;
     uint64_t m_Frame = 0;
+    size_t m_Bytes = 0;
     void Erase(std::unordered_map<std::pair<const void*, uint64_t>, Entry, KeyHash>::iterator it);
 };
 

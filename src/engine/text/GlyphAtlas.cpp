@@ -65,14 +65,47 @@ size_t GlyphAtlas::NextFrame()
     return dropped;
 }
 
+namespace
+{
+SDL_Surface* EmptyPage(int height)
+{
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, GlyphAtlasPage::kSize, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface)
+    {
+        SDL_FillRect(surface, nullptr, 0x00FFFFFFu);
+        SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+    }
+    return surface;
+}
+} // namespace
+
 GlyphAtlasPage::GlyphAtlasPage(GlyphAtlas& atlas) : m_Atlas(&atlas)
 {
-    m_Surface = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    m_Surface = EmptyPage(kFirstHeight);
+    m_Height = m_Surface ? kFirstHeight : 0;
+}
+
+void GlyphAtlasPage::Grow(int atLeast)
+{
+    int height = std::max(m_Height, kFirstHeight);
+    while (height < atLeast)
+        height *= 2;
+    height = std::min(height, kSize);
+    SDL_Surface* grown = EmptyPage(height);
+    if (!grown)
+        return;
     if (m_Surface)
     {
-        SDL_FillRect(m_Surface, nullptr, 0x00FFFFFFu);
-        SDL_SetSurfaceBlendMode(m_Surface, SDL_BLENDMODE_NONE);
+        SDL_Rect rows{0, 0, kSize, m_Height};
+        SDL_BlitSurface(m_Surface, &rows, grown, &rows);
+        SDL_FreeSurface(m_Surface);
     }
+    m_Surface = grown;
+    m_Height = height;
+    // Every texture of the page has the old size: the next draw makes a new one.
+    m_Changes.push_back({0, 0, kSize, height});
+    ++m_Version;
 }
 
 GlyphAtlasPage::~GlyphAtlasPage()
@@ -93,6 +126,10 @@ bool GlyphAtlasPage::Allocate(int w, int h, int& x, int& y)
         m_ShelfHeight = 0;
     }
     if (m_ShelfY + h > kSize)
+        return false;
+    if (m_ShelfY + h > m_Height)
+        Grow(m_ShelfY + h);
+    if (m_ShelfY + h > m_Height)
         return false;
     x = m_ShelfX;
     y = m_ShelfY;
@@ -115,7 +152,8 @@ const Texture* GlyphAtlasPage::TextureFor(Renderer& renderer) const
         return t;
     // The texture of an older version gets the pixels drawn since, in one box.
     uint64_t version = 0;
-    if (std::unique_ptr<Texture> old = cache.Take(this, version); old && version >= 1 && version < m_Version)
+    if (std::unique_ptr<Texture> old = cache.Take(this, version);
+        old && version >= 1 && version < m_Version && old->height() == m_Height)
     {
         SDL_Rect box{0, 0, 0, 0};
         for (uint64_t v = version; v < m_Version; ++v)

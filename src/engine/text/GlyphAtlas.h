@@ -2,7 +2,9 @@
 // Glyph bitmaps of one face at one pixel size, packed into atlas pages (shelf packing). Glyphs
 // are rendered white with alpha coverage; drawing tints them. Pages are uploaded to a renderer
 // lazily; after new glyphs were added, only the part of the page they changed is uploaded again
-// into the same texture.
+// into the same texture. A page starts a few rows of glyphs high and grows as its shelves fill:
+// a text that is scaled in or out is laid out at many passing sizes, each an atlas of its own
+// holding a handful of glyphs.
 #include <map>
 #include <memory>
 #include <string>
@@ -26,14 +28,19 @@ class GlyphAtlas;
 class GlyphAtlasPage
 {
 public:
+    // The width of every page, and the height it may grow to. Texture coordinates of glyphs
+    // (TextLayout) are in units of kSize on both axes; ScaleV turns a v into the page's own.
     static constexpr int kSize = 512;
+    static constexpr int kFirstHeight = 64;
     explicit GlyphAtlasPage(GlyphAtlas& atlas);
     ~GlyphAtlasPage();
     GlyphAtlasPage(const GlyphAtlasPage&) = delete;
     GlyphAtlasPage& operator=(const GlyphAtlasPage&) = delete;
 
-    // Reserves w x h pixels; false when the page is full.
+    // Reserves w x h pixels, growing the page if it must; false when it is full.
     bool Allocate(int w, int h, int& x, int& y);
+    int height() const { return m_Height; }
+    float ScaleV() const { return static_cast<float>(kSize) / static_cast<float>(m_Height); }
     SDL_Surface* surface() const { return m_Surface; }
     // Records that the pixels inside `changed` (x, y, width, height) were drawn.
     void Touch(glm::ivec4 changed);
@@ -45,6 +52,8 @@ private:
     GlyphAtlas* m_Atlas;
     SDL_Surface* m_Surface = nullptr;
     int m_ShelfX = 0, m_ShelfY = 0, m_ShelfHeight = 0;
+    int m_Height = 0;
+    void Grow(int atLeast);
     uint64_t m_Version = 1;
     // The box each touch changed: version v + 1 is version v with m_Changes[v - 1] drawn
     // (version 1 is the empty page). A page holds a few thousand glyphs at most.

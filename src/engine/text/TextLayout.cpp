@@ -396,6 +396,7 @@ void DrawPass(Renderer& renderer, const TextLayout& layout, const glm::mat4& toS
             const glm::vec4 p = toScreen * glm::vec4(v[i] + offset, 0.0f, 1.0f);
             corners[i] = {p.x, p.y};
             uvs[i] = ring ? ch.outlineUvs[i] : ch.uvs[i];
+            uvs[i].y *= page->ScaleV(); // the page may have grown since the layout
             // Rings and shadows take their own colour and the character's opacity.
             colors[i] = color ? color->WithAlpha(color->a * ch.colors[i].a) * tint : ch.colors[i] * tint;
         }

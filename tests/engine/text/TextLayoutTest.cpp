@@ -323,7 +323,8 @@ std::vector<Uint32> TexturePixels(Renderer& renderer, const Texture& texture)
 }
 
 // Glyphs added to a page reach the texture made of it before in place: renderers that last
-// looked one or several additions ago both end with the pixels of a page texture made anew.
+// looked one or several additions ago both end with the pixels of a page texture made anew. A
+// page that grew taller for them gets a texture of its new height.
 TEST(GlyphAtlasTest, GlyphsAddedToAPageReachItsTextureAsARebuildWould)
 {
     GlyphAtlas::ClearAll();
@@ -337,7 +338,8 @@ TEST(GlyphAtlasTest, GlyphsAddedToAPageReachItsTextureAsARebuildWould)
     const GlyphAtlasPage* page = nullptr;
     const Texture* first = nullptr;
     uint64_t serial = 0;
-    const char32_t* rounds[] = {U"HAMBURG", U"0123", U"quiz", U"FJORD!?"};
+    int height = 0, grew = 0;
+    const char32_t* rounds[] = {U"HAMBURG", U"0123", U"quiz", U"FJORD!?", U"WAXY"};
     for (size_t round = 0; round < std::size(rounds); ++round)
     {
         for (const char32_t* c = rounds[round]; *c; ++c)
@@ -350,19 +352,58 @@ TEST(GlyphAtlasTest, GlyphsAddedToAPageReachItsTextureAsARebuildWould)
         }
         const Texture* t = page->TextureFor(*everyFrame);
         ASSERT_TRUE(t);
-        if (!first)
-            first = t;
-        EXPECT_EQ(t, first) << "updated in place, not made anew";
+        EXPECT_EQ(t->height(), page->height());
+        if (height != page->height())
+            first = t, height = page->height(), ++grew;
+        EXPECT_EQ(t, first) << "updated in place, not made anew, while the page keeps its height";
         EXPECT_NE(t->serial(), serial);
         serial = t->serial();
         if (round == 0 || round + 1 == std::size(rounds))
+        {
             ASSERT_TRUE(page->TextureFor(*nowAndThen));
+        }
     }
+    EXPECT_EQ(grew, 2) << "the rounds fill the first rows and grow the page once";
     auto rebuilt = Texture::FromSurface(everyFrame->sdl(), page->surface());
     ASSERT_TRUE(rebuilt);
     const auto want = TexturePixels(*everyFrame, *rebuilt);
     EXPECT_TRUE(TexturePixels(*everyFrame, *page->TextureFor(*everyFrame)) == want);
     EXPECT_TRUE(TexturePixels(*nowAndThen, *page->TextureFor(*nowAndThen)) == want);
+    GlyphAtlas::ClearAll();
+}
+
+// A page grows under a layout made while it was smaller: the layout still draws its glyphs, as
+// the same text laid out anew in a fresh atlas does.
+TEST_F(EngineTest, TextLaidOutBeforeItsPageGrewDrawsAsTextLaidOutAfter)
+{
+    UseOffscreen(400, 100);
+    GlyphAtlas::ClearAll();
+    const TextStyle s = Style(Font::Display(), 40);
+    const auto draw = [&](const TextLayout& layout)
+    {
+        m_Renderer->BeginFrame(Color::Black());
+        DrawText(*m_Renderer, layout, glm::translate(glm::mat4(1.0f), glm::vec3(10, 80, 0)), Color::White());
+        SDL_Surface* pixels = m_Renderer->ReadPixels();
+        m_Renderer->EndFrame();
+        std::string bytes;
+        if (pixels)
+            bytes.assign(static_cast<const char*>(pixels->pixels), size_t(pixels->pitch) * pixels->h);
+        SDL_FreeSurface(pixels);
+        return bytes;
+    };
+    const TextLayout early = TextLayout::Build("Quay", s, Rect{});
+    ASSERT_FALSE(early.characters.empty());
+    const GlyphAtlasPage* page = early.characters[0].page;
+    ASSERT_TRUE(page);
+    const int before = page->height();
+    TextLayout::Build("ABCDEFGHIJKLMNOPRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789", s, Rect{});
+    ASSERT_EQ(early.characters[0].page, page);
+    ASSERT_GT(page->height(), before) << "the test needs the page to grow";
+    const std::string drawnEarly = draw(early);
+    GlyphAtlas::ClearAll();
+    const std::string drawnAnew = draw(TextLayout::Build("Quay", s, Rect{}));
+    ASSERT_FALSE(drawnAnew.empty());
+    EXPECT_TRUE(drawnEarly == drawnAnew);
     GlyphAtlas::ClearAll();
 }
 
@@ -387,6 +428,39 @@ TEST(TextureCacheTest, UnusedTexturesBeyondTheBudgetAreDropped)
     for (int f = 0; f < 5; ++f)
         cache.NextFrame(); // within the budget nothing goes, however old
     EXPECT_NE(cache.Find(&owners[3], 1), nullptr);
+}
+
+// Beyond the byte budget, textures not drawn in the last frame go, oldest first, until the rest
+// fits; what was just drawn stays even over the budget. The count of bytes follows every change.
+TEST(TextureCacheTest, TexturesNotJustDrawnGoWhileTheirPixelsAreOverTheByteBudget)
+{
+    auto renderer = Renderer::CreateOffscreen(4, 4);
+    SDL_Surface* square = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+    constexpr size_t kEach = 16 * 16 * 4;
+    TextureCache cache;
+    cache.byteBudget = 2 * kEach;
+    int owners[4];
+    for (auto& o : owners)
+        cache.Put(&o, 1, Texture::FromSurface(renderer->sdl(), square));
+    EXPECT_EQ(cache.bytes(), 4 * kEach);
+    cache.NextFrame();
+    EXPECT_EQ(cache.size(), 4u) << "all were drawn in the last frame";
+    cache.Find(&owners[0], 1);
+    cache.Find(&owners[3], 1);
+    cache.NextFrame();
+    EXPECT_EQ(cache.size(), 2u);
+    EXPECT_EQ(cache.bytes(), 2 * kEach);
+    EXPECT_EQ(cache.Find(&owners[1], 1), nullptr);
+    EXPECT_EQ(cache.Find(&owners[2], 1), nullptr);
+    cache.NextFrame();
+    cache.NextFrame();
+    EXPECT_EQ(cache.size(), 2u) << "within the byte budget the unused stay";
+    cache.Put(&owners[3], 1, nullptr);
+    EXPECT_EQ(cache.bytes(), kEach);
+    uint64_t key = 0;
+    EXPECT_NE(cache.Take(&owners[0], key), nullptr);
+    EXPECT_EQ(cache.bytes(), 0u);
+    SDL_FreeSurface(square);
 }
 
 } // namespace
