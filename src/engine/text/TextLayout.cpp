@@ -233,9 +233,42 @@ TextLayout TextLayout::Build(std::string_view utf8, const TextStyle& style, cons
     if (lineStart < text.size() || ranges.empty() || text.back() == '\n')
         ranges.push_back({lineStart, text.size()});
 
-    // Vertical placement of the block of lines.
+    // Vertical placement of the block of lines. A line is at least as tall as the primary face
+    // makes it; a fallback face that reaches higher or lower (the CJK face is much taller than
+    // a display face) grows that line by the difference, above or below it. Lines of the
+    // primary face alone therefore sit exactly where the primary's line skip puts them. The
+    // extra is counted in whole glyph pixels, so a text without any adds exactly nothing.
     const size_t lineCount = ranges.size();
-    const float blockHeight = (lineCount - 1) * lineHeight + (ascender - descender);
+    struct Reach
+    {
+        int above = 0, below = 0; // glyph pixels beyond the primary's ascent and descent
+    };
+    std::vector<Reach> reach(lineCount);
+    if (primary)
+        for (size_t li = 0; li < lineCount; ++li)
+        {
+            for (size_t j = ranges[li].first; j < ranges[li].end; ++j)
+            {
+                const FontFace* face = shaped[j].face;
+                if (!face || face == primary)
+                    continue;
+                reach[li].above = std::max(reach[li].above, face->ascent() - primary->ascent());
+                reach[li].below = std::max(reach[li].below, primary->descent() - face->descent());
+            }
+        }
+    // Extra distance above each line's baseline (from the block's top or the line before), layout
+    // units; between lines it follows the line spacing as the line skip does.
+    std::vector<float> extraAbove(lineCount, 0.0f);
+    int between = 0;
+    for (size_t li = 0; li < lineCount; ++li)
+    {
+        if (li > 0)
+            between += reach[li - 1].below + reach[li].above;
+        extraAbove[li] =
+            static_cast<float>(reach[0].above) * k + static_cast<float>(between) * k * style.lineSpacing;
+    }
+    const float extraHeight = extraAbove.back() + static_cast<float>(reach.back().below) * k;
+    const float blockHeight = (lineCount - 1) * lineHeight + (ascender - descender) + extraHeight;
     float top = box.yMax();
     if (style.verticalAlign == VerticalAlign::Middle)
         top = box.y + box.height * 0.5f + blockHeight * 0.5f;
@@ -265,15 +298,15 @@ TextLayout TextLayout::Build(std::string_view utf8, const TextStyle& style, cons
             startX = box.x + (box.width - width) * 0.5f;
         else if (style.align == TextAlign::Right)
             startX = box.xMax() - width;
-        const float baseline = top - ascender - static_cast<float>(li) * lineHeight;
+        const float baseline = top - ascender - static_cast<float>(li) * lineHeight - extraAbove[li];
 
         LineInfo line;
         line.firstCharacter = static_cast<int>(layout.characters.size());
         line.characterCount = static_cast<int>(r.end - r.first);
         line.width = width;
         line.baseline = baseline;
-        line.ascender = ascender;
-        line.descender = descender;
+        line.ascender = ascender + static_cast<float>(reach[li].above) * k;
+        line.descender = descender - static_cast<float>(reach[li].below) * k;
         layout.lines.push_back(line);
 
         pen = startX;
