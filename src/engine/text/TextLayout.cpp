@@ -191,8 +191,11 @@ TextLayout TextLayout::Build(std::string_view utf8, const TextStyle& style, cons
     { return i > 0 && (IsSpace(text[i - 1]) || IsCjk(text[i]) || IsCjk(text[i - 1])) && !IsSpace(text[i]); };
     struct Range
     {
-        size_t first, end;
-    }; // [first, end)
+        size_t first, end; // [first, end)
+        // Glyph pixels by which the line's fallback faces reach beyond the primary's ascent and
+        // descent (see below).
+        int above = 0, below = 0;
+    };
     std::vector<Range> ranges;
     size_t lineStart = 0;
     float x = 0.0f;
@@ -233,9 +236,31 @@ TextLayout TextLayout::Build(std::string_view utf8, const TextStyle& style, cons
     if (lineStart < text.size() || ranges.empty() || text.back() == '\n')
         ranges.push_back({lineStart, text.size()});
 
-    // Vertical placement of the block of lines.
+    // Vertical placement of the block of lines. A line is at least as tall as the primary face
+    // makes it; a fallback face that reaches higher or lower (the CJK face is much taller than
+    // a display face) grows that line by the difference, above or below it. Lines of the
+    // primary face alone therefore sit exactly where the primary's line skip puts them. The
+    // extra is counted in whole glyph pixels, so a text without any adds exactly nothing.
     const size_t lineCount = ranges.size();
-    const float blockHeight = (lineCount - 1) * lineHeight + (ascender - descender);
+    if (primary)
+        for (Range& r : ranges)
+            for (size_t j = r.first; j < r.end; ++j)
+                if (const FontFace* face = shaped[j].face; face && face != primary)
+                {
+                    r.above = std::max(r.above, face->ascent() - primary->ascent());
+                    r.below = std::max(r.below, primary->descent() - face->descent());
+                }
+    // The extra distance above a line's baseline: the first line's reach above the block's top,
+    // then between lines the reach below the one and above the next, which follows the line
+    // spacing as the line skip does. Layout units.
+    const auto extraAbove = [&](int aboveFirst, int between)
+    { return static_cast<float>(aboveFirst) * k + static_cast<float>(between) * k * style.lineSpacing; };
+    int betweenAll = 0;
+    for (size_t li = 1; li < lineCount; ++li)
+        betweenAll += ranges[li - 1].below + ranges[li].above;
+    const float extraHeight =
+        extraAbove(ranges.front().above, betweenAll) + static_cast<float>(ranges.back().below) * k;
+    const float blockHeight = (lineCount - 1) * lineHeight + (ascender - descender) + extraHeight;
     float top = box.yMax();
     if (style.verticalAlign == VerticalAlign::Middle)
         top = box.y + box.height * 0.5f + blockHeight * 0.5f;
@@ -246,9 +271,12 @@ TextLayout TextLayout::Build(std::string_view utf8, const TextStyle& style, cons
     bool anyInk = false;
     float widest = 0.0f;
     layout.characters.reserve(text.size());
+    int between = 0;
     for (size_t li = 0; li < lineCount; ++li)
     {
         const Range r = ranges[li];
+        if (li > 0)
+            between += ranges[li - 1].below + r.above;
         // Width without trailing spaces and the line break.
         float width = 0.0f, pen = 0.0f;
         for (size_t j = r.first; j < r.end; ++j)
@@ -265,15 +293,16 @@ TextLayout TextLayout::Build(std::string_view utf8, const TextStyle& style, cons
             startX = box.x + (box.width - width) * 0.5f;
         else if (style.align == TextAlign::Right)
             startX = box.xMax() - width;
-        const float baseline = top - ascender - static_cast<float>(li) * lineHeight;
+        const float baseline =
+            top - ascender - static_cast<float>(li) * lineHeight - extraAbove(ranges.front().above, between);
 
         LineInfo line;
         line.firstCharacter = static_cast<int>(layout.characters.size());
         line.characterCount = static_cast<int>(r.end - r.first);
         line.width = width;
         line.baseline = baseline;
-        line.ascender = ascender;
-        line.descender = descender;
+        line.ascender = ascender + static_cast<float>(r.above) * k;
+        line.descender = descender - static_cast<float>(r.below) * k;
         layout.lines.push_back(line);
 
         pen = startX;

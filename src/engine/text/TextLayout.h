@@ -4,6 +4,10 @@
 // size, colour and line spacing. The result lists every character with its glyph quad, so effects
 // (curved text, per-character scaling) can move the four corners before the text is drawn.
 //
+// Lines follow the primary font's line skip. A line that draws characters from a fallback face
+// reaching higher or lower than the primary (Chinese in a Latin interface face) is given that
+// face's ascent and descent, so it keeps clear of its neighbours and inside the text's block.
+//
 // Layout space: the units the caller sizes the text in (pixels of a canvas, world units), y up.
 // `box` is the rectangle the text is placed in, in that space. Glyphs are rasterised at
 // `size * rasterScale` pixels, so pass the layout-unit-to-screen-pixel factor for sharp text.
@@ -92,7 +96,7 @@ struct LineInfo
     int characterCount = 0;
     float width = 0.0f; // from the first pen position to the last visible advance
     float baseline = 0.0f;
-    float ascender = 0.0f;
+    float ascender = 0.0f;  // of the faces used on the line, at least the primary's
     float descender = 0.0f; // negative
 };
 
@@ -108,7 +112,7 @@ public:
     std::vector<LineInfo> lines;
     Rect bounds;                // ink of all visible glyphs
     glm::vec2 preferredSize{0}; // widest line x total line height
-    float lineHeight = 0.0f;
+    float lineHeight = 0.0f;    // the primary font's line skip times the line spacing
     float emSize = 0.0f;
     TextMaterial material;
 

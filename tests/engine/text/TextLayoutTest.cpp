@@ -159,6 +159,50 @@ TEST(TextLayoutTest, ChineseFallsBackToTheCjkFaceAndWrapsWithoutSpaces)
     EXPECT_EQ(DecodeUtf8("\xe4\xbd\xa0"), std::u32string(U"你"));
 }
 
+TEST(TextLayoutTest, LinesOfFallbackGlyphsMakeRoomForTheirTallerFace)
+{
+    // The CJK face reaches far above a Latin face's ascent; lines spaced by the Latin face's line
+    // skip alone almost touched, and the first line's ink stood above the block's top.
+    const auto ink = [](const TextLayout& layout, int line)
+    {
+        float bottom = 1e9f, top = -1e9f;
+        for (const auto& c : layout.characters)
+            if (c.isVisible && c.line == line)
+                bottom = std::min(bottom, c.vertices[0].y), top = std::max(top, c.vertices[1].y);
+        return std::make_pair(bottom, top);
+    };
+    const Rect box{0, 0, 0, 1000}; // top edge at y = 1000
+    for (const auto& font : {Font::Display(), Font::Condensed(), Font::Rounded()})
+    {
+        SCOPED_TRACE(font->family());
+        const TextStyle s = Style(font, 40);
+        const float skip =
+            static_cast<float>(font->Face(40)->lineSkip()); // glyph pixels are layout units here
+
+        const TextLayout han = TextLayout::Build("购买这个礼包\n过关或观看视频", s, box);
+        ASSERT_EQ(han.lines.size(), 2u);
+        const auto first = ink(han, 0), second = ink(han, 1);
+        EXPECT_GT(first.first - second.second, 0.1f * s.size) << "a clear gap between the lines' ink";
+        EXPECT_LE(first.second, 1000.0f) << "the first line's ink stays inside the block";
+        EXPECT_LE(1000.0f - han.preferredSize.y, second.first + 1e-3f)
+            << "the block holds the last line's ink";
+
+        // Latin lines are spaced by the primary face exactly, and a CJK line moves only itself
+        // and the lines below it.
+        const TextLayout latin = TextLayout::Build("Hello\nWorld\nAgain", s, box);
+        ASSERT_EQ(latin.lines.size(), 3u);
+        EXPECT_EQ(latin.lines[0].baseline - latin.lines[1].baseline, skip);
+        EXPECT_EQ(latin.preferredSize.y,
+                  2 * latin.lineHeight + latin.lines[0].ascender - latin.lines[0].descender);
+        const TextLayout mixed = TextLayout::Build("Hello\n世界\nAgain", s, box);
+        EXPECT_EQ(mixed.lines[0].baseline, latin.lines[0].baseline);
+        EXPECT_LE(mixed.lines[1].baseline, latin.lines[1].baseline);
+        EXPECT_LE(mixed.lines[1].baseline - mixed.lines[2].baseline,
+                  latin.lines[1].baseline - latin.lines[2].baseline + 2)
+            << "no more than the CJK face's own depth below the CJK line";
+    }
+}
+
 TEST(TextLayoutTest, GlyphQuadsHaveTheirFourCornersInOrder)
 {
     const TextLayout l = TextLayout::Build("Ty p", Style(Font::Condensed(), 50), Rect{});
