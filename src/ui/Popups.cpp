@@ -10,9 +10,13 @@ void ErrorPopup::ShowError(const std::string& message, const std::string& title)
     if (m_BodyText)
     {
         // The tables write a line break as "\n".
-        std::string text = message;
-        for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
-            text.replace(at, 2, "\n");
+        std::string text;
+        text.reserve(message.size());
+        for (std::size_t i = 0; i < message.size(); ++i)
+            if (message.compare(i, 2, "\\n") == 0)
+                text += '\n', ++i;
+            else
+                text += message[i];
         m_BodyText->SetText(text);
     }
     gameObject().SetActive(true);

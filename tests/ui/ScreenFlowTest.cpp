@@ -313,11 +313,12 @@ TEST_F(ScreenFlowTest, AnErrorShownTwiceShowsTheSecondTitleAndMessageAndItsContr
 {
     ASSERT_TRUE(ui->_errorPopup);
     ui->ShowError("first message", "FIRST");
-    ui->ShowError("second message", "SECOND");
+    // The tables' written line breaks become line breaks; a lone backslash stays.
+    ui->ShowError("second\\nmessage \\ end\\n", "SECOND");
     ErrorPopup& popup = *ui->_errorPopup;
     EXPECT_TRUE(popup.gameObject().activeInHierarchy());
     EXPECT_EQ(popup.m_TitleText->text(), "SECOND");
-    EXPECT_EQ(popup.m_BodyText->text(), "second message");
+    EXPECT_EQ(popup.m_BodyText->text(), "second\nmessage \\ end\n");
     popup.Close();
     EXPECT_FALSE(popup.gameObject().activeSelf());
 }

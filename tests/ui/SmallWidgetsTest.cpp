@@ -111,7 +111,7 @@ TEST_F(SmallWidgetsTest, TheVersionLabelWaitsForTheLevelCohort)
     EXPECT_EQ(text.text(), "");
 
     PlayerPrefs::SetInt("LevelCohorts", 3);
-    EXPECT_EQ(version.Label(), "v" + engine::Application::version() + "_S2_L3");
+    EXPECT_EQ(version.Label(), std::string("v").append(engine::Application::version()).append("_S2_L3"));
 }
 
 TEST(DebugPanelNumber, EditEndTakesWholeNumbersOnlyAndNeverThrows)
