@@ -517,6 +517,9 @@ WinPopup& BuildWin(GameObject& canvas, UIController& ui, AudioController& audio,
     GameObject& ribbon = Put(popup, "Ribbon", "Win/Ribbon.svg", {0.5f, 0.5f}, {0, 500}, {920, 190});
     win.m_RibbonText = &Say(ribbon, "Praise", "", {0, 26}, {600, 110}, 76);
     win.m_SubheadingText = &Say(popup, "Subheading", "", {0, 395}, {760, 50}, 38, kGold);
+    // Gold on the rays' glow: a dark rim keeps it readable.
+    win.m_SubheadingText->style().material.outlineWidth = 0.12f;
+    win.m_SubheadingText->style().material.outlineColor = Color::Hex(0x1c2647);
     for (int i = 0; i < 3; ++i)
     {
         const glm::vec2 at{-230.0f + float(i) * 230.0f, i == 1 ? 250.0f : 220.0f};
@@ -551,10 +554,12 @@ WinPopup& BuildWin(GameObject& canvas, UIController& ui, AudioController& audio,
     GameObject& quick = Put(popup, "Quick", "Win/QuickPlate.svg", {0.5f, 0.5f}, {0, -195}, {620, 96});
     win.m_PercentText = &Say(quick, "Value", "", {36, 4}, {500, 70}, 40);
 
-    GameObject& next = Put(popup, "NextButton", "Win/NextButton.svg", {0.5f, 0.5f}, {0, -345}, {560, 170});
+    // The buttons stand under the quick plate an even 17 units apart, the last row clear of the
+    // panel's rim.
+    GameObject& next = Put(popup, "NextButton", "Win/NextButton.svg", {0.5f, 0.5f}, {0, -340}, {560, 160});
     Say(next, "loc_button_next", "NEXT", {-40, 8}, {360, 110}, 62);
-    GameObject& replay = Put(popup, "ReplayButton", "Win/ReplayButton.svg", {0.5f, 0.5f}, {-130, -500});
-    GameObject& home = Put(popup, "HomeButton", "Win/HomeButton.svg", {0.5f, 0.5f}, {130, -500});
+    GameObject& replay = Put(popup, "ReplayButton", "Win/ReplayButton.svg", {0.5f, 0.5f}, {-130, -515});
+    GameObject& home = Put(popup, "HomeButton", "Win/HomeButton.svg", {0.5f, 0.5f}, {130, -515});
 
     // The intro drops the panel in and starts the confetti; the outro shrinks it as it leaves.
     RectTransform* popupRect = &RectOf(popup);
