@@ -398,7 +398,8 @@ ShopMenu& BuildShop(GameObject& parent)
         GameObject& badge = Put(card, "Common/RoundWhite.svg", {0.5f, 0.5f}, {0, 70}, {150, 156}, p.tint);
         Put(badge, std::string("Boosts/") + p.icon + ".svg", {0.5f, 0.5f}, {0, 8}, {84, 84});
         const int count = *std::max_element(p.quantity.begin(), p.quantity.end());
-        Formatted(card, "shop_pack_title", std::to_string(count), {0, -55}, {250, 60}, 44);
+        // The card's title sits between its art well (down to -46) and the tag (from -102).
+        Formatted(card, "shop_pack_title", std::to_string(count), {0, -72}, {250, 60}, 44);
         GameObject& tag = Put(card, "Shop/PriceTag.svg", {0.5f, 0.5f}, {0, -150}, {250, 96});
         Text& price = Label(tag, "", "", {30, 4}, {150, 66}, 48);
         ShopButton& pack = card.AddComponent<ShopButton>();
@@ -435,7 +436,7 @@ ShopMenu& BuildShop(GameObject& parent)
         GameObject& card = Put(coins, i == 0 ? "Shop/VideoCard.svg" : "Shop/CoinCard.svg", {0.5f, 0.5f},
                                {-310.0f + i * 310.0f, 250}, {290, 420});
         Put(card, offers[i].first, {0.5f, 0.5f}, {0, 80});
-        Formatted(card, "shop_free_coins", std::to_string(offers[i].second), {0, -55}, {250, 60}, 44);
+        Formatted(card, "shop_free_coins", std::to_string(offers[i].second), {0, -72}, {250, 60}, 44);
         GameObject& tag = Put(card, "Shop/VideoTag.svg", {0.5f, 0.5f}, {0, -150}, {260, 96});
         Label(tag, "shop_watch_video", "WATCH VIDEO", {30, 4}, {160, 66}, 40);
         ShopCoinOffer& offer = card.AddComponent<ShopCoinOffer>();
