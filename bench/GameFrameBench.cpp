@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "common/LevelAddress.h"
 #include "engine/app/Application.h"
@@ -40,7 +41,8 @@ constexpr LevelAddress LEVELS[] = {
     {Difficult::God, 3, 17},
 };
 
-std::unique_ptr<engine::Display> OpenGame(std::optional<LevelAddress> level)
+std::unique_ptr<engine::Display> OpenGame(std::optional<LevelAddress> level,
+                                          std::vector<InputScriptStep> inputScript = {})
 {
     engine::Runtime::Get().Reset();
     engine::PlayerPrefs::DeleteAll();
@@ -54,6 +56,7 @@ std::unique_ptr<engine::Display> OpenGame(std::optional<LevelAddress> level)
     auto display = engine::Display::Open(options);
     GameSceneDef game;
     game.startLevel = level;
+    game.inputScript = std::move(inputScript);
     RegisterScenes(game);
     engine::SceneManager::LoadScene(level ? scenes::kGame : scenes::kSplash);
     return display;
@@ -251,30 +254,17 @@ void BM_HomeAndLevelLongestFrames(benchmark::State& state)
     std::array<double, 3> longest{};
     for (auto _ : state)
     {
-        engine::Runtime::Get().Reset();
-        engine::PlayerPrefs::DeleteAll();
-        engine::Application::SetHeadless(true);
-        engine::AudioSystem::UseDummyDriver(true);
-        engine::Random::Seed(5);
-        engine::DisplayOptions options;
-        options.headless = true;
-        options.width = 1080;
-        options.height = 1920;
-        auto display = engine::Display::Open(options);
+        using K = InputScriptStep::Kind;
+        auto display = OpenGame(std::nullopt,
+                                {step(K::Wait, {}, kPlay), step(K::Tap, "PlayButton"),
+                                 step(K::Wait, {}, kWay), step(K::Tap, "HomeButton"), step(K::Wait, {}, kWay),
+                                 step(K::Tap, "PlayButton"), step(K::Wait, {}, kWay)});
         if (!display)
         {
             state.SkipWithError("no offscreen display");
             return;
         }
         engine::Sprite::waitForPreparedArt = false; // as in a window
-        GameSceneDef game;
-        using K = InputScriptStep::Kind;
-        game.inputScript = {step(K::Wait, {}, kPlay), step(K::Tap, "PlayButton"),
-                            step(K::Wait, {}, kWay),  step(K::Tap, "HomeButton"),
-                            step(K::Wait, {}, kWay),  step(K::Tap, "PlayButton"),
-                            step(K::Wait, {}, kWay)};
-        RegisterScenes(game);
-        engine::SceneManager::LoadScene(scenes::kSplash);
         longest = {};
         int gameFrame = -1;
         auto next = Clock::now();

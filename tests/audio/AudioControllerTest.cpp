@@ -8,6 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/MonoWav.h"
 #include "engine/core/GameObject.h"
 #include "engine/storage/TempStore.h"
 #include "play/GameController.h"
@@ -27,25 +28,8 @@ namespace
 std::string Wav(float seconds)
 {
     const int rate = 22050;
-    const auto frames = static_cast<std::uint32_t>(seconds * float(rate));
-    std::string out;
-    auto put32 = [&](std::uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
-    auto put16 = [&](std::uint16_t v) { out.append(reinterpret_cast<const char*>(&v), 2); };
-    out += "RIFF";
-    put32(36 + frames * 2);
-    out += "WAVEfmt ";
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(std::uint32_t(rate));
-    put32(std::uint32_t(rate * 2));
-    put16(2);
-    put16(16);
-    out += "data";
-    put32(frames * 2);
-    for (std::uint32_t i = 0; i < frames; ++i)
-        put16(std::uint16_t(std::int16_t(2000 * std::sin(double(i) * 0.05))));
-    return out;
+    return MonoWav(static_cast<std::uint32_t>(seconds * float(rate)), rate,
+                   [](std::uint32_t i) { return 2000 * std::sin(double(i) * 0.05); });
 }
 
 struct AudioControllerTest : playtest::EngineTest

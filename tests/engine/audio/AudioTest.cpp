@@ -14,6 +14,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/MonoWav.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -25,25 +26,8 @@ namespace
 // A mono 16-bit WAV file of a quiet sine, built in memory.
 std::string SineWav(float seconds, int rate = 22050)
 {
-    const auto frames = static_cast<std::uint32_t>(seconds * static_cast<float>(rate));
-    std::string out;
-    auto put32 = [&](std::uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
-    auto put16 = [&](std::uint16_t v) { out.append(reinterpret_cast<const char*>(&v), 2); };
-    out += "RIFF";
-    put32(36 + frames * 2);
-    out += "WAVEfmt ";
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(static_cast<std::uint32_t>(rate));
-    put32(static_cast<std::uint32_t>(rate * 2));
-    put16(2);
-    put16(16);
-    out += "data";
-    put32(frames * 2);
-    for (std::uint32_t i = 0; i < frames; ++i)
-        put16(static_cast<std::uint16_t>(static_cast<std::int16_t>(3000 * std::sin(i * 0.1))));
-    return out;
+    return MonoWav(static_cast<std::uint32_t>(seconds * static_cast<float>(rate)), rate,
+                   [](std::uint32_t i) { return 3000 * std::sin(i * 0.1); });
 }
 
 // Remembers the gain of every voice it was asked to play.

@@ -18,6 +18,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/MonoWav.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -32,26 +33,9 @@ namespace
 // so a dropped, repeated or reordered sample shows.
 std::string SweepWav(float seconds, int rate)
 {
-    const auto frames = static_cast<std::uint32_t>(seconds * static_cast<float>(rate));
-    std::string out;
-    auto put32 = [&](std::uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
-    auto put16 = [&](std::uint16_t v) { out.append(reinterpret_cast<const char*>(&v), 2); };
-    out += "RIFF";
-    put32(36 + frames * 2);
-    out += "WAVEfmt ";
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(static_cast<std::uint32_t>(rate));
-    put32(static_cast<std::uint32_t>(rate * 2));
-    put16(2);
-    put16(16);
-    out += "data";
-    put32(frames * 2);
-    for (std::uint32_t i = 0; i < frames; ++i)
-        put16(static_cast<std::uint16_t>(static_cast<std::int16_t>(6000 * std::sin(i * (0.01 + i * 1e-7)) +
-                                                                   static_cast<int>(i % 997) - 498)));
-    return out;
+    return MonoWav(static_cast<std::uint32_t>(seconds * static_cast<float>(rate)), rate,
+                   [](std::uint32_t i)
+                   { return 6000 * std::sin(i * (0.01 + i * 1e-7)) + static_cast<int>(i % 997) - 498; });
 }
 
 class StreamedVoicesTest : public ::testing::Test

@@ -86,6 +86,20 @@ protected:
         return px;
     }
 
+    // The bytes of a frame of the offscreen target drawn by `draw` alone, over black.
+    template <class Draw> std::string FrameBytes(Draw&& draw)
+    {
+        m_Renderer->BeginFrame(engine::Color::Black());
+        draw(*m_Renderer);
+        SDL_Surface* pixels = m_Renderer->ReadPixels();
+        m_Renderer->EndFrame();
+        std::string bytes;
+        if (pixels)
+            bytes.assign(static_cast<const char*>(pixels->pixels), size_t(pixels->pitch) * pixels->h);
+        SDL_FreeSurface(pixels);
+        return bytes;
+    }
+
     std::vector<std::string> errors;
     std::unique_ptr<engine::Renderer> m_Renderer;
     std::unique_ptr<engine::RenderSystem> m_System;

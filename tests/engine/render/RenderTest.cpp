@@ -419,18 +419,11 @@ TEST_F(EngineTest, PreparedRastersGiveTheSamePixelsAsRastersMadeOnDemand)
         "<stop offset='1' stop-color='#1b2f6e'/></linearGradient></defs>"
         "<rect width='30' height='38' fill='url(#g)'/><circle cx='12' cy='14' r='9' fill='#ffcc33' "
         "fill-opacity='0.7'/><path d='M2 36 L15 20 L28 36 Z' fill='#e04040' stroke='#202020'/></svg>";
-    Renderer& r = *m_Renderer;
-    const auto draw = [&](Sprite& sprite)
-    {
-        r.BeginFrame(Color::Black());
-        DrawSprite(r, &sprite, glm::mat4(1.0f), Rect{10, 10, 300, 380});
-        SDL_Surface* pixels = r.ReadPixels();
-        r.EndFrame();
-        std::string bytes;
-        if (pixels)
-            bytes.assign(static_cast<const char*>(pixels->pixels), size_t(pixels->pitch) * pixels->h);
-        SDL_FreeSurface(pixels);
-        return bytes;
+    const auto draw = [&](Sprite& sprite) {
+        return FrameBytes(
+            [&](Renderer& r) {
+                DrawSprite(r, &sprite, glm::mat4(1.0f), Rect{10, 10, 300, 380});
+            });
     };
     auto onDemand = Sprite::FromMemory(svg, true, "on demand");
     auto prepared = Sprite::FromMemory(svg, true, "prepared");
@@ -462,18 +455,11 @@ TEST_F(EngineTest, ArtPreparedToBeDrawnWhenReadyIsLeftOutUntilItIs)
     const std::string svg =
         "<svg xmlns='http://www.w3.org/2000/svg' width='300' height='380' viewBox='0 0 30 38'>"
         "<rect width='30' height='38' fill='#3a7bd5'/><circle cx='12' cy='14' r='9' fill='#ffcc33'/></svg>";
-    Renderer& r = *m_Renderer;
-    const auto draw = [&](Sprite& sprite)
-    {
-        r.BeginFrame(Color::Black());
-        DrawSprite(r, &sprite, glm::mat4(1.0f), Rect{10, 10, 300, 380});
-        SDL_Surface* pixels = r.ReadPixels();
-        r.EndFrame();
-        std::string bytes;
-        if (pixels)
-            bytes.assign(static_cast<const char*>(pixels->pixels), size_t(pixels->pitch) * pixels->h);
-        SDL_FreeSurface(pixels);
-        return bytes;
+    const auto draw = [&](Sprite& sprite) {
+        return FrameBytes(
+            [&](Renderer& r) {
+                DrawSprite(r, &sprite, glm::mat4(1.0f), Rect{10, 10, 300, 380});
+            });
     };
     const std::string expected = draw(*Sprite::FromMemory(svg, true, "on demand"));
     auto nothing =
@@ -489,7 +475,7 @@ TEST_F(EngineTest, ArtPreparedToBeDrawnWhenReadyIsLeftOutUntilItIs)
     large->Prepare({4000, 5066}, 1);
     late->Prepare({300, 380}, 2, true);
     EXPECT_EQ(draw(*late), empty);
-    EXPECT_TRUE(r.lastFrameHadInterimRasters()) << "another frame is asked for";
+    EXPECT_TRUE(m_Renderer->lastFrameHadInterimRasters()) << "another frame is asked for";
     EXPECT_TRUE(late->IsPrepared({300, 380}));
     std::string shown;
     for (int frame = 0; frame < 2000 && late->IsPrepared({300, 380}); ++frame)

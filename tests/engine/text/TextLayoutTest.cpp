@@ -425,15 +425,9 @@ TEST_F(EngineTest, TextLaidOutBeforeItsPageGrewDrawsAsTextLaidOutAfter)
     const TextStyle s = Style(Font::Display(), 40);
     const auto draw = [&](const TextLayout& layout)
     {
-        m_Renderer->BeginFrame(Color::Black());
-        DrawText(*m_Renderer, layout, glm::translate(glm::mat4(1.0f), glm::vec3(10, 80, 0)), Color::White());
-        SDL_Surface* pixels = m_Renderer->ReadPixels();
-        m_Renderer->EndFrame();
-        std::string bytes;
-        if (pixels)
-            bytes.assign(static_cast<const char*>(pixels->pixels), size_t(pixels->pitch) * pixels->h);
-        SDL_FreeSurface(pixels);
-        return bytes;
+        return FrameBytes(
+            [&](Renderer& r)
+            { DrawText(r, layout, glm::translate(glm::mat4(1.0f), glm::vec3(10, 80, 0)), Color::White()); });
     };
     const TextLayout early = TextLayout::Build("Quay", s, Rect{});
     ASSERT_FALSE(early.characters.empty());
