@@ -238,8 +238,8 @@ int MovedVehicle(uint64_t a, uint64_t b)
 // Breadth-first in slides from `start`; every state of one depth is expanded before the next,
 // so the first solved state met is a nearest one. Returns its depth (and index), or -1.
 // States leave the frontier in the order they entered it, so the depth is tracked by the index
-// where each depth begins. The slides of the states a few places ahead are listed (and their
-// slots fetched) while the current state's are looked up, so the cache misses overlap.
+// where each depth begins. With about one look-up per state left (below), fetching slots ahead
+// of time costs more than the misses it hides, so none is.
 //
 // Most slides of a state lead to states made already, and many of those are known without a
 // look-up. Say state s was made from g by a slide a of vehicle A, and a slide b of another
@@ -266,31 +266,7 @@ int OptimalSearcher::SolveKeys(const PackedBoard& board, uint64_t start, int lim
     }
     if (limit < 1)
         return -1;
-    std::array<TargetKeys, LISTED_AHEAD + 1> buffers;
-    std::array<int, LISTED_AHEAD + 1> counts{};
-    auto list = [&](size_t s)
-    {
-        const SlideNode& node = m_nodes[s];
-        Omitted omitted;
-        if (s != 0)
-        {
-            const int a = node.moved;
-            const SlideNode& parent = m_nodes[node.parent];
-            const int from = PackedBoard::Position(parent.key, a);
-            const PackedBoard::Swept swept = board.Sweep(a, from, PackedBoard::Position(node.key, a));
-            const uint32_t ahead = ((1u << a) - 1) | parent.known;
-            omitted.whole = (1u << a) | (ahead & ~swept.near);
-            omitted.partly = ahead & swept.near & ~(1u << a);
-            omitted.left = board.Cells(a, from);
-            omitted.swept = swept.cells;
-        }
-        TargetKeys& out = buffers[s % buffers.size()];
-        const int count = ListSlides(board, node.key, node.occ, omitted, out);
-        for (int k = 0; k < count; ++k)
-            m_seen.Prefetch(out[k]);
-        counts[s % buffers.size()] = count;
-    };
-    size_t listed = 0;
+    TargetKeys targets;
     size_t levelEnd = 1;
     int depth = 1;
     for (size_t s = 0; s < m_nodes.size(); ++s)
@@ -306,18 +282,28 @@ int OptimalSearcher::SolveKeys(const PackedBoard& board, uint64_t start, int lim
                 handOver = false;
             }
         }
-        // States up to LISTED_AHEAD places ahead, as far as they are made yet. Their parents are
-        // expanded already, so what the listing reads of them is complete.
-        for (const size_t end = std::min(m_nodes.size(), s + LISTED_AHEAD + 1); listed < end; ++listed)
-            list(listed);
-        const TargetKeys& current = buffers[s % buffers.size()];
-        const int count = counts[s % buffers.size()];
-        const uint64_t key = m_nodes[s].key;
-        const uint64_t occ = m_nodes[s].occ;
+        // The state's parent is expanded already, so what the listing reads of it is complete.
+        const SlideNode& node = m_nodes[s];
+        const uint64_t key = node.key;
+        const uint64_t occ = node.occ;
+        Omitted omitted;
+        if (s != 0)
+        {
+            const int a = node.moved;
+            const SlideNode& parent = m_nodes[node.parent];
+            const int from = PackedBoard::Position(parent.key, a);
+            const PackedBoard::Swept swept = board.Sweep(a, from, PackedBoard::Position(key, a));
+            const uint32_t ahead = ((1u << a) - 1) | parent.known;
+            omitted.whole = (1u << a) | (ahead & ~swept.near);
+            omitted.partly = ahead & swept.near & ~(1u << a);
+            omitted.left = board.Cells(a, from);
+            omitted.swept = swept.cells;
+        }
+        const int count = ListSlides(board, key, occ, omitted, targets);
         uint32_t made = 0;
         for (int k = 0; k < count; ++k)
         {
-            const uint64_t n = current[k];
+            const uint64_t n = targets[k];
             if (!m_seen.Insert(n))
                 continue;
             const int v = MovedVehicle(n, key);
@@ -403,9 +389,6 @@ int StepSearch::Run(const PackedBoard& board, uint64_t start, const std::atomic<
         const Node& parent = m_nodes[node.parent];
         return StepMoves::Unexplored(node.legal, node.madeBy, true, parent.legal, parent.known);
     };
-    constexpr size_t LOOKAHEAD = 8;
-    std::array<uint64_t, 16> plans{}; // at least LOOKAHEAD + 1, a power of two
-    size_t planned = 0;
     size_t levelEnd = 1;
     int depth = 1;
     constexpr int NONE = 1 << 30;
@@ -423,21 +406,11 @@ int StepSearch::Run(const PackedBoard& board, uint64_t start, const std::atomic<
             fewestToGo = NONE;
             levelEnd = m_nodes.size();
         }
-        // The steps of the states up to LOOKAHEAD places ahead, as far as they are made yet, and
-        // their slots fetched: the look-ups are then cache hits.
-        for (const size_t end = std::min(m_nodes.size(), s + LOOKAHEAD + 1); planned < end; ++planned)
-        {
-            const Node& ahead = m_nodes[planned];
-            const uint64_t todo = planned == 0 ? ahead.legal & StepMoves::kLegalMask : unexplored(ahead);
-            plans[planned % plans.size()] = todo;
-            for (uint64_t m = todo; m != 0; m &= m - 1)
-                m_seen.Prefetch(m_steps.After(ahead.key, std::countr_zero(m)));
-        }
         const Node node = m_nodes[s];
         if (depth - 1 + node.bound >= within)
             continue;
         const int nodeCarAt = PackedBoard::Position(node.key, car);
-        uint64_t m = plans[s % plans.size()];
+        uint64_t m = s == 0 ? node.legal & StepMoves::kLegalMask : unexplored(node);
         uint64_t known = (node.legal & StepMoves::kLegalMask) & ~m;
         for (; m != 0; m &= m - 1)
         {

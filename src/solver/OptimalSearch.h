@@ -195,13 +195,6 @@ public:
         }
     }
     size_t Size() const { return m_size; }
-    // Asks for the key's first slot ahead of time: searches fetch a state's neighbours together
-    // so the cache misses overlap instead of queueing.
-    void Prefetch(uint64_t key) const
-    {
-        if (!m_slots.empty())
-            __builtin_prefetch(&m_slots[Home(key)]);
-    }
 
 protected:
     static constexpr int KEY_BITS = PACKED_BITS * PACKED_MAX_VEHICLES;
@@ -362,7 +355,6 @@ private:
     int SolveKeys(const PackedBoard& board, uint64_t start, int limit, uint32_t& goalIndex, bool handOver);
     void HandOverSteps(const PackedBoard& board, uint64_t start);
     static constexpr size_t BESIDE_FROM_STATES = 512;
-    static constexpr size_t LISTED_AHEAD = 3;
 
     StepCounting m_counting;
     Worker* m_handedTo = nullptr; // the worker counting the running search's steps, if any
