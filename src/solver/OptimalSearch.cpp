@@ -283,7 +283,7 @@ int OptimalSearcher::SolveKeys(const PackedBoard& board, uint64_t start, int lim
             }
         }
         // The state's parent is expanded already, so what the listing reads of it is complete.
-        const SlideNode& node = m_nodes[s];
+        const SlideNode node = m_nodes[s]; // a copy: the vector grows below
         const uint64_t key = node.key;
         const uint64_t occ = node.occ;
         Omitted omitted;
