@@ -98,6 +98,14 @@ void RenderSystem::DrawFrame()
     int drawn = 0;
     const auto& live = Registry();
     const uint64_t removals = g_Removals;
+    if (r.gatheringWanted())
+    {
+        r.SetGathering(true);
+        for (Renderable* item : items)
+            if (g_Removals == removals || std::find(live.begin(), live.end(), item) != live.end())
+                item->Render(context);
+        r.SetGathering(false);
+    }
     for (Renderable* item : items)
     {
         // Only when something went away during the pass is the item looked up again.

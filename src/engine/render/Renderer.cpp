@@ -354,6 +354,7 @@ void Renderer::BeginFrame(Color clear)
     m_Quads = 0;
     m_Copies = 0;
     m_Interim = false;
+    m_Gathered = 0;
 }
 
 void Renderer::ClearIfPending()
@@ -383,6 +384,9 @@ void Renderer::EndFrame()
     m_LastSignature = m_Signature;
     m_LastInterim = m_Interim;
     m_LastRedrawn = m_Redrawn;
+    m_LastMade = m_Made;
+    m_Made = 0;
+    ++m_FramesEnded;
     // The target now shows exactly this frame's calls: the next frame is compared with them.
     std::swap(m_Shown, m_Frame);
     m_Frame.Clear();
@@ -423,6 +427,8 @@ void Renderer::DrawQuad(const Texture* texture, const std::array<glm::vec2, 4>& 
 void Renderer::DrawQuad(const Texture* texture, const std::array<glm::vec2, 4>& corners,
                         const std::array<glm::vec2, 4>& uvs, const std::array<Color, 4>& colors)
 {
+    if (m_Gathering)
+        return;
     Sign(&texture, sizeof texture);
     Sign(corners.data(), sizeof corners);
     Sign(uvs.data(), sizeof uvs);
@@ -478,6 +484,8 @@ void Renderer::DrawQuad(const Texture* texture, const std::array<glm::vec2, 4>& 
 void Renderer::DrawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
                              const int* indices, int indexCount)
 {
+    if (m_Gathering)
+        return;
     Sign(&texture, sizeof texture);
     for (int i = 0; i < vertexCount; ++i)
     {
@@ -959,7 +967,8 @@ void Renderer::Flush()
 
 void Renderer::PushClip(const Rect& rect)
 {
-    Sign(&rect, sizeof rect);
+    if (!m_Gathering)
+        Sign(&rect, sizeof rect);
     Rect r = rect;
     if (!m_Clips.empty())
     {
@@ -973,7 +982,8 @@ void Renderer::PushClip(const Rect& rect)
 
 void Renderer::PopClip()
 {
-    Sign("pop", 3);
+    if (!m_Gathering)
+        Sign("pop", 3);
     if (!m_Clips.empty())
         m_Clips.pop_back();
 }

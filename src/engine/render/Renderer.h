@@ -183,6 +183,19 @@ public:
     // digest look the same, so a loop can stop drawing while it does not change.
     uint64_t lastFrameSignature() const { return m_LastSignature; }
 
+    // A gathering pass goes over a frame's drawing before it is drawn and draws nothing: art
+    // that has no texture yet for the size it is drawn at starts being rasterised on worker
+    // threads then (Sprite::TextureFor), so the pass that draws finds it made side by side
+    // instead of making it piece by piece. Worth it on a frame after one that made textures
+    // (a scene, a screen or a popup coming in), or on the first.
+    void SetGathering(bool on) { m_Gathering = on; }
+    bool gathering() const { return m_Gathering; }
+    bool gatheringWanted() const { return m_FramesEnded == 0 || m_LastMade > 0; }
+    // A texture was made for this frame's drawing; rasters the last gathering pass started.
+    void NoteTextureMade() { ++m_Made; }
+    void NoteGathered() { ++m_Gathered; }
+    int lastGathered() const { return m_Gathered; }
+
     // Every live renderer forgets `owner`'s textures (an asset being destroyed).
     static void ForgetEverywhere(const void* owner);
     // Whether any live renderer holds a texture of `owner`.
@@ -303,6 +316,11 @@ private:
     int m_LastCopies = 0;
     bool m_Interim = false;
     bool m_LastInterim = false;
+    bool m_Gathering = false;
+    int m_Gathered = 0;
+    int m_Made = 0;
+    int m_LastMade = 0;
+    long long m_FramesEnded = 0;
     Color m_ClearColor;
     bool m_ClearPending = false;
     void ClearIfPending();

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -515,6 +516,55 @@ void Sprite::Prepare(glm::ivec2 raster, unsigned threads, bool drawnWhenReady)
                                         drawnWhenReady});
 }
 
+namespace
+{
+// At most `limit` rasters of a gathered frame are made at once; the rest wait their turn.
+class Turns
+{
+public:
+    explicit Turns(unsigned limit) : m_Free(limit) {}
+    void Take()
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        m_Changed.wait(lock, [this] { return m_Free > 0; });
+        --m_Free;
+    }
+    void Give()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            ++m_Free;
+        }
+        m_Changed.notify_one();
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    unsigned m_Free;
+};
+} // namespace
+
+void Sprite::PrepareForFrame(glm::ivec2 raster)
+{
+    const uint64_t key = RasterKey(raster, 0);
+    if (!m_Svg || raster.x <= 0 || raster.y <= 0 || m_Prepared.count(key))
+        return;
+    m_Prepared.emplace(key, Preparation{RunAside(
+                                            [this, raster]
+                                            {
+                                                // Never destroyed, as above.
+                                                static const unsigned cores =
+                                                    std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+                                                static auto* turns = new Turns(cores);
+                                                turns->Take();
+                                                Made made = MakeRaster(raster, std::max(1u, cores / 2));
+                                                turns->Give();
+                                                return made;
+                                            }),
+                                        false});
+}
+
 bool Sprite::IsPrepared(glm::ivec2 raster) const
 {
     return m_Prepared.count(RasterKey(raster, 0)) != 0;
@@ -544,6 +594,7 @@ const Texture* Sprite::Rasterise(Renderer& renderer, glm::ivec2 raster, int quar
     }
     else
         surface = RasterSurface(raster);
+    renderer.NoteTextureMade();
     if (!surface)
         return renderer.textures().Put(this, key, nullptr);
     surface = Turned(surface, quarterTurns);
@@ -556,18 +607,30 @@ const Texture* Sprite::TextureFor(Renderer& renderer, glm::vec2 drawnPixels, int
 {
     quarterTurns &= 3;
     if (!m_Svg)
-        return Rasterise(renderer, glm::ivec2(m_Size), quarterTurns);
+        return renderer.gathering() ? nullptr : Rasterise(renderer, glm::ivec2(m_Size), quarterTurns);
     const glm::ivec2 exact = RasterSizeFor(drawnPixels);
     const uint64_t key = RasterKey(exact, quarterTurns);
     TextureCache& cache = renderer.textures();
     if (const Texture* t = cache.Find(this, key))
-        return t;
+        return renderer.gathering() ? nullptr : t;
     // Art drawn at a size it had the frame before (or drawn for the first time) gets a raster
     // of exactly that size, which the renderer copies without scaling. While the size keeps
     // changing (a scale tween), a few shared rasters a little larger than drawn stand in, so
     // an animation does not rasterise anew every frame; the frame after it settles makes the
     // exact one.
-    if (!cache.Has(this) || cache.AskedBefore(this, key))
+    const bool settled = !cache.Has(this) || cache.AskedBefore(this, key);
+    if (renderer.gathering())
+    {
+        // The same choice the drawing pass will make, without remembering the request.
+        const glm::ivec2 raster = settled ? exact : InterimRasterSizeFor(drawnPixels);
+        if (!cache.Find(this, RasterKey(raster, quarterTurns)) && !IsPrepared(raster))
+        {
+            PrepareForFrame(raster);
+            renderer.NoteGathered();
+        }
+        return nullptr;
+    }
+    if (settled)
         return Rasterise(renderer, exact, quarterTurns);
     cache.Ask(this, key);
     renderer.NoteInterimRaster();

@@ -83,6 +83,7 @@ public:
     // The texture to draw with at that size (made once per raster size and renderer); with
     // `quarterTurns`, the picture turned that many quarters counter-clockwise, as it is shown
     // turned on screen, so the renderer copies it upright instead of turning it every frame.
+    // While the renderer gathers, null, and the raster it would need is prepared if missing.
     const Texture* TextureFor(Renderer& renderer, glm::vec2 drawnPixels, int quarterTurns = 0);
 
     // The picture's pixels at `raster` size (ARGB8888, rows top first), made anew; null with a
@@ -116,6 +117,8 @@ private:
     Sprite() = default;
     Made MakeRaster(glm::ivec2 raster, unsigned maxThreads) const;
     const Texture* Rasterise(Renderer& renderer, glm::ivec2 raster, int quarterTurns);
+    // Prepare for the frame being gathered: side by side with the frame's other rasters.
+    void PrepareForFrame(glm::ivec2 raster);
     struct Preparation
     {
         std::future<Made> made;

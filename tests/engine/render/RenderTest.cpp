@@ -16,6 +16,8 @@
 #include "engine/render/SpriteDraw.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/text/Font.h"
+#include "engine/text/TextRenderer.h"
 
 using namespace engine;
 using enginetest::EngineTest;
@@ -493,6 +495,76 @@ TEST_F(EngineTest, ArtPreparedToBeDrawnWhenReadyIsLeftOutUntilItIs)
     Sprite::waitForPreparedArt = true;
     EXPECT_TRUE(draw(*waiting) == expected);
     Sprite::waitForPreparedArt = waited;
+}
+
+// A frame after one that made textures first goes over its drawing without drawing, starting
+// the rasters it lacks side by side; the drawing pass then takes every one of them (a raster
+// chosen differently, such as a stand-in while a size changes, would be left untaken) and the
+// frame has the pixels of one drawn without that pass.
+TEST_F(EngineTest, AGatheredFrameTakesEveryRasterItStartedAndDrawsAsAFrameFromTheCache)
+{
+    UseOffscreen(240, 240, 5.0f);
+    const auto svg = [](const char* fill)
+    {
+        return std::string("<svg xmlns='http://www.w3.org/2000/svg' width='60' height='30'>"
+                           "<rect width='60' height='30' rx='6' fill='") +
+               fill + "' fill-opacity='0.6'/><circle cx='15' cy='15' r='10' fill='#ffffff'/></svg>";
+    };
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    const char* fills[] = {"#e04040", "#40e040", "#4040e0"};
+    for (const char* fill : fills)
+        sprites.push_back(Sprite::FromMemory(svg(fill), true, fill));
+    std::vector<GameObject*> objects;
+    for (size_t i = 0; i < sprites.size(); ++i)
+    {
+        ASSERT_TRUE(sprites[i]);
+        auto& go = scene().CreateObject("art " + std::to_string(i));
+        go.AddComponent<SpriteRenderer>(sprites[i]);
+        go.transform().localPosition = {0.3f * float(i), 0.2f * float(i), -0.1f * float(i)};
+        objects.push_back(&go);
+    }
+    objects[2]->transform().localRotation = 90.0f; // drawn from a turned raster
+    // Drawn with no sprite of its own, see-through over the art: drawn twice, it would show.
+    auto& label = scene().CreateObject("label").AddComponent<TextRenderer>();
+    label.SetText("MM");
+    label.style().font = Font::Display();
+    label.style().size = 3.0f;
+    label.color = Color(1, 1, 1, 0.5f);
+
+    const auto frame = [&](Renderer& r, RenderSystem& system)
+    {
+        system.DrawFrame();
+        SDL_Surface* s = r.ReadPixels();
+        std::string bytes(static_cast<const char*>(s->pixels), size_t(s->pitch) * s->h);
+        SDL_FreeSurface(s);
+        for (const auto& sprite : sprites)
+            EXPECT_FALSE(sprite->HasPrepared()) << sprite->name() << " was prepared but not taken";
+        return bytes;
+    };
+    const std::string gathered = frame(*m_Renderer, *m_System);
+    EXPECT_EQ(m_Renderer->lastGathered(), 3);
+
+    // The same scene on a second target, drawn until a frame needs no gathering.
+    auto other = Renderer::CreateOffscreen(240, 240);
+    ASSERT_TRUE(other);
+    RenderSystem otherSystem(*other);
+    frame(*other, otherSystem);
+    frame(*other, otherSystem);
+    ASSERT_FALSE(other->gatheringWanted());
+    EXPECT_TRUE(frame(*other, otherSystem) == gathered);
+
+    // Growing frame by frame through stand-in sizes and settling: whatever a gathering pass
+    // starts, the drawing pass uses.
+    m_Renderer->MakeCurrent();
+    int gatheredWhileGrowing = 0;
+    for (float scale : {1.3f, 1.7f, 2.2f, 2.9f, 2.9f, 2.9f})
+    {
+        objects[0]->transform().localScale = {scale, scale, 1};
+        frame(*m_Renderer, *m_System);
+        gatheredWhileGrowing += m_Renderer->lastGathered();
+    }
+    EXPECT_GT(gatheredWhileGrowing, 0);
+    EXPECT_TRUE(errors.empty());
 }
 
 // Art wholly off the target (a screen waiting beside the visible one) is not rasterised; art
