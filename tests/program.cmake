@@ -117,6 +117,21 @@ gridlock_program_test(demo_ui_screenshot
   EXPECT_ONCE "screenshot written to [^\n]*ui\\.png"
   EXPECT "scene \"DemoUi\" loaded" "audio: output is SDL_mixer"
   REJECT "\\[error\\]" "\\[warning\\]")
+# Without a usable sound library the game still plays a level, silently, with one warning. The
+# folder searched first holds a file by the library's name that is not a library.
+if(NOT EMSCRIPTEN)
+  set(no_mixer "${GRIDLOCK_PROGRAM_TEST_DATA}/no-mixer-library")
+  file(WRITE "${no_mixer}/libSDL2_mixer-2.0.so.0" "")
+  gridlock_program_test(no_mixer_library
+    ARGS --headless --level Easy 1 1 --frames 30 --data-dir ${GRIDLOCK_PROGRAM_TEST_DATA}/no-mixer
+    CLEAN_DIR ${GRIDLOCK_PROGRAM_TEST_DATA}/no-mixer
+    EXPECT_ONCE "\\[warning\\]" "audio: playing silently \\(cannot load libSDL2_mixer"
+                "audio: output is silent" "Music: main"
+    EXPECT "stopped after 30 frames"
+    REJECT "\\[error\\]")
+  set_tests_properties(program.no_mixer_library PROPERTIES
+    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;LD_LIBRARY_PATH=${no_mixer}")
+endif()
 # The menu screens on their own: a drag over the paged select pages once, and a pack the coins do
 # not pay for shows the warning; nothing is missing on the way.
 gridlock_program_test(menu_screen_paged_swipe

@@ -366,6 +366,8 @@ int main(int argc, char** argv)
 
     engine::Application::SetHeadless(run.loop.headless);
     engine::AudioSystem::UseDummyDriver(run.loop.headless);
+    // The sound library loads while the data folder and the display open and the scene is built.
+    engine::AudioSystem::LoadMixerAside();
     if (!run.dataDir.empty())
         engine::Application::SetPersistentDataPath(run.dataDir);
     engine::Application::OpenDataFolderServices();

@@ -1,9 +1,9 @@
 #include "engine/audio/AudioClip.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/audio/StreamedVoices.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
@@ -18,7 +18,9 @@ float ChunkSeconds(const Mix_Chunk* chunk)
     int frequency = 0;
     int channels = 0;
     Uint16 format = 0;
-    if (!chunk || Mix_QuerySpec(&frequency, &format, &channels) == 0 || frequency <= 0 || channels <= 0)
+    const MixerLibrary* mix = MixerLibrary::Get();
+    if (!chunk || !mix || mix->QuerySpec(&frequency, &format, &channels) == 0 || frequency <= 0 ||
+        channels <= 0)
         return 0.0f;
     const int bytesPerSample = SDL_AUDIO_BITSIZE(format) / 8;
     return static_cast<float>(chunk->alen) / static_cast<float>(frequency * channels * bytesPerSample);
@@ -44,7 +46,7 @@ float WavSeconds(const std::string& bytes)
 AudioClip::~AudioClip()
 {
     if (m_chunk)
-        Mix_FreeChunk(m_chunk);
+        MixerLibrary::Get()->FreeChunk(m_chunk); // a chunk was made by the library
 }
 
 namespace
@@ -52,8 +54,11 @@ namespace
 // The mixer does not free the stream on every failure path, so it is closed here.
 Mix_Chunk* Decode(const std::string& bytes)
 {
+    const MixerLibrary* mix = MixerLibrary::Get();
+    if (!mix)
+        return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    Mix_Chunk* chunk = rw ? mix->LoadWAV_RW(rw, 0) : nullptr;
     if (rw)
         SDL_RWclose(rw);
     // A converted sound is left in the converter's working buffer, which is sized for its
@@ -82,7 +87,8 @@ std::optional<WavLayout> StreamedLayout(SDL_RWops* rw)
     if (!layout)
         return std::nullopt;
     int frequency = 0;
-    if (Mix_QuerySpec(&frequency, nullptr, nullptr) != 0 && frequency != layout->frequency)
+    const MixerLibrary* mix = MixerLibrary::Get();
+    if (mix && mix->QuerySpec(&frequency, nullptr, nullptr) != 0 && frequency != layout->frequency)
         return std::nullopt;
     const auto longest = static_cast<std::uint64_t>(AudioClip::kStreamedAfterSeconds) *
                          static_cast<std::uint64_t>(layout->frequency) *
@@ -119,7 +125,9 @@ std::shared_ptr<AudioClip> AudioClip::FromMemory(const std::string& bytes, std::
                 StreamSource{clip->m_name, {}, std::make_shared<const std::string>(bytes), *layout});
             return clip;
         }
-    if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0 && IsWav(bytes))
+    const MixerLibrary* mix = MixerLibrary::Get();
+    const bool deviceOpen = mix && mix->QuerySpec(nullptr, nullptr, nullptr) != 0;
+    if (deviceOpen && IsWav(bytes))
     {
         // The mixer reads a WAV file with the same reader that times it here.
         clip->m_length = WavSeconds(bytes);
@@ -131,7 +139,7 @@ std::shared_ptr<AudioClip> AudioClip::FromMemory(const std::string& bytes, std::
         clip->m_undecoded = bytes;
         return clip;
     }
-    if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0)
+    if (deviceOpen)
     {
         clip->m_chunk = Decode(bytes);
         if (!clip->m_chunk)

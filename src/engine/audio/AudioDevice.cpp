@@ -1,13 +1,13 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <set>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/audio/StreamedVoices.h"
 #include "engine/core/Log.h"
 
@@ -29,18 +29,18 @@ void MixStreamedVoices(void* voices, Uint8* stream, int bytes)
 class MixerDevice final : public AudioDevice
 {
 public:
-    MixerDevice(std::string driver, int frequency, Uint16 format, int channels)
-        : m_driver(std::move(driver)), m_streamed(frequency, format, channels)
+    MixerDevice(const MixerLibrary& mix, std::string driver, int frequency, Uint16 format, int channels)
+        : m_mix(mix), m_driver(std::move(driver)), m_streamed(frequency, format, channels)
     {
-        Mix_AllocateChannels(kInitialChannels);
+        m_mix.AllocateChannels(kInitialChannels);
         m_channels = kInitialChannels;
-        Mix_SetPostMix(&MixStreamedVoices, &m_streamed);
+        m_mix.SetPostMix(&MixStreamedVoices, &m_streamed);
     }
     ~MixerDevice() override
     {
-        Mix_SetPostMix(nullptr, nullptr);
-        Mix_HaltChannel(-1);
-        Mix_CloseAudio();
+        m_mix.SetPostMix(nullptr, nullptr);
+        m_mix.HaltChannel(-1);
+        m_mix.CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
@@ -50,13 +50,13 @@ public:
             return m_streamed.Start(*source, loop);
         if (!clip.chunk())
             return -1;
-        int channel = Mix_PlayChannel(-1, clip.chunk(), loop ? -1 : 0);
+        int channel = m_mix.PlayChannelTimed(-1, clip.chunk(), loop ? -1 : 0, -1);
         if (channel < 0)
         {
             // Every voice is busy: make room rather than drop the sound.
             m_channels *= 2;
-            Mix_AllocateChannels(m_channels);
-            channel = Mix_PlayChannel(-1, clip.chunk(), loop ? -1 : 0);
+            m_mix.AllocateChannels(m_channels);
+            channel = m_mix.PlayChannelTimed(-1, clip.chunk(), loop ? -1 : 0, -1);
         }
         if (channel < 0)
             Log::Warning(std::string("audio: cannot play '") + clip.name() + "': " + Mix_GetError());
@@ -67,30 +67,30 @@ public:
         if (StreamedVoices::Owns(voice))
             m_streamed.Stop(voice);
         else if (voice >= 0)
-            Mix_HaltChannel(voice);
+            m_mix.HaltChannel(voice);
     }
     void Pause(int voice) override
     {
         if (StreamedVoices::Owns(voice))
             m_streamed.Pause(voice);
         else if (voice >= 0)
-            Mix_Pause(voice);
+            m_mix.Pause(voice);
     }
     void Resume(int voice) override
     {
         if (StreamedVoices::Owns(voice))
             m_streamed.Resume(voice);
         else if (voice >= 0)
-            Mix_Resume(voice);
+            m_mix.Resume(voice);
     }
     void SetGain(int voice, float gain) override
     {
         if (StreamedVoices::Owns(voice))
             m_streamed.SetGain(voice, gain);
         else if (voice >= 0)
-            Mix_Volume(voice, static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+            m_mix.Volume(voice, static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     }
-    int activeVoices() const override { return Mix_Playing(-1) + m_streamed.active(); }
+    int activeVoices() const override { return m_mix.Playing(-1) + m_streamed.active(); }
     std::string description() const override
     {
         const char* name = SDL_GetCurrentAudioDriver();
@@ -98,6 +98,7 @@ public:
     }
 
 private:
+    const MixerLibrary& m_mix;
     std::string m_driver;
     int m_channels = 0;
     StreamedVoices m_streamed;
@@ -127,6 +128,9 @@ private:
 
 std::unique_ptr<AudioDevice> OpenMixerDevice(const std::string& driver)
 {
+    const MixerLibrary* mix = MixerLibrary::Get();
+    if (!mix)
+        return nullptr;
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0)
     {
         if (!driver.empty())
@@ -138,12 +142,12 @@ std::unique_ptr<AudioDevice> OpenMixerDevice(const std::string& driver)
             return nullptr;
         }
     }
-    Mix_Init(MIX_INIT_OGG);
+    mix->Init(MIX_INIT_OGG);
     // SDL's device thread sleeps a buffer's time between buffers and two more when it is closed,
     // so a program that plays into the silent driver pays up to three buffers at exit: its
     // buffers are kept short (there is no sound card to keep fed).
     const int samples = driver == "dummy" ? 128 : 1024;
-    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, samples) != 0)
+    if (mix->OpenAudio(kFrequency, AUDIO_S16SYS, 2, samples) != 0)
     {
         Log::Warning(std::string("audio: cannot open the output: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -152,8 +156,8 @@ std::unique_ptr<AudioDevice> OpenMixerDevice(const std::string& driver)
     int frequency = 0;
     int channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    return std::make_unique<MixerDevice>(driver, frequency, format, channels);
+    mix->QuerySpec(&frequency, &format, &channels);
+    return std::make_unique<MixerDevice>(*mix, driver, frequency, format, channels);
 }
 
 std::unique_ptr<AudioDevice> CreateSilentDevice()

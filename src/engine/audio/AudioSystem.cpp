@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -36,11 +37,21 @@ void AudioSystem::UseDummyDriver(bool dummy)
     g_dummyDriver = dummy;
 }
 
+void AudioSystem::LoadMixerAside()
+{
+    MixerLibrary::StartLoading();
+}
+
 AudioDevice& AudioSystem::device()
 {
     if (!m_device)
     {
-        if (!g_dummyDriver)
+        if (!MixerLibrary::Get())
+        {
+            Log::Warning("audio: playing silently (" + MixerLibrary::error() + ")");
+            m_device = CreateSilentDevice();
+        }
+        if (!m_device && !g_dummyDriver)
             m_device = OpenMixerDevice("");
         if (!m_device)
             m_device = OpenMixerDevice("dummy");

@@ -23,6 +23,9 @@ public:
 
     // Use SDL's dummy driver from the start (headless runs). Takes effect at the next open.
     static void UseDummyDriver(bool dummy);
+    // Starts loading the mixer library on a worker thread, so that it is there by the time the
+    // device opens (see MixerLibrary.h).
+    static void LoadMixerAside();
 
     // The open device (opening it first).
     AudioDevice& device();

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL_mixer.h>
 #include <malloc.h>
 
 #include <cmath>
@@ -14,6 +13,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/audio/MonoWav.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -230,10 +230,12 @@ TEST_F(AudioTest, DisablingOrDestroyingTheSourceStopsIt)
 TEST_F(AudioTest, TheMixerCanDecodeBothClipFormats)
 {
     AudioSystem::Get().device();
+    const MixerLibrary* mix = MixerLibrary::Get();
+    ASSERT_NE(mix, nullptr) << MixerLibrary::error();
     bool wav = false, ogg = false;
-    for (int i = 0; i < Mix_GetNumChunkDecoders(); ++i)
+    for (int i = 0; i < mix->GetNumChunkDecoders(); ++i)
     {
-        const std::string name = Mix_GetChunkDecoder(i);
+        const std::string name = mix->GetChunkDecoder(i);
         wav = wav || name == "WAVE";
         ogg = ogg || name == "OGG";
     }

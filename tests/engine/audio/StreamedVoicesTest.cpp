@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <chrono>
 #include <cmath>
@@ -18,6 +17,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/audio/MonoWav.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -47,7 +47,8 @@ protected:
         AudioSystem::UseDummyDriver(true);
         AudioSystem::Get().Close();
         AudioSystem::Get().device();
-        ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
+        ASSERT_NE(MixerLibrary::Get(), nullptr) << MixerLibrary::error();
+        ASSERT_NE(MixerLibrary::Get()->QuerySpec(&frequency, &format, &channels), 0);
         wav = SweepWav(3.5f, 44100);
         clip = AudioClip::FromMemory(wav, "sweep");
         ASSERT_NE(clip, nullptr);
@@ -64,13 +65,13 @@ protected:
     // The clip as the mixer decodes it, in the output's format.
     std::vector<std::uint8_t> Decode(const std::string& bytes) const
     {
-        Mix_Chunk* chunk =
-            Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        Mix_Chunk* chunk = MixerLibrary::Get()->LoadWAV_RW(
+            SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
         EXPECT_NE(chunk, nullptr) << Mix_GetError();
         if (!chunk)
             return {};
         std::vector<std::uint8_t> sound(chunk->abuf, chunk->abuf + chunk->alen);
-        Mix_FreeChunk(chunk);
+        MixerLibrary::Get()->FreeChunk(chunk);
         return sound;
     }
     // What the mixer's channel adds for `sound` at `volume` into `out` from byte `at` on.
