@@ -464,7 +464,7 @@ uint64_t RasterKey(glm::ivec2 raster, int quarterTurns)
 } // namespace
 
 // Reads only what never changes after the sprite is made, so a worker thread may run it.
-Sprite::Made Sprite::MakeRaster(glm::ivec2 raster, unsigned maxThreads) const
+Sprite::Made Sprite::MakeRaster(glm::ivec2 raster, unsigned maxThreads, bool withOpacity) const
 {
     Made made;
     SDL_Surface* surface = nullptr;
@@ -480,20 +480,22 @@ Sprite::Made Sprite::MakeRaster(glm::ivec2 raster, unsigned maxThreads) const
         return made;
     }
     if (surface->format->format == SDL_PIXELFORMAT_ARGB8888)
-    {
         made.surface = surface;
-        return made;
+    else
+    {
+        made.surface = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (!made.surface)
+            made.error = SDL_GetError();
+        SDL_FreeSurface(surface);
     }
-    made.surface = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!made.surface)
-        made.error = SDL_GetError();
-    SDL_FreeSurface(surface);
+    if (made.surface && withOpacity)
+        made.opacity = Texture::Opacity::Of(made.surface);
     return made;
 }
 
 SDL_Surface* Sprite::RasterSurface(glm::ivec2 raster) const
 {
-    Made made = MakeRaster(raster, 8);
+    Made made = MakeRaster(raster, 8, false);
     if (!made.surface)
         Log::Error("[Sprite] cannot rasterise " + m_Name + ": " + made.error);
     return made.surface;
@@ -576,7 +578,7 @@ const Texture* Sprite::Rasterise(Renderer& renderer, glm::ivec2 raster, int quar
     m_LastRaster = raster;
     if (const Texture* t = renderer.textures().Find(this, key))
         return t;
-    SDL_Surface* surface = nullptr;
+    Made made;
     if (auto job = m_Prepared.find(RasterKey(raster, 0)); job != m_Prepared.end())
     {
         // Not finished yet (a deferred one, where there are no threads, is made now).
@@ -586,19 +588,22 @@ const Texture* Sprite::Rasterise(Renderer& renderer, glm::ivec2 raster, int quar
             renderer.NoteInterimRaster();
             return nullptr;
         }
-        Made made = job->second.made.get();
+        made = job->second.made.get();
         m_Prepared.erase(job);
-        surface = made.surface;
-        if (!surface)
-            Log::Error("[Sprite] cannot rasterise " + m_Name + ": " + made.error);
     }
     else
-        surface = RasterSurface(raster);
+        made = MakeRaster(raster, 8, quarterTurns == 0);
     renderer.NoteTextureMade();
-    if (!surface)
+    if (!made.surface)
+    {
+        Log::Error("[Sprite] cannot rasterise " + m_Name + ": " + made.error);
         return renderer.textures().Put(this, key, nullptr);
-    surface = Turned(surface, quarterTurns);
-    auto tex = surface ? Texture::FromSurface(renderer.sdl(), surface) : nullptr;
+    }
+    SDL_Surface* surface = Turned(made.surface, quarterTurns);
+    // A turned picture has its opaque middle elsewhere: the texture works it out again.
+    auto tex =
+        surface ? Texture::FromSurface(renderer.sdl(), surface, quarterTurns == 0 ? &made.opacity : nullptr)
+                : nullptr;
     SDL_FreeSurface(surface);
     return renderer.textures().Put(this, key, std::move(tex));
 }

@@ -20,13 +20,14 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/render/Texture.h"
+
 struct SDL_Surface;
 
 namespace engine
 {
 
 class Renderer;
-class Texture;
 
 // What the root element of an SVG document says about its size, read without drawing it.
 struct SvgHeader
@@ -113,9 +114,11 @@ private:
     {
         SDL_Surface* surface = nullptr;
         std::string error;
+        Texture::Opacity opacity; // of the surface, worked out where it was made
     };
     Sprite() = default;
-    Made MakeRaster(glm::ivec2 raster, unsigned maxThreads) const;
+    // `withOpacity`: also works out the picture's Opacity (unturned, as it is made).
+    Made MakeRaster(glm::ivec2 raster, unsigned maxThreads, bool withOpacity = true) const;
     const Texture* Rasterise(Renderer& renderer, glm::ivec2 raster, int quarterTurns);
     // Prepare for the frame being gathered: side by side with the frame's other rasters.
     void PrepareForFrame(glm::ivec2 raster);

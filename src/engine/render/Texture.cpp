@@ -49,6 +49,17 @@ glm::ivec4 OpaqueBox(const SDL_Surface* argb)
     constexpr int kMinSide = 48;
     if (w < kMinSide || h < kMinSide)
         return glm::ivec4(0);
+    // The box holds only opaque pixels, so with too few of them there is none worth having.
+    int64_t opaquePixels = 0;
+    for (int y = 0; y < h; ++y)
+    {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < w; ++x)
+            opaquePixels += (row[x] >> 24) == 255;
+    }
+    if (opaquePixels * 4 < int64_t(w) * h)
+        return glm::ivec4(0);
     std::vector<int> heights(static_cast<size_t>(w), 0), stack;
     stack.reserve(static_cast<size_t>(w) + 1);
     int64_t best = 0;
@@ -98,7 +109,16 @@ Texture::~Texture()
         SDL_DestroyTexture(m_Texture);
 }
 
-std::unique_ptr<Texture> Texture::FromSurface(SDL_Renderer* renderer, SDL_Surface* surface)
+Texture::Opacity Texture::Opacity::Of(const SDL_Surface* argb)
+{
+    Opacity o;
+    o.all = AllOpaque(argb);
+    o.box = o.all ? glm::ivec4(0) : OpaqueBox(argb);
+    return o;
+}
+
+std::unique_ptr<Texture> Texture::FromSurface(SDL_Renderer* renderer, SDL_Surface* surface,
+                                              const Opacity* known)
 {
     if (!renderer || !surface)
         return nullptr;
@@ -124,8 +144,9 @@ std::unique_ptr<Texture> Texture::FromSurface(SDL_Renderer* renderer, SDL_Surfac
     // Rasters are made near their drawn size, but not exactly at it: smooth the difference.
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     auto result = std::make_unique<Texture>(tex, rgba->w, rgba->h);
-    result->m_Opaque = AllOpaque(rgba);
-    result->m_OpaqueBox = result->m_Opaque ? glm::ivec4(0) : OpaqueBox(rgba);
+    const Opacity opacity = known && !converted ? *known : Opacity::Of(rgba);
+    result->m_Opaque = opacity.all;
+    result->m_OpaqueBox = opacity.box;
     if (converted)
         SDL_FreeSurface(rgba);
     return result;

@@ -28,8 +28,19 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    // Uploads `surface` (any format) to `renderer`; null on failure (logged).
-    static std::unique_ptr<Texture> FromSurface(SDL_Renderer* renderer, SDL_Surface* surface);
+    // What a picture's alpha tells the renderer (see opaque() and opaqueBox() below). Working it
+    // out reads every pixel, so a picture made on a worker thread has it worked out there.
+    struct Opacity
+    {
+        bool all = false;
+        glm::ivec4 box{0};
+        static Opacity Of(const SDL_Surface* argb); // an ARGB8888 surface
+    };
+
+    // Uploads `surface` (any format) to `renderer`; null on failure (logged). `known`, when
+    // given, is the surface's Opacity, already worked out.
+    static std::unique_ptr<Texture> FromSurface(SDL_Renderer* renderer, SDL_Surface* surface,
+                                                const Opacity* known = nullptr);
     // Replaces the pixels of the whole texture with those of `surface` (same size).
     bool Update(SDL_Surface* surface);
     // Replaces only the pixels inside `rect` with those at the same place in `surface` (ARGB8888,

@@ -438,6 +438,14 @@ TEST_F(EngineTest, PreparedRastersGiveTheSamePixelsAsRastersMadeOnDemand)
     ASSERT_FALSE(expected.empty());
     EXPECT_TRUE(draw(*prepared) == expected);
     EXPECT_FALSE(prepared->IsPrepared({300, 380})) << "the draw took it";
+    // What the worker found of the picture's alpha is what the texture knows.
+    const uint64_t key = (uint64_t(300) << 32) | 380u;
+    const Texture* made = m_Renderer->textures().Find(onDemand.get(), key);
+    const Texture* taken = m_Renderer->textures().Find(prepared.get(), key);
+    ASSERT_TRUE(made && taken);
+    EXPECT_TRUE(made->opaque());
+    EXPECT_EQ(taken->opaque(), made->opaque());
+    EXPECT_EQ(taken->opaqueBox(), made->opaqueBox());
     EXPECT_TRUE(draw(*elsewhere) == expected);
     EXPECT_TRUE(elsewhere->IsPrepared({150, 190})) << "a draw at another size leaves it";
 
