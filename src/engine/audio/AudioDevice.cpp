@@ -146,7 +146,7 @@ std::unique_ptr<AudioDevice> OpenMixerDevice(const std::string& driver)
     // SDL's device thread sleeps a buffer's time between buffers and two more when it is closed,
     // so a program that plays into the silent driver pays up to three buffers at exit: its
     // buffers are kept short (there is no sound card to keep fed).
-    const int samples = driver == "dummy" ? 128 : 1024;
+    const int samples = driver == "dummy" ? 64 : 1024;
     if (mix->OpenAudio(kFrequency, AUDIO_S16SYS, 2, samples) != 0)
     {
         Log::Warning(std::string("audio: cannot open the output: ") + Mix_GetError());
