@@ -111,7 +111,7 @@ Mix_Chunk* AudioClip::chunk() const
     return m_chunk;
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromMemory(const std::string& bytes, std::string name)
+std::shared_ptr<AudioClip> AudioClip::FromMemory(std::string bytes, std::string name)
 {
     // Decoding converts to the device's format, so the device must be open first.
     AudioSystem::Get().device();
@@ -121,8 +121,8 @@ std::shared_ptr<AudioClip> AudioClip::FromMemory(const std::string& bytes, std::
         if (auto layout = StreamedLayout(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))))
         {
             clip->m_length = layout->seconds();
-            clip->m_stream = std::make_shared<StreamSource>(
-                StreamSource{clip->m_name, {}, std::make_shared<const std::string>(bytes), *layout});
+            clip->m_stream = std::make_shared<StreamSource>(StreamSource{
+                clip->m_name, {}, std::make_shared<const std::string>(std::move(bytes)), *layout});
             return clip;
         }
     const MixerLibrary* mix = MixerLibrary::Get();
@@ -136,7 +136,7 @@ std::shared_ptr<AudioClip> AudioClip::FromMemory(const std::string& bytes, std::
             Log::Error("audio: cannot read clip '" + clip->m_name + "': " + SDL_GetError());
             return nullptr;
         }
-        clip->m_undecoded = bytes;
+        clip->m_undecoded = std::move(bytes);
         return clip;
     }
     if (deviceOpen)
@@ -177,7 +177,7 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::filesystem::path& file
         Log::Error("audio: cannot read '" + file.string() + "'");
         return nullptr;
     }
-    return FromMemory(*bytes, file.stem().string());
+    return FromMemory(std::move(*bytes), file.stem().string());
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view resourcePath)

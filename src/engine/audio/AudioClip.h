@@ -29,7 +29,7 @@ public:
     static std::shared_ptr<AudioClip> Load(std::string_view resourcePath);
     static std::shared_ptr<AudioClip> FromFile(const std::filesystem::path& file);
     // A clip from the bytes of a WAV or OGG file.
-    static std::shared_ptr<AudioClip> FromMemory(const std::string& bytes, std::string name);
+    static std::shared_ptr<AudioClip> FromMemory(std::string bytes, std::string name);
 
     const std::string& name() const { return m_name; }
     // Length in seconds.
