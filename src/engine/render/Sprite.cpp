@@ -493,9 +493,16 @@ Sprite::Made Sprite::MakeRaster(glm::ivec2 raster, unsigned maxThreads, bool wit
     return made;
 }
 
-SDL_Surface* Sprite::RasterSurface(glm::ivec2 raster) const
+SDL_Surface* Sprite::RasterSurface(glm::ivec2 raster)
 {
-    Made made = MakeRaster(raster, 8, false);
+    Made made;
+    if (auto job = m_Prepared.find(RasterKey(raster, 0)); job != m_Prepared.end())
+    {
+        made = job->second.made.get();
+        m_Prepared.erase(job);
+    }
+    else
+        made = MakeRaster(raster, 8, false);
     if (!made.surface)
         Log::Error("[Sprite] cannot rasterise " + m_Name + ": " + made.error);
     return made.surface;
@@ -617,7 +624,7 @@ const Texture* Sprite::TextureFor(Renderer& renderer, glm::vec2 drawnPixels, int
     const uint64_t key = RasterKey(exact, quarterTurns);
     TextureCache& cache = renderer.textures();
     if (const Texture* t = cache.Find(this, key))
-        return renderer.gathering() ? nullptr : t;
+        return t;
     // Art drawn at a size it had the frame before (or drawn for the first time) gets a raster
     // of exactly that size, which the renderer copies without scaling. While the size keeps
     // changing (a scale tween), a few shared rasters a little larger than drawn stand in, so

@@ -84,12 +84,14 @@ public:
     // The texture to draw with at that size (made once per raster size and renderer); with
     // `quarterTurns`, the picture turned that many quarters counter-clockwise, as it is shown
     // turned on screen, so the renderer copies it upright instead of turning it every frame.
-    // While the renderer gathers, null, and the raster it would need is prepared if missing.
+    // While the renderer gathers, the texture if there is one; if not, null, and the raster it
+    // would need is prepared.
     const Texture* TextureFor(Renderer& renderer, glm::vec2 drawnPixels, int quarterTurns = 0);
 
-    // The picture's pixels at `raster` size (ARGB8888, rows top first), made anew; null with a
-    // logged error when it cannot be drawn. The caller frees the surface.
-    SDL_Surface* RasterSurface(glm::ivec2 raster) const;
+    // The picture's pixels at `raster` size (ARGB8888, rows top first), made anew or taken from a
+    // preparation of that size; null with a logged error when it cannot be drawn. The caller
+    // frees the surface.
+    SDL_Surface* RasterSurface(glm::ivec2 raster);
 
     // Starts making the raster of that size on a worker thread, for art whose size on screen is
     // known before it is first drawn (the next scene's, while a splash shows). The first draw at
@@ -100,6 +102,8 @@ public:
     // asks for another frame instead of waiting (art that may show a few frames late, such as a
     // backdrop coming back under a dark fade), unless `waitForPreparedArt` says every draw waits.
     void Prepare(glm::ivec2 raster, unsigned threads = 2, bool drawnWhenReady = false);
+    // Prepare for the frame being gathered: side by side with the frame's other rasters.
+    void PrepareForFrame(glm::ivec2 raster);
     bool IsPrepared(glm::ivec2 raster) const;
     bool HasPrepared() const { return !m_Prepared.empty(); } // any not taken yet
     // The raster size of the texture drawn last (zero before the first draw): what a screen that
@@ -120,8 +124,6 @@ private:
     // `withOpacity`: also works out the picture's Opacity (unturned, as it is made).
     Made MakeRaster(glm::ivec2 raster, unsigned maxThreads, bool withOpacity = true) const;
     const Texture* Rasterise(Renderer& renderer, glm::ivec2 raster, int quarterTurns);
-    // Prepare for the frame being gathered: side by side with the frame's other rasters.
-    void PrepareForFrame(glm::ivec2 raster);
     struct Preparation
     {
         std::future<Made> made;

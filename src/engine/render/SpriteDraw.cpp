@@ -89,10 +89,23 @@ const Texture* SlicedComposite(Renderer& renderer, Sprite& sprite, const Texture
         return t;
     if (!cache.AskedBefore(&sprite, key))
     {
+        if (renderer.gathering())
+            return nullptr;
         cache.Ask(&sprite, key);
         renderer.NoteInterimRaster();
         return nullptr;
     }
+    // Made this frame: from a raster started while the frame was gathered.
+    if (renderer.gathering())
+    {
+        if (!sprite.IsPrepared(raster.size()))
+        {
+            sprite.PrepareForFrame(raster.size());
+            renderer.NoteGathered();
+        }
+        return nullptr;
+    }
+    renderer.NoteTextureMade();
     SDL_Surface* src = sprite.RasterSurface(raster.size());
     SDL_Surface* dst = src ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
     bool ok = dst != nullptr;

@@ -572,6 +572,19 @@ TEST_F(EngineTest, AGatheredFrameTakesEveryRasterItStartedAndDrawsAsAFrameFromTh
         gatheredWhileGrowing += m_Renderer->lastGathered();
     }
     EXPECT_GT(gatheredWhileGrowing, 0);
+
+    // A nine-slice that keeps its size is stretched into one texture on its second frame, from
+    // pixels rasterised again: those too are started while that frame is gathered.
+    sprites.push_back(Sprite::FromMemory(svg("#e0e040"), true, "plate"));
+    sprites.back()->border = {12, 8, 12, 8};
+    auto& plate = scene().CreateObject("plate").AddComponent<SpriteRenderer>(sprites.back());
+    plate.drawMode = SpriteDrawMode::Sliced;
+    plate.size = {3.0f, 1.0f};
+    ASSERT_FALSE(m_Renderer->gatheringWanted()); // the frame before made nothing
+    frame(*m_Renderer, *m_System);
+    EXPECT_EQ(m_Renderer->lastGathered(), 0);
+    frame(*m_Renderer, *m_System);
+    EXPECT_EQ(m_Renderer->lastGathered(), 1) << "the pixels the stretched texture is made from";
     EXPECT_TRUE(errors.empty());
 }
 
