@@ -93,8 +93,14 @@ void SkinManager::PrepareArt(int id, float cameraSize, unsigned threads, bool dr
         return;
     auto prepare = [threads, drawnWhenReady](const std::shared_ptr<engine::Sprite>& sprite, glm::vec2 drawn)
     {
-        if (sprite && !sprite->HasPrepared() && !engine::Renderer::HasAnywhere(sprite.get()))
+        if (!sprite || sprite->HasPrepared() || engine::Renderer::HasAnywhere(sprite.get()))
+            return;
+        // While frames are drawn, one after the other; with nothing drawn meanwhile (a level
+        // asked for on the command line), the backdrop and the grid side by side.
+        if (drawnWhenReady)
             sprite->Prepare(sprite->RasterSizeFor(drawn), threads, drawnWhenReady);
+        else
+            sprite->PrepareAlongside(sprite->RasterSizeFor(drawn), threads);
     };
     if (const auto& backdrop = skin.m_BackgroundSprite;
         backdrop && backdrop->size().x > 0 && backdrop->size().y > 0)

@@ -59,7 +59,8 @@ public:
     // Starts making skin `id`'s backdrop (covering the screen) and grid (at the board's scale,
     // seen by a camera `cameraSize` world units high at half height) on `threads` threads, at
     // the sizes they will be drawn, unless a renderer holds them already or they are on their way;
-    // `drawnWhenReady` as for engine::Sprite::Prepare.
+    // `drawnWhenReady` as for engine::Sprite::Prepare. Without it (nothing is drawn meanwhile)
+    // the two are made side by side rather than one after the other.
     void PrepareArt(int id, float cameraSize, unsigned threads, bool drawnWhenReady = false) const;
 
     // The board's scale for a screen: (width / height) / 0.5621, kept within 0.8 .. 1.0.

@@ -554,20 +554,21 @@ private:
 };
 } // namespace
 
-void Sprite::PrepareForFrame(glm::ivec2 raster)
+void Sprite::PrepareAlongside(glm::ivec2 raster, unsigned threads)
 {
     const uint64_t key = RasterKey(raster, 0);
     if (!m_Svg || raster.x <= 0 || raster.y <= 0 || m_Prepared.count(key))
         return;
     m_Prepared.emplace(key, Preparation{RunAside(
-                                            [this, raster]
+                                            [this, raster, threads]
                                             {
                                                 // Never destroyed, as above.
                                                 static const unsigned cores =
                                                     std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
                                                 static auto* turns = new Turns(cores);
                                                 turns->Take();
-                                                Made made = MakeRaster(raster, std::max(1u, cores / 2));
+                                                Made made = MakeRaster(
+                                                    raster, threads ? threads : std::max(1u, cores / 2));
                                                 turns->Give();
                                                 return made;
                                             }),
@@ -637,7 +638,7 @@ const Texture* Sprite::TextureFor(Renderer& renderer, glm::vec2 drawnPixels, int
         const glm::ivec2 raster = settled ? exact : InterimRasterSizeFor(drawnPixels);
         if (!cache.Find(this, RasterKey(raster, quarterTurns)) && !IsPrepared(raster))
         {
-            PrepareForFrame(raster);
+            PrepareAlongside(raster);
             renderer.NoteGathered();
         }
         return nullptr;

@@ -102,8 +102,10 @@ public:
     // asks for another frame instead of waiting (art that may show a few frames late, such as a
     // backdrop coming back under a dark fade), unless `waitForPreparedArt` says every draw waits.
     void Prepare(glm::ivec2 raster, unsigned threads = 2, bool drawnWhenReady = false);
-    // Prepare for the frame being gathered: side by side with the frame's other rasters.
-    void PrepareForFrame(glm::ivec2 raster);
+    // Prepare beside other such preparations instead of after them (at most eight at a time),
+    // each on up to `threads` threads (0: half the cores): rasters a frame being gathered lacks,
+    // or art wanted at once while nothing is drawn.
+    void PrepareAlongside(glm::ivec2 raster, unsigned threads = 0);
     bool IsPrepared(glm::ivec2 raster) const;
     bool HasPrepared() const { return !m_Prepared.empty(); } // any not taken yet
     // The raster size of the texture drawn last (zero before the first draw): what a screen that

@@ -100,7 +100,7 @@ const Texture* SlicedComposite(Renderer& renderer, Sprite& sprite, const Texture
     {
         if (!sprite.IsPrepared(raster.size()))
         {
-            sprite.PrepareForFrame(raster.size());
+            sprite.PrepareAlongside(raster.size());
             renderer.NoteGathered();
         }
         return nullptr;
