@@ -114,7 +114,9 @@ void ExpectInOrder(const std::string& output, std::initializer_list<const char*>
         const std::size_t at = output.find(line);
         ASSERT_NE(at, std::string::npos) << line << "\n" << output;
         if (previousLine)
+        {
             EXPECT_LT(previous, at) << previousLine << " before " << line;
+        }
         previous = at;
         previousLine = line;
     }
