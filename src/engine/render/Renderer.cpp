@@ -43,7 +43,15 @@ const Texture* TextureCache::Put(const void* owner, uint64_t key, std::unique_pt
     m_Bytes += PixelBytes(texture.get());
     it->second.texture = std::move(texture);
     it->second.lastUsed = m_Frame;
+    it->second.made = m_Frame;
+    it->second.standIn = false;
     return it->second.texture.get();
+}
+
+void TextureCache::MarkStandIn(const void* owner, uint64_t key)
+{
+    if (auto it = m_Entries.find({owner, key}); it != m_Entries.end())
+        it->second.standIn = true;
 }
 
 bool TextureCache::AskedBefore(const void* owner, uint64_t key) const
@@ -69,22 +77,29 @@ size_t TextureCache::NextFrame()
     const bool tooMany = m_Entries.size() > budget, tooLarge = m_Bytes > byteBudget;
     if (!tooMany && !tooLarge)
         return 0;
-    // Oldest first, and only what has not been drawn for a while (for the memory: in the last
-    // frame, which `m_Frame - 1` is now).
-    const uint64_t keep = tooLarge ? 1 : keepFrames;
+    // How long a texture must have gone undrawn to go: for the count, a while; for the memory, a
+    // frame for a stand-in (`m_Frame - 1` is the last frame now), half a second for the others.
+    const auto unusedFor = [&](const Entry& e) { return m_Frame - e.lastUsed; };
+    const auto mayGo = [&](const Entry& e, bool forBytes)
+    {
+        if (!forBytes)
+            return unusedFor(e) > keepFrames;
+        const bool young = m_Frame - e.made <= 2 * pressureKeepFrames;
+        return unusedFor(e) > (e.standIn || !young ? 1 : pressureKeepFrames);
+    };
     std::vector<std::pair<uint64_t, std::pair<const void*, uint64_t>>> stale;
     for (const auto& [key, entry] : m_Entries)
-        if (m_Frame - entry.lastUsed > keep)
+        if (mayGo(entry, tooLarge) || mayGo(entry, false))
             stale.push_back({entry.lastUsed, key});
     std::sort(stale.begin(), stale.end());
     size_t dropped = 0;
     for (const auto& item : stale)
     {
-        // Beyond the count only the long unused go; beyond the bytes, anything not just drawn.
         auto it = m_Entries.find(item.second);
-        const bool longUnused = m_Frame - it->second.lastUsed > keepFrames;
-        if (m_Bytes <= byteBudget && !(m_Entries.size() > budget && longUnused))
-            break;
+        const bool forCount = m_Entries.size() > budget && mayGo(it->second, false);
+        const bool forBytes = m_Bytes > byteBudget && mayGo(it->second, true);
+        if (!forCount && !forBytes)
+            continue;
         Erase(it);
         ++dropped;
     }

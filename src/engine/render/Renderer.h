@@ -56,8 +56,11 @@ struct Vertex
 // frame, beyond `budget` textures, those unused for `keepFrames` frames are dropped (they are
 // made again when needed), so resizing a window back and forth does not pile rasters up; and
 // while the textures' pixels come to more than `byteBudget`, those not drawn in the last frame
-// go, oldest first: the stand-in rasters of art that scaled in, or of a screen left, are not
-// kept at the cost of memory. A renderer sets the byte budget from its output's size.
+// go, oldest first, unless they were made in the last `2 * pressureKeepFrames` frames and are not
+// stand-ins: those get `pressureKeepFrames` frames. So the rasters of a screen left or of art
+// that scaled in are not kept at the cost of memory, while art that is settling (an overshoot
+// past its size and back) keeps its new texture. A renderer sets the byte budget from its
+// output's size.
 class TextureCache
 {
 public:
@@ -85,6 +88,10 @@ public:
     size_t budget = 256;
     uint64_t keepFrames = 120;
     size_t byteBudget = size_t{32} << 20;
+    uint64_t pressureKeepFrames = 30;
+    // A texture that stands in while its owner's size changes: beyond the byte budget it goes
+    // as soon as a frame has not drawn it.
+    void MarkStandIn(const void* owner, uint64_t key);
     size_t bytes() const { return m_Bytes; } // pixels of every texture held, 4 bytes each
     // Starts a new frame and drops what the rule above allows; returns how many went.
     size_t NextFrame();
@@ -102,6 +109,8 @@ private:
     {
         std::unique_ptr<Texture> texture;
         mutable uint64_t lastUsed = 0;
+        uint64_t made = 0;
+        bool standIn = false;
     };
     std::unordered_map<std::pair<const void*, uint64_t>, Entry, KeyHash> m_Entries;
     std::unordered_map<const void*, size_t> m_Owners; // textures per owner

@@ -647,7 +647,10 @@ const Texture* Sprite::TextureFor(Renderer& renderer, glm::vec2 drawnPixels, int
         return Rasterise(renderer, exact, quarterTurns);
     cache.Ask(this, key);
     renderer.NoteInterimRaster();
-    return Rasterise(renderer, InterimRasterSizeFor(drawnPixels), quarterTurns);
+    const glm::ivec2 interim = InterimRasterSizeFor(drawnPixels);
+    const Texture* standIn = Rasterise(renderer, interim, quarterTurns);
+    cache.MarkStandIn(this, RasterKey(interim, quarterTurns));
+    return standIn;
 }
 
 } // namespace engine

@@ -468,35 +468,52 @@ TEST(TextureCacheTest, UnusedTexturesBeyondTheBudgetAreDropped)
     EXPECT_NE(cache.Find(&owners[3], 1), nullptr);
 }
 
-// Beyond the byte budget, textures not drawn in the last frame go, oldest first, until the rest
-// fits; what was just drawn stays even over the budget. The count of bytes follows every change.
-TEST(TextureCacheTest, TexturesNotJustDrawnGoWhileTheirPixelsAreOverTheByteBudget)
+// Beyond the byte budget, stand-ins and textures made a while ago go once a frame has not drawn
+// them; a texture made lately (art settling after an overshoot) has a grace of some frames; what
+// was just drawn stays even over the budget. The count of bytes follows every change.
+TEST(TextureCacheTest, BeyondTheByteBudgetWhatWasNotJustDrawnGoesStandInsAndOldOnesFirst)
 {
     auto renderer = Renderer::CreateOffscreen(4, 4);
     SDL_Surface* square = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
     constexpr size_t kEach = 16 * 16 * 4;
     TextureCache cache;
-    cache.byteBudget = 2 * kEach;
-    int owners[4];
-    for (auto& o : owners)
-        cache.Put(&o, 1, Texture::FromSurface(renderer->sdl(), square));
-    EXPECT_EQ(cache.bytes(), 4 * kEach);
+    cache.byteBudget = SIZE_MAX;
+    cache.pressureKeepFrames = 3;
+    int old = 0, standIn = 0, young = 0;
+    cache.Put(&old, 1, Texture::FromSurface(renderer->sdl(), square));
+    for (int f = 0; f < 10; ++f)
+    {
+        cache.NextFrame();
+        cache.Find(&old, 1);
+    }
+    cache.Put(&standIn, 1, Texture::FromSurface(renderer->sdl(), square));
+    cache.MarkStandIn(&standIn, 1);
+    cache.Put(&young, 1, Texture::FromSurface(renderer->sdl(), square));
+    EXPECT_EQ(cache.bytes(), 3 * kEach);
+
+    cache.byteBudget = kEach;
     cache.NextFrame();
-    EXPECT_EQ(cache.size(), 4u) << "all were drawn in the last frame";
-    cache.Find(&owners[0], 1);
-    cache.Find(&owners[3], 1);
+    EXPECT_EQ(cache.size(), 3u) << "all were drawn in the last frame";
     cache.NextFrame();
-    EXPECT_EQ(cache.size(), 2u);
-    EXPECT_EQ(cache.bytes(), 2 * kEach);
-    EXPECT_EQ(cache.Find(&owners[1], 1), nullptr);
-    EXPECT_EQ(cache.Find(&owners[2], 1), nullptr);
-    cache.NextFrame();
-    cache.NextFrame();
-    EXPECT_EQ(cache.size(), 2u) << "within the byte budget the unused stay";
-    cache.Put(&owners[3], 1, nullptr);
+    EXPECT_EQ(cache.size(), 1u);
     EXPECT_EQ(cache.bytes(), kEach);
+    EXPECT_EQ(cache.Find(&old, 1), nullptr);
+    EXPECT_EQ(cache.Find(&standIn, 1), nullptr);
+    EXPECT_NE(cache.Find(&young, 1), nullptr) << "made lately: it may be drawn again soon";
+    for (int f = 0; f < 5; ++f)
+        cache.NextFrame();
+    EXPECT_EQ(cache.size(), 1u) << "within the byte budget it stays";
+    cache.byteBudget = 0;
+    cache.NextFrame();
+    EXPECT_EQ(cache.size(), 0u) << "over it, its grace is over";
+    EXPECT_EQ(cache.bytes(), 0u);
+
+    cache.Put(&old, 2, Texture::FromSurface(renderer->sdl(), square));
+    cache.Put(&old, 2, nullptr);
+    EXPECT_EQ(cache.bytes(), 0u);
+    cache.Put(&young, 2, Texture::FromSurface(renderer->sdl(), square));
     uint64_t key = 0;
-    EXPECT_NE(cache.Take(&owners[0], key), nullptr);
+    EXPECT_NE(cache.Take(&young, key), nullptr);
     EXPECT_EQ(cache.bytes(), 0u);
     SDL_FreeSurface(square);
 }
