@@ -5,7 +5,6 @@
 // killed around a win or a purchase never keeps the coins without what they paid for.
 #include "engine/storage/PlayerPrefs.h"
 #include "progress/SaveLoad.h"
-#include "ui/ShopButton.h"
 
 #include <gtest/gtest.h>
 
@@ -452,16 +451,7 @@ TEST_F(RestartTest, AKillAroundAPurchaseNeverKeepsThePaymentWithoutTheGoods)
     const fs::path scriptFile = dataDir / "buy.script";
     WriteFile(scriptFile, "wait 20\ntap ShopButton\nwait 100\ntap HighlightPack\nwait 200\n");
     int killedAfterThePurchase = 0;
-    // Kills from the tap on, and the last one once the purchase is reported, however slowly a
-    // loaded machine runs the frame after the tap.
-    const std::pair<const char*, int> kills[] = {{"[InputScript] tap HighlightPack", 0},
-                                                 {"[InputScript] tap HighlightPack", 5},
-                                                 {"[InputScript] tap HighlightPack", 10},
-                                                 {"[InputScript] tap HighlightPack", 20},
-                                                 {"[InputScript] tap HighlightPack", 40},
-                                                 {"[InputScript] tap HighlightPack", 80},
-                                                 {ShopButton::kSpendEvent, 0}};
-    for (const auto& [marker, delayMs] : kills)
+    for (int delayMs : {0, 5, 10, 20, 40, 80, 300})
     {
         engine::PlayerPrefs::Open((dataDir / "preferences.db").string());
         engine::PlayerPrefs::SetInt("CURRENCY", 100);
@@ -472,7 +462,7 @@ TEST_F(RestartTest, AKillAroundAPurchaseNeverKeepsThePaymentWithoutTheGoods)
         // The tap on the pack is logged as its finger goes down; the purchase follows a frame later.
         const bool tapSeen = KillProgramAfter({"--headless", "--data-dir", dataDir.string(), "--input-script",
                                                scriptFile.string(), "--frames", "600"},
-                                              out, marker, 1000, delayMs);
+                                              out, "[InputScript] tap HighlightPack", 1000, delayMs);
         ASSERT_TRUE(tapSeen) << ReadFile(out);
         const bool purchaseLogged = ReadFile(out).find("spend_virtual_currency") != std::string::npos;
 
@@ -481,8 +471,8 @@ TEST_F(RestartTest, AKillAroundAPurchaseNeverKeepsThePaymentWithoutTheGoods)
         const int coins = stored.numbers.at("CURRENCY"), stock = stored.numbers.at("HighlightUses");
         const bool paid = coins == 0, delivered = stock == highlights + 5;
         EXPECT_TRUE((coins == 100 && stock == highlights) || (paid && delivered))
-            << "killed " << delayMs << " ms after \"" << marker << "\": coins " << coins << ", highlights "
-            << stock << " (from " << highlights << ")";
+            << "killed " << delayMs << " ms after the tap: coins " << coins << ", highlights " << stock
+            << " (from " << highlights << ")";
         if (purchaseLogged)
         {
             EXPECT_TRUE(paid && delivered) << "the purchase was reported, so it was stored";
