@@ -104,11 +104,6 @@ void UIController::Start()
     // A level opened before the interface started (the command line's) keeps the game canvas.
     const bool playing = m_Board && m_Board->activeSelf();
     ShowMenu(!playing);
-    if (logo)
-        engine::Tween::Scale(logo->gameObject(), glm::vec3(kLogoPulseScale, kLogoPulseScale, 1.0f),
-                             kLogoPulseSeconds)
-            .SetEase(engine::EaseType::easeOutBounce)
-            .SetLoops(-1, engine::LoopType::PingPong);
     ShowNeutralAgePanel();
     // The menu's width is known once its canvas is laid out, which the interface does after the
     // late update: laid out now, the screens off to the side are beside the home screen in the
@@ -218,6 +213,15 @@ void UIController::ApplyScreenShape()
 void UIController::ShowMenu(bool menu)
 {
     SetActive(menuCanvas, menu);
+    // The logo pulses for as long as the home screen shows. Its endless tween would otherwise
+    // keep the frame loop drawing a level that does not change.
+    if (logo && menu && !engine::Tween::IsTweening(logo->gameObject()))
+        engine::Tween::Scale(logo->gameObject(), glm::vec3(kLogoPulseScale, kLogoPulseScale, 1.0f),
+                             kLogoPulseSeconds)
+            .SetEase(engine::EaseType::easeOutBounce)
+            .SetLoops(-1, engine::LoopType::PingPong);
+    else if (logo && !menu && engine::Tween::Cancel(logo->gameObject()) > 0)
+        logo->gameObject().transform().localScale = glm::vec3(1.0f);
     if (!menu && m_MenuBackdrop)
         engine::Renderer::ForgetEverywhere(m_MenuBackdrop.get());
     SetActive(_gameCanvas, !menu);

@@ -16,6 +16,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/storage/TempStore.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -227,6 +228,38 @@ TEST_F(GameSceneTest, AHiddenScreensBackdropIsLetGoAndMadeAgainWhenItShows)
     EXPECT_TRUE(renderer->textures().Has(level)) << "the next level draws its backdrop again";
     EXPECT_FALSE(level->HasPrepared());
     EXPECT_EQ(level->lastRaster(), levelAt);
+    engine::Runtime::Get().Reset();
+}
+
+// The logo pulses on the home screen only: once a level shows nothing is left tweening, so a
+// window's frame loop can go to sleep on it; back home the pulse runs again.
+TEST_F(GameSceneTest, TheLogoPulsesWhileTheHomeScreenShowsAndNotOverALevel)
+{
+    const auto steps = [](int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+            engine::Runtime::Get().Step(1.0f / 60.0f);
+    };
+    PuzzlesLoader::boardsData.clear();
+    RegisterScenes();
+    engine::SceneManager::LoadScene(scenes::kGame);
+    steps(3);
+    UIController* ui = UIController::instance();
+    ASSERT_TRUE(ui && ui->startScreen && ui->logo);
+    engine::GameObject& logo = ui->logo->gameObject();
+    EXPECT_TRUE(engine::Tween::IsTweening(logo));
+
+    ui->startScreen->startFirstLevelOnClick();
+    steps(240);
+    ASSERT_TRUE(ui->_gameCanvas->activeSelf());
+    EXPECT_FALSE(engine::Tween::IsTweening(logo));
+    EXPECT_EQ(engine::Tween::activeCount(), 0) << "nothing animates a level left alone";
+    EXPECT_EQ(logo.transform().localScale, glm::vec3(1.0f));
+
+    ui->BackHome();
+    steps(60);
+    ASSERT_TRUE(ui->menuCanvas->activeSelf());
+    EXPECT_TRUE(engine::Tween::IsTweening(logo));
     engine::Runtime::Get().Reset();
 }
 
