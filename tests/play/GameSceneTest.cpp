@@ -39,6 +39,20 @@ namespace
 {
 struct GameSceneTest : EngineTest
 {
+    static void Steps(int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+            engine::Runtime::Get().Step(1.0f / 60.0f);
+    }
+    // The game from its home screen, three frames in, as a plain start shows it.
+    static UIController* StartAtHome()
+    {
+        PuzzlesLoader::boardsData.clear();
+        RegisterScenes();
+        engine::SceneManager::LoadScene(scenes::kGame);
+        Steps(3);
+        return UIController::instance();
+    }
     void TearDown() override
     {
         RegisterScenes(); // the plain game for the tests that follow
@@ -181,16 +195,8 @@ TEST_F(GameSceneTest, AHiddenScreensBackdropIsLetGoAndMadeAgainWhenItShows)
     renderer->MakeCurrent();
     engine::RenderSystem render(*renderer);
     engine::Runtime::Get().AddSystem(&render);
-    const auto steps = [](int frames)
-    {
-        for (int i = 0; i < frames; ++i)
-            engine::Runtime::Get().Step(1.0f / 60.0f);
-    };
-    PuzzlesLoader::boardsData.clear();
-    RegisterScenes();
-    engine::SceneManager::LoadScene(scenes::kGame);
-    steps(3);
-    UIController* ui = UIController::instance();
+    const auto steps = &GameSceneTest::Steps;
+    UIController* ui = StartAtHome();
     ASSERT_TRUE(ui && ui->startScreen && ui->m_MenuBackdrop && ui->skinManager);
     engine::Sprite* home = ui->m_MenuBackdrop.get();
     EXPECT_TRUE(renderer->textures().Has(home));
@@ -235,16 +241,8 @@ TEST_F(GameSceneTest, AHiddenScreensBackdropIsLetGoAndMadeAgainWhenItShows)
 // window's frame loop can go to sleep on it; back home the pulse runs again.
 TEST_F(GameSceneTest, TheLogoPulsesWhileTheHomeScreenShowsAndNotOverALevel)
 {
-    const auto steps = [](int frames)
-    {
-        for (int i = 0; i < frames; ++i)
-            engine::Runtime::Get().Step(1.0f / 60.0f);
-    };
-    PuzzlesLoader::boardsData.clear();
-    RegisterScenes();
-    engine::SceneManager::LoadScene(scenes::kGame);
-    steps(3);
-    UIController* ui = UIController::instance();
+    const auto steps = &GameSceneTest::Steps;
+    UIController* ui = StartAtHome();
     ASSERT_TRUE(ui && ui->startScreen && ui->logo);
     engine::GameObject& logo = ui->logo->gameObject();
     EXPECT_TRUE(engine::Tween::IsTweening(logo));
