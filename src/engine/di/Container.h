@@ -185,6 +185,8 @@ private:
                 object = std::make_shared<TImpl>();
             if constexpr (std::is_base_of_v<IInitializable, TImpl>)
                 raw->initializable = object.get();
+            else
+                (void)raw; // only classes that initialise need it
             return object;
         };
         m_services.push_back(std::move(service));
