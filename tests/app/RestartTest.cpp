@@ -5,6 +5,7 @@
 // killed around a win or a purchase never keeps the coins without what they paid for.
 #include "engine/storage/PlayerPrefs.h"
 #include "progress/SaveLoad.h"
+#include "ui/ShopButton.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,9 @@ struct ProgramRun
 // Starts the program in a process of its own, its output (the log) going to `outputFile`.
 pid_t StartProgram(const std::vector<std::string>& arguments, const fs::path& outputFile)
 {
+    // Emptied here, before the child exists: the child empties it only once it runs, and until
+    // then a look at it would find the previous run's lines.
+    std::ofstream(outputFile, std::ios::trunc).close();
     std::vector<char*> argv;
     std::string program = kProgram.string();
     argv.push_back(program.data());
@@ -451,7 +455,16 @@ TEST_F(RestartTest, AKillAroundAPurchaseNeverKeepsThePaymentWithoutTheGoods)
     const fs::path scriptFile = dataDir / "buy.script";
     WriteFile(scriptFile, "wait 20\ntap ShopButton\nwait 100\ntap HighlightPack\nwait 200\n");
     int killedAfterThePurchase = 0;
-    for (int delayMs : {0, 5, 10, 20, 40, 80, 300})
+    // Kills from the tap on, and the last one once the purchase is reported, however slowly a
+    // loaded machine runs the frame after the tap.
+    const std::pair<const char*, int> kills[] = {{"[InputScript] tap HighlightPack", 0},
+                                                 {"[InputScript] tap HighlightPack", 5},
+                                                 {"[InputScript] tap HighlightPack", 10},
+                                                 {"[InputScript] tap HighlightPack", 20},
+                                                 {"[InputScript] tap HighlightPack", 40},
+                                                 {"[InputScript] tap HighlightPack", 80},
+                                                 {ShopButton::kSpendEvent, 0}};
+    for (const auto& [marker, delayMs] : kills)
     {
         engine::PlayerPrefs::Open((dataDir / "preferences.db").string());
         engine::PlayerPrefs::SetInt("CURRENCY", 100);
@@ -462,7 +475,7 @@ TEST_F(RestartTest, AKillAroundAPurchaseNeverKeepsThePaymentWithoutTheGoods)
         // The tap on the pack is logged as its finger goes down; the purchase follows a frame later.
         const bool tapSeen = KillProgramAfter({"--headless", "--data-dir", dataDir.string(), "--input-script",
                                                scriptFile.string(), "--frames", "600"},
-                                              out, "[InputScript] tap HighlightPack", 1000, delayMs);
+                                              out, marker, 1000, delayMs);
         ASSERT_TRUE(tapSeen) << ReadFile(out);
         const bool purchaseLogged = ReadFile(out).find("spend_virtual_currency") != std::string::npos;
 
@@ -471,8 +484,8 @@ TEST_F(RestartTest, AKillAroundAPurchaseNeverKeepsThePaymentWithoutTheGoods)
         const int coins = stored.numbers.at("CURRENCY"), stock = stored.numbers.at("HighlightUses");
         const bool paid = coins == 0, delivered = stock == highlights + 5;
         EXPECT_TRUE((coins == 100 && stock == highlights) || (paid && delivered))
-            << "killed " << delayMs << " ms after the tap: coins " << coins << ", highlights " << stock
-            << " (from " << highlights << ")";
+            << "killed " << delayMs << " ms after \"" << marker << "\": coins " << coins << ", highlights "
+            << stock << " (from " << highlights << ")";
         if (purchaseLogged)
         {
             EXPECT_TRUE(paid && delivered) << "the purchase was reported, so it was stored";
