@@ -78,7 +78,8 @@ size_t TextureCache::NextFrame()
     if (!tooMany && !tooLarge)
         return 0;
     // How long a texture must have gone undrawn to go: for the count, a while; for the memory, a
-    // frame for a stand-in (`m_Frame - 1` is the last frame now), half a second for the others.
+    // frame (`m_Frame - 1` is the last frame now), or `pressureKeepFrames` for a texture made in
+    // the last `2 * pressureKeepFrames` frames that is not a stand-in.
     const auto unusedFor = [&](const Entry& e) { return m_Frame - e.lastUsed; };
     const auto mayGo = [&](const Entry& e, bool forBytes)
     {
@@ -89,7 +90,7 @@ size_t TextureCache::NextFrame()
     };
     std::vector<std::pair<uint64_t, std::pair<const void*, uint64_t>>> stale;
     for (const auto& [key, entry] : m_Entries)
-        if (mayGo(entry, tooLarge) || mayGo(entry, false))
+        if ((tooLarge && mayGo(entry, true)) || (tooMany && mayGo(entry, false)))
             stale.push_back({entry.lastUsed, key});
     std::sort(stale.begin(), stale.end());
     size_t dropped = 0;

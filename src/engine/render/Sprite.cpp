@@ -493,16 +493,24 @@ Sprite::Made Sprite::MakeRaster(glm::ivec2 raster, unsigned maxThreads, bool wit
     return made;
 }
 
+Sprite::Made Sprite::TakeOrMake(glm::ivec2 raster, bool withOpacity)
+{
+    auto job = m_Prepared.find(RasterKey(raster, 0));
+    if (job == m_Prepared.end())
+        return MakeRaster(raster, 8, withOpacity);
+    Made made = job->second.made.get();
+    m_Prepared.erase(job);
+    return made;
+}
+
+bool Sprite::Preparable(glm::ivec2 raster) const
+{
+    return m_Svg && raster.x > 0 && raster.y > 0 && !m_Prepared.count(RasterKey(raster, 0));
+}
+
 SDL_Surface* Sprite::RasterSurface(glm::ivec2 raster)
 {
-    Made made;
-    if (auto job = m_Prepared.find(RasterKey(raster, 0)); job != m_Prepared.end())
-    {
-        made = job->second.made.get();
-        m_Prepared.erase(job);
-    }
-    else
-        made = MakeRaster(raster, 8, false);
+    Made made = TakeOrMake(raster, false);
     if (!made.surface)
         Log::Error("[Sprite] cannot rasterise " + m_Name + ": " + made.error);
     return made.surface;
@@ -510,9 +518,9 @@ SDL_Surface* Sprite::RasterSurface(glm::ivec2 raster)
 
 void Sprite::Prepare(glm::ivec2 raster, unsigned threads, bool drawnWhenReady)
 {
-    const uint64_t key = RasterKey(raster, 0);
-    if (!m_Svg || raster.x <= 0 || raster.y <= 0 || m_Prepared.count(key))
+    if (!Preparable(raster))
         return;
+    const uint64_t key = RasterKey(raster, 0);
     m_Prepared.emplace(key, Preparation{RunAside(
                                             [this, raster, threads]
                                             {
@@ -556,9 +564,9 @@ private:
 
 void Sprite::PrepareAlongside(glm::ivec2 raster, unsigned threads)
 {
-    const uint64_t key = RasterKey(raster, 0);
-    if (!m_Svg || raster.x <= 0 || raster.y <= 0 || m_Prepared.count(key))
+    if (!Preparable(raster))
         return;
+    const uint64_t key = RasterKey(raster, 0);
     m_Prepared.emplace(key, Preparation{RunAside(
                                             [this, raster, threads]
                                             {
@@ -586,21 +594,15 @@ const Texture* Sprite::Rasterise(Renderer& renderer, glm::ivec2 raster, int quar
     m_LastRaster = raster;
     if (const Texture* t = renderer.textures().Find(this, key))
         return t;
-    Made made;
-    if (auto job = m_Prepared.find(RasterKey(raster, 0)); job != m_Prepared.end())
+    // Not finished yet (a deferred one, where there are no threads, is made now).
+    if (auto job = m_Prepared.find(RasterKey(raster, 0));
+        job != m_Prepared.end() && job->second.drawnWhenReady && !waitForPreparedArt &&
+        job->second.made.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
     {
-        // Not finished yet (a deferred one, where there are no threads, is made now).
-        if (job->second.drawnWhenReady && !waitForPreparedArt &&
-            job->second.made.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
-        {
-            renderer.NoteInterimRaster();
-            return nullptr;
-        }
-        made = job->second.made.get();
-        m_Prepared.erase(job);
+        renderer.NoteInterimRaster();
+        return nullptr;
     }
-    else
-        made = MakeRaster(raster, 8, quarterTurns == 0);
+    Made made = TakeOrMake(raster, quarterTurns == 0);
     renderer.NoteTextureMade();
     if (!made.surface)
     {

@@ -132,6 +132,10 @@ private:
         bool drawnWhenReady = false;
     };
     std::map<uint64_t, Preparation> m_Prepared;
+    // The preparation of that size if there is one (waited for), else a raster made now.
+    Made TakeOrMake(glm::ivec2 raster, bool withOpacity);
+    // An SVG sprite, a size with pixels, and nothing on its way at that size.
+    bool Preparable(glm::ivec2 raster) const;
     glm::ivec2 m_LastRaster{0};
     std::string m_Name;
     std::string m_Bytes;
